@@ -1,0 +1,83 @@
+#include <cmath>
+#include <cctype>
+#include <cstdlib>
+#include <numbers>
+
+#include "design/KVTypes.h"
+#include "platform/CodePage.h"
+#include "platform/Format.h"
+
+namespace kv {
+
+std::string FloatToTextPoint(double Value, int Digits) { return FixedText(Value, Digits, '.'); }
+std::string FloatToTextComma(double Value, int Digits) { return FixedText(Value, Digits, ','); }
+
+double TextToFloat(std::string_view Text, double Default) {
+  std::size_t b = 0, e = Text.size();
+  while (b < e && static_cast<unsigned char>(Text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(Text[e - 1]) <= ' ') --e;
+  std::string s(Text.substr(b, e - b));
+  for (char& c : s)
+    if (c == ',') c = '.';
+  if (s.empty()) return Default;
+
+  // sign? digits [. digits] [(E|e) sign? digits], with at least one mantissa digit
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  std::size_t mantDigits = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++mantDigits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++mantDigits;
+  }
+  if (mantDigits == 0) return Default;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++expDigits;
+    if (expDigits == 0) return Default;
+  }
+  if (i != s.size()) return Default;
+  const double v = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(v) ? v : Default;
+}
+
+double RoundUpTo(double Value, double Step) {
+  if (!(Step > 0)) return Value;
+  // The 1e-9 keeps a multiple of Step that carries rounding noise at that multiple.
+  return Step * std::ceil(Value / Step - 1e-9);
+}
+
+double BarArea(double Diameter) { return std::numbers::pi * Diameter * Diameter / 4; }
+
+double BarMassPerMetre(double Diameter) {
+  const double d = Diameter / 1000;
+  return d * d * std::numbers::pi * 7850 / 4;  // steel 7850 kg/m3 times the area in m2
+}
+
+std::string AsciiText(std::string_view Text) {
+  std::string out;
+  for (char ch : Utf8ToCp1250(Text)) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if (b >= 32 && b <= 126) {
+      out.push_back(static_cast<char>(b));
+      continue;
+    }
+    switch (b) {
+      case 138: out.push_back('S'); break;
+      case 142: out.push_back('Z'); break;
+      case 154: out.push_back('s'); break;
+      case 158: out.push_back('z'); break;
+      case 198: case 200: out.push_back('C'); break;
+      case 230: case 232: out.push_back('c'); break;
+      case 208: out.push_back('D'); break;
+      case 240: out.push_back('d'); break;
+      default:
+        if (b >= 128) out.push_back('_');  // 0..31 and 127 are dropped
+    }
+  }
+  return out;
+}
+
+}  // namespace kv

@@ -1,0 +1,64 @@
+// Design data of one deep beam: the input record with its defaults and limits, the
+// material strengths derived from it, and the number-text and bar helpers used
+// everywhere. Lengths mm, line loads kN/m, stresses MPa, moduli GPa.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+struct TKVInput {
+  std::string Project;
+  std::string Element;
+  double L = 0, H = 0, b = 0, a = 0;
+  bool HasOpening = false;
+  double OpX = 0, OpY = 0, OpW = 0, OpH = 0;
+  double gkTop = 0, qkTop = 0, gkBottom = 0, qkBottom = 0;
+  double GammaG = 0, GammaQ = 0;
+  double UnitWeight = 0;  // kN/m3
+  int ConcreteClass = 0;
+  double fyk = 0;  // MPa
+  double Es = 0;   // GPa
+  double GammaC = 0, GammaS = 0, AlphaCC = 0;
+  double Cover = 0;
+};
+
+void SetInputDefaults(TKVInput& Input);
+
+// True when the input passes every rule; otherwise false with the Croatian text of
+// the first rule that fails. A value that is not a number fails the rule testing it.
+bool ValidateInput(const TKVInput& Input, std::string& Message);
+
+constexpr int kConcreteClassCount = 7;
+extern const std::array<const char*, kConcreteClassCount> ConcreteClassNames;
+extern const std::array<double, kConcreteClassCount> ConcreteClassFck;  // MPa
+
+struct TKVMaterial {
+  std::string Name;
+  double fck = 0, fcd = 0, fctm = 0, fctk005 = 0, fctd = 0;
+  double Ecm = 0;  // GPa
+  double Nu = 0;
+  double fyd = 0;
+  double SigRdStrut = 0, SigRdChord = 0, SigRdCCC = 0, SigRdCCT = 0, SigRdCTT = 0;
+  double fbd = 0, fbdPoor = 0;
+};
+
+// Fills every field from the input; a class index outside 0..6 means "C30/37".
+void DeriveMaterial(const TKVInput& Input, TKVMaterial& Material);
+
+// Fixed-decimal texts with a mark that does not depend on the regional settings.
+std::string FloatToTextPoint(double Value, int Digits);
+std::string FloatToTextComma(double Value, int Digits);
+// The number in Text (either decimal mark, surrounding blanks allowed), or Default
+// when the text is empty, not wholly a number, or not finite.
+double TextToFloat(std::string_view Text, double Default);
+// Value rounded up to a multiple of Step (Step <= 0 leaves it unchanged).
+double RoundUpTo(double Value, double Step);
+double BarArea(double Diameter);          // mm2 of a bar of Diameter mm
+double BarMassPerMetre(double Diameter);  // kg/m
+// UTF-8 text reduced to printable ASCII by its Windows-1250 bytes (č -> c, ...).
+std::string AsciiText(std::string_view Text);
+
+}  // namespace kv

@@ -1,0 +1,28 @@
+// The program's clock: local date and time for drawings, reports and exchange
+// files, and a millisecond tick for elapsed times. Tests can fix the local time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kv {
+
+struct TLocalTime {
+  int Year = 1970, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
+};
+
+// The current local date and time, or the fixed one when a test set it.
+TLocalTime LocalNow();
+// Fixes (or, with nullopt, releases) the value LocalNow returns.
+void SetFixedLocalTime(std::optional<TLocalTime> fixed);
+
+// "dd.mm.yyyy" of a date.
+std::string DateText(const TLocalTime& t);
+// Seconds since 1970-01-01 00:00 of a local date and time taken as if it were UTC.
+std::int64_t SecondsSince1970(const TLocalTime& t);
+
+// Milliseconds of a monotonic clock, for elapsed times.
+std::int64_t TickMs();
+
+}  // namespace kv

@@ -1,0 +1,36 @@
+// Windows-1250 text at the file boundaries: conversion to and from the UTF-8 used
+// everywhere inside the program, the code page's upper-case mapping, and counting
+// characters (not bytes) of UTF-8 text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// Windows-1250 bytes to UTF-8. The five bytes the code page leaves undefined
+// (0x81, 0x83, 0x88, 0x90, 0x98) become the C1 controls of the same number, as
+// the platform's own conversion does, so every byte string survives a round trip.
+std::string Cp1250ToUtf8(std::string_view bytes);
+
+// UTF-8 to Windows-1250 bytes; a character the code page cannot hold becomes "?".
+// Malformed UTF-8 sequences also become "?".
+std::string Utf8ToCp1250(std::string_view utf8);
+
+// The Windows-1250 byte of one Unicode code point, or -1 when the code page has none.
+int CodePointToCp1250(char32_t cp);
+
+// Upper case by the letters of Windows-1250 (č -> Č, š -> Š, ...); other
+// characters, including those outside the code page, are left as they are.
+std::string UpperCaseCp1250(std::string_view utf8);
+
+// Number of characters of UTF-8 text (a malformed byte counts as one character).
+std::size_t Utf8Length(std::string_view utf8);
+
+// Decodes UTF-8 into code points; a malformed byte becomes U+FFFD.
+std::u32string Utf8ToCodePoints(std::string_view utf8);
+std::string CodePointsToUtf8(std::u32string_view cps);
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace kv
