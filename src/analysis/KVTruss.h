@@ -1,0 +1,120 @@
+// Strut-and-tie model of one deep beam: node grid, ground structure of candidate
+// members, member groups and nodal loads; forces from layout optimisation or the
+// stiffness iteration; reactions, strut stresses and node checks.
+// Lengths mm, forces kN (tension positive), stresses MPa, EA kN.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/KVLP.h"
+#include "design/KVTypes.h"
+
+namespace kv {
+
+struct TTrussNode {
+  double X = 0, Y = 0;
+  int Row = 0, Col = 0;
+  bool Active = false;  // false inside the opening zone: no members, equations or self-weight
+  bool FixX = false, FixY = false;
+  double Fx = 0, Fy = 0;  // applied design loads; Fy negative downwards
+  double Ux = 0, Uy = 0;  // stiffness iteration only
+  double Rx = 0, Ry = 0;  // support reactions
+};
+
+// Member kinds.
+constexpr std::uint8_t kHorizontal = 0;
+constexpr std::uint8_t kVertical = 1;
+constexpr std::uint8_t kDiagonal = 2;
+
+// Member groups.
+constexpr int kGroupWeb = 0;
+constexpr int kGroupMainTie = 1;
+constexpr int kGroupBelowOpening = 2;
+constexpr int kGroupAboveOpening = 3;
+constexpr int kGroupOpeningVertical = 4;
+constexpr int kGroupTopChord = 5;
+
+struct TTrussMember {
+  int NodeI = 0, NodeJ = 0;
+  std::uint8_t Kind = kHorizontal;
+  double Length = 0;
+  double Cx = 0, Cy = 0;  // direction cosines from NodeI to NodeJ
+  double Width = 0;       // effective strut width
+  double EA = 0;
+  double Force = 0;
+  double Stress = 0, StressLimit = 0, Utilisation = 0;  // 0 unless in compression
+  int Group = kGroupWeb;
+  bool TopChord = false;
+  int Partner = -1;  // the other diagonal of the same grid cell
+  double DiagWidth = 0;
+};
+
+// The grid never holds more lines than this in either direction.
+constexpr int kMaxGridLines = 64;
+
+class TTrussModel {
+ public:
+  explicit TTrussModel(const TKVInput& Input);
+
+  TKVInput Input;
+  TKVMaterial Material;
+  std::vector<TTrussNode> Nodes;  // NodeIndex(row, col) = row * ColCount + col
+  std::vector<TTrussMember> Members;
+  std::vector<double> XLines, YLines;
+  int RowCount = 0, ColCount = 0;
+  double YBottomTie = 0, YTopChord = 0;
+  double OpeningOffset = 0;
+  double GridStep = 0;
+  double XLeftSupport = 0, XRightSupport = 0;
+  double QTopEd = 0, QBottomEd = 0;  // kN/m
+  double SelfWeightEd = 0;           // kN
+  double TotalLoadEd = 0;            // kN
+  double ReactionLeft = 0, ReactionRight = 0;
+  int LeftSupportNode = 0, RightSupportNode = 0;
+  double BearingStressLeft = 0, BearingStressRight = 0;
+  double BearingUtilLeft = 0, BearingUtilRight = 0;
+  double TopLoadStress = 0, TopNodeUtil = 0;
+  double MaxStrutUtil = 0;
+  int MaxStrutMember = -1;
+  double EquilibriumError = 0;
+  int Method = 0;  // 0 layout optimisation, 1 stiffness iteration
+  int LPIterations = 0;
+  int LPStatus = -1;
+  bool StrutLimitMet = false;
+  double StrutCostFactor = 0.15;
+  double WebTieCostFactor = 1.5;
+  std::string ErrorText;
+
+  int NodeIndex(int Row, int Col) const { return Row * ColCount + Col; }
+  bool InOpeningZone(double X, double Y) const;
+
+  // Construction steps, called in this order by Solve.
+  void BuildGrid();
+  void BuildMembers();
+  void AssignGroups();
+  void ApplyLoads();
+  void AddMember(int NodeI, int NodeJ, std::uint8_t Kind);
+
+  // Layout optimisation.
+  double StrutCapacity(int Member) const;  // kN
+  int SolveLP(bool WithStrutLimit);        // simplex status
+
+  // Stiffness iteration.
+  void SetStiffness(bool Initial);
+  bool SolveStiffness();
+
+  // The whole analysis; false with ErrorText for an invalid input or a singular matrix.
+  bool Solve();
+  void ComputeReactions();
+  void ComputeStresses();
+
+  // Result queries.
+  double MaxTieForce(int Group, int& Member) const;
+  double MaxAbsForce() const;
+  std::string MemberLabel(int Index) const;
+  static std::string GroupName(int Group);
+};
+
+}  // namespace kv

@@ -1,0 +1,88 @@
+// Device-independent drawings: entities (lines, polylines, circles, texts) on named
+// layers in model millimetres, with colour indices, line weights and editable
+// dimension identities; the shared routines and the three drawing builders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design/KVTypes.h"
+
+namespace kv {
+
+class TTrussModel;
+class TReinfDesign;
+
+struct TDrawPoint {
+  double X = 0, Y = 0;
+};
+
+// Entity kinds.
+constexpr std::uint8_t kEntLine = 0;
+constexpr std::uint8_t kEntPolyline = 1;
+constexpr std::uint8_t kEntCircle = 2;
+constexpr std::uint8_t kEntText = 3;
+
+struct TEntity {
+  std::uint8_t Kind = kEntLine;
+  std::string Layer;
+  int Colour = 0;
+  double Weight = 0;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  std::vector<TDrawPoint> Points;
+  bool Closed = false;
+  bool Filled = false;
+  int FillColour = -1;  // -1 is white (the paper)
+  double Radius = 0;
+  std::string Text;  // UTF-8; "@" stands for the diameter sign
+  double TextHeight = 0;
+  int HAlign = 0;  // 0 left, 1 centre, 2 right
+  int VAlign = 0;  // 0 baseline, 1 middle, 2 top
+  double Angle = 0;
+  bool Dashed = false;
+  int DimId = 0;
+};
+
+class TDrawing {
+ public:
+  TDrawing();
+
+  std::vector<TEntity> Entities;  // storage: its size is the capacity
+  int Count = 0;                  // entities in use
+  std::string Title;
+  std::string Layer;  // pen state copied into every new entity
+  int Colour = 7;
+  double LineWeight = 0;
+
+  void Clear();
+  int NewEntity();
+  void AddLine(double X1, double Y1, double X2, double Y2);
+  void AddDashedLine(double X1, double Y1, double X2, double Y2);
+  void AddPolyline(const std::vector<TDrawPoint>& Points, bool Closed);
+  void AddRect(bool Filled, int FillColour, double X1, double Y1, double X2, double Y2);
+  void AddCircle(bool Filled, int FillColour, double X, double Y, double R);
+  void AddText(const std::string& Text, int HAlign, double X, double Y, double Height, int VAlign, double Angle);
+  void AddArrow(double X1, double Y1, double X2, double Y2, double HeadSize);
+  void AddDimH(const std::string& Text, int DimId, double X1, double X2, double YDim, double YRef,
+               double TextHeight);
+  void AddDimV(const std::string& Text, int DimId, double Y1, double Y2, double XDim, double XRef,
+               double TextHeight);
+  void GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
+};
+
+TDrawPoint MakePoint(double X, double Y);
+void AciToRgb(int Index, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
+double DrawingTextHeight(const TKVInput& Input);
+double BearingDepth(const TKVInput& Input);
+std::string FormatCm(double Mm);
+void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled);
+// Label of an editable-dimension identity 1..12, empty for any other.
+std::string DimensionLabel(int DimId);
+
+void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing);
+void BuildStmDrawing(const TTrussModel& Model, TDrawing& Drawing);
+void BuildReinforcementDrawing(const TReinfDesign& Design, TDrawing& Drawing);
+void DrawPositionMark(TDrawing& Drawing, double th, int Number, int Colour, double X, double Y);
+
+}  // namespace kv

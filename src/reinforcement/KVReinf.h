@@ -1,0 +1,96 @@
+// Reinforcement design of a solved strut-and-tie model: bars for the five tie
+// groups, the web mesh, the main tie anchorage, every bar of the schedule as a 3D
+// polyline, steel totals and quantities, and the warnings. Never fails: what cannot
+// be satisfied becomes a line of Warnings. Lengths mm, areas mm2, forces kN.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/KVTruss.h"
+#include "design/KVTypes.h"
+
+namespace kv {
+
+struct TTieDesign {
+  std::string Name;
+  int Group = 0;
+  double Force = 0;  // kN
+  double AsReq = 0;  // mm2
+  int Count = 0;     // always even: half at each face
+  double Diameter = 0;
+  double AsProv = 0;
+  double Util = 0;
+};
+
+// Bar point frame: X along the beam, Y across the thickness from the mid-plane,
+// Z up from the underside.
+struct TBarPoint {
+  double X = 0, Y = 0, Z = 0;
+};
+
+struct TBarInst {
+  std::vector<TBarPoint> Pts;
+};
+
+struct TPosition {
+  int Number = 0;
+  double Diameter = 0;
+  std::string Shape;  // "ravna", "kuka" or "U"
+  std::string Description;
+  double Length = 0;  // cut length of one bar
+  int Count = 0;
+  int Colour = 0;
+  std::vector<TBarInst> Bars;
+  std::vector<TBarPoint> ShapePts;
+  std::string Dims;
+};
+
+struct TDiameterTotal {
+  double Diameter = 0;
+  double LengthM = 0;  // m
+  double Mass = 0;     // kg
+};
+
+class TReinfDesign {
+ public:
+  // Keeps a reference to the model, which must outlive the design.
+  explicit TReinfDesign(const TTrussModel& Model);
+
+  const TTrussModel& Model;
+  TKVInput Input;
+  TKVMaterial Material;
+  TTieDesign MainTie, TieBelowOpening, TieAboveOpening, OpeningVerticals, TopEdge;
+  double MeshReqH = 0, MeshReqV = 0, MeshMin = 0, MeshSMax = 0;
+  double MeshDiamH = 0, MeshSpacingH = 0, MeshDiamV = 0, MeshSpacingV = 0;
+  double MeshAsH = 0, MeshAsV = 0;
+  double AnchForce = 0, AnchSigma = 0, AnchLbRqd = 0, AnchLbd = 0, AnchLbMin = 0, AnchAvail = 0;
+  double HookLeg = 0;
+  bool AnchOK = false;
+  bool Hooked = false;
+  double OpeningAnchLen = 0;
+  double MainLayerPitch = 0, MainCentroid = 0, MainTopLayer = 0;
+  std::vector<TPosition> Positions;
+  std::vector<TDiameterTotal> Totals;
+  double TotalMass = 0, ConcreteVolume = 0, FormworkArea = 0, SteelPerM3 = 0;
+  std::string Warnings;  // lines joined by CR LF
+
+  void Design();
+  void Warn(const std::string& Msg);
+  void DesignTie(TTieDesign& Tie, const std::string& Name, int Group, int MinCount, int MaxCount,
+                 double MinDiameter);
+  void DesignMesh();
+  void DesignAnchorage();
+  int AddPosition(const std::string& Shape, const std::string& Description, double Diameter, int Colour);
+  void AddBar(int PosIndex, const std::vector<TBarPoint>& Points);
+  double FaceOffset(double OuterDiameter, double BarDiameter) const;
+  bool InsideConcrete(double X, double Z) const;
+  void BuildPositions();
+  void ComputeQuantities();
+};
+
+TBarPoint BarPoint(double X, double Y, double Z);
+double BasicAnchorageLength(double Diameter, double Sigma, double Fbd);
+double LapLength(double Diameter, double Sigma, double Fbd);
+
+}  // namespace kv
