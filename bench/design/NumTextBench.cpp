@@ -16,7 +16,8 @@ void BM_FloatToTextPoint(benchmark::State& state) {
 BENCHMARK(BM_FloatToTextPoint);
 
 void BM_TextToFloat(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(TextToFloat(" 7000,5 ", 0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TextToFloat(" 7000,5 ", 0));
 }
 BENCHMARK(BM_TextToFloat);
 

@@ -31,7 +31,9 @@ struct Case {
   std::function<void(TKVInput&)> edit;
   const char* message;  // nullptr: passes
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -22,14 +22,24 @@ TEST(DeriveMaterial, DefaultClassValues) {
     const char* name;
     double value, expected, tol;
   } rows[] = {
-      {"fck", m.fck, 30, 0},           {"fcd", m.fcd, 20.0, 1e-12},        {"fctm", m.fctm, 2.896, 5e-4},
-      {"fctk005", m.fctk005, 2.028, 5e-4}, {"fctd", m.fctd, 1.352, 5e-4},  {"Ecm", m.Ecm, 32.84, 5e-3},
-      {"Nu", m.Nu, 0.88, 1e-12},       {"fyd", m.fyd, 434.78, 5e-3},       {"SigRdStrut", m.SigRdStrut, 10.56, 1e-9},
-      {"SigRdChord", m.SigRdChord, 20.0, 1e-12}, {"SigRdCCC", m.SigRdCCC, 17.6, 1e-9},
-      {"SigRdCCT", m.SigRdCCT, 14.96, 1e-9}, {"SigRdCTT", m.SigRdCTT, 13.2, 1e-9},
-      {"fbd", m.fbd, 3.041, 5e-4},     {"fbdPoor", m.fbdPoor, 2.129, 5e-4},
+      {"fck", m.fck, 30, 0},
+      {"fcd", m.fcd, 20.0, 1e-12},
+      {"fctm", m.fctm, 2.896, 5e-4},
+      {"fctk005", m.fctk005, 2.028, 5e-4},
+      {"fctd", m.fctd, 1.352, 5e-4},
+      {"Ecm", m.Ecm, 32.84, 5e-3},
+      {"Nu", m.Nu, 0.88, 1e-12},
+      {"fyd", m.fyd, 434.78, 5e-3},
+      {"SigRdStrut", m.SigRdStrut, 10.56, 1e-9},
+      {"SigRdChord", m.SigRdChord, 20.0, 1e-12},
+      {"SigRdCCC", m.SigRdCCC, 17.6, 1e-9},
+      {"SigRdCCT", m.SigRdCCT, 14.96, 1e-9},
+      {"SigRdCTT", m.SigRdCTT, 13.2, 1e-9},
+      {"fbd", m.fbd, 3.041, 5e-4},
+      {"fbdPoor", m.fbdPoor, 2.129, 5e-4},
   };
-  for (const Row& r : rows) EXPECT_NEAR(r.value, r.expected, r.tol) << r.name;
+  for (const Row& r : rows)
+    EXPECT_NEAR(r.value, r.expected, r.tol) << r.name;
 }
 
 TEST(DeriveMaterial, ClassTableEnds) {

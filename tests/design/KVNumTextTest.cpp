@@ -15,10 +15,17 @@ TEST(NumberText, FixedMarkWhateverTheRegionalSeparator) {
     const char* point;
     const char* comma;
   } cases[] = {
-      {7000, 1, "7000.0", "7000,0"},  {1.35, 3, "1.350", "1,350"},   {2.5, 0, "3", "3"},
-      {-2.5, 0, "-3", "-3"},          {0.125, 2, "0.13", "0,13"},    {-0.004, 2, "0.00", "0,00"},
-      {1234567.891, 2, "1234567.89", "1234567,89"},  {0.05, 1, "0.1", "0,1"},
-      {999.96, 1, "1000.0", "1000,0"}, {-12.5, 1, "-12.5", "-12,5"}, {1e15, 0, "1.00000000000000E+015", "1,00000000000000E+015"},
+      {7000, 1, "7000.0", "7000,0"},
+      {1.35, 3, "1.350", "1,350"},
+      {2.5, 0, "3", "3"},
+      {-2.5, 0, "-3", "-3"},
+      {0.125, 2, "0.13", "0,13"},
+      {-0.004, 2, "0.00", "0,00"},
+      {1234567.891, 2, "1234567.89", "1234567,89"},
+      {0.05, 1, "0.1", "0,1"},
+      {999.96, 1, "1000.0", "1000,0"},
+      {-12.5, 1, "-12.5", "-12,5"},
+      {1e15, 0, "1.00000000000000E+015", "1,00000000000000E+015"},
   };
   for (char sep : {',', '.'}) {
     SetDecimalSeparator(sep);
@@ -34,11 +41,12 @@ TEST(NumberText, TextToFloatAcceptsEitherMark) {
     const char* text;
     double expected;
   } cases[] = {
-      {"  12,5 ", 12.5}, {"12.5", 12.5}, {"", -1},   {"abc", -1}, {"1e3", 1000}, {"-4.25E-1", -0.425},
-      {"1.234,5", -1},   {"\t7\r\n", 7}, {"1e999", -1}, {"+.5", 0.5}, {"5.", 5},    {"1e", -1},
-      {".", -1},         {"1 2", -1},    {"nan", -1}, {"inf", -1},
+      {"  12,5 ", 12.5}, {"12.5", 12.5}, {"", -1},      {"abc", -1},  {"1e3", 1000}, {"-4.25E-1", -0.425},
+      {"1.234,5", -1},   {"\t7\r\n", 7}, {"1e999", -1}, {"+.5", 0.5}, {"5.", 5},     {"1e", -1},
+      {".", -1},         {"1 2", -1},    {"nan", -1},   {"inf", -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextToFloat(c.text, -1), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(TextToFloat(c.text, -1), c.expected) << c.text;
 }
 
 TEST(NumberText, RoundUpTo) {
@@ -70,7 +78,8 @@ TEST(AsciiText, ReducesByWindows1250Bytes) {
       {"x\x7Fy", "xy"},
       {"日", "?"},  // not in the code page: "?" after conversion
   };
-  for (const Case& c : cases) EXPECT_EQ(AsciiText(c.in), c.out) << c.in;
+  for (const Case& c : cases)
+    EXPECT_EQ(AsciiText(c.in), c.out) << c.in;
 }
 
 }  // namespace
