@@ -14,16 +14,10 @@ struct TSupports {
   TSupports(const TKVInput& in, double leftForce, double rightForce) : Model(in) {
     Model.LeftSupportNode = 0;
     Model.RightSupportNode = 1;
-    Model.Members = {Tie(0, 2, leftForce), Tie(3, 1, rightForce), Tie(2, 3, 1e6)};
-    Model.Members.back().Group = kGroupBelowOpening;  // other groups do not anchor here
-  }
-  static TTrussMember Tie(int i, int j, double force) {
-    TTrussMember m;
-    m.NodeI = i;
-    m.NodeJ = j;
-    m.Group = kGroupMainTie;
-    m.Force = force;
-    return m;
+    Model.Members = {
+        test::Member(kGroupMainTie, leftForce, kHorizontal, 0, 0, 2),
+        test::Member(kGroupMainTie, rightForce, kHorizontal, 0, 3, 1),
+        test::Member(kGroupBelowOpening, 1e6, kHorizontal, 0, 2, 3)};  // other groups do not anchor
   }
   TTrussModel Model;
 };

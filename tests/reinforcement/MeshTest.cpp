@@ -9,12 +9,7 @@ namespace {
 using test::DefaultBeam;
 
 TTrussMember WebTie(std::uint8_t kind, double force, double width) {
-  TTrussMember m;
-  m.Kind = kind;
-  m.Group = kGroupWeb;
-  m.Force = force;
-  m.Width = width;
-  return m;
+  return test::Member(kGroupWeb, force, kind, width);
 }
 
 TEST(Mesh, ChoiceByThicknessAndRequirement) {

@@ -3,26 +3,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/KVTruss.h"
+#include "analysis/TestBeams.h"
 #include "design/KVTypes.h"
 #include "reinforcement/KVReinf.h"
 
 namespace kv::test {
 
-inline TKVInput DefaultBeam() {
-  TKVInput in;
-  SetInputDefaults(in);
-  return in;
-}
-
-inline TKVInput NoOpening() {
-  TKVInput in = DefaultBeam();
-  in.HasOpening = false;
-  return in;
+// A member of a hand-made model, with only what the design reads.
+inline TTrussMember Member(int group, double force, std::uint8_t kind = kHorizontal, double width = 0,
+                           int nodeI = 0, int nodeJ = 0) {
+  TTrussMember m;
+  m.Group = group;
+  m.Force = force;
+  m.Kind = kind;
+  m.Width = width;
+  m.NodeI = nodeI;
+  m.NodeJ = nodeJ;
+  return m;
 }
 
 // A model with grid, members, groups and loads but no forces yet, and a design of it.

@@ -14,10 +14,7 @@ using test::TBuilt;
 // A model whose only member is a tie of the group carrying the force that needs AsReq.
 struct TOneTie {
   explicit TOneTie(int group, double asReq) : Model(DefaultBeam()) {
-    TTrussMember m;
-    m.Group = group;
-    m.Force = asReq * Model.Material.fyd / 1000;
-    Model.Members.push_back(m);
+    Model.Members.push_back(test::Member(group, asReq * Model.Material.fyd / 1000));
   }
   TTrussModel Model;
 };
@@ -132,10 +129,7 @@ TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
 
   // L/H just above 3, after a tie warning.
   TBuilt b(NoOpening());
-  TTrussMember tie;
-  tie.Group = kGroupMainTie;
-  tie.Force = 10500 * b.Model.Material.fyd / 1000;
-  b.Model.Members.push_back(tie);
+  b.Model.Members.push_back(test::Member(kGroupMainTie, 10500 * b.Model.Material.fyd / 1000));
   b.Model.XRightSupport = b.Model.XLeftSupport + 3 * b.Model.Input.H + 1;
   b.Design.Design();
   const std::string& w = b.Design.Warnings;
