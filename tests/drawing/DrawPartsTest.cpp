@@ -2,16 +2,13 @@
 
 #include <vector>
 
+#include "DrawTestSupport.h"
 #include "drawing/KVDrawBuild.h"
 
 namespace kv {
 namespace {
 
-TKVInput DefaultInput() {
-  TKVInput In;
-  SetInputDefaults(In);
-  return In;
-}
+using test::DefaultBeam;
 
 std::vector<double> ArrowTipsX(const TDrawing& D) {
   std::vector<double> Tips;
@@ -21,7 +18,7 @@ std::vector<double> ArrowTipsX(const TDrawing& D) {
 }
 
 TEST(DrawingLoads, DefaultBeamHas24TopArrowsFromEndToEndAndALoadLine) {
-  const TKVInput In = DefaultInput();
+  const TKVInput In = DefaultBeam();
   TDrawing D;
   DrawTopLoadArrows(D, In, 75);
   EXPECT_EQ(LoadArrowIntervals(In, 75), 23);
@@ -36,14 +33,14 @@ TEST(DrawingLoads, DefaultBeamHas24TopArrowsFromEndToEndAndALoadLine) {
 }
 
 TEST(DrawingLoads, ShortTallBeamKeepsEightIntervals) {
-  TKVInput In = DefaultInput();
+  TKVInput In = DefaultBeam();
   In.L = 3000;
   In.H = 6000;  // th = 100, L / (4 th) = 7.5
   EXPECT_EQ(LoadArrowIntervals(In, DrawingTextHeight(In)), 8);
 }
 
 TEST(DrawingLoads, HangingArrowsOnlyBetweenBearings) {
-  const TKVInput In = DefaultInput();
+  const TKVInput In = DefaultBeam();
   TDrawing D;
   DrawHangingLoadArrows(D, In, 75);
   const std::vector<double> Tips = ArrowTipsX(D);
