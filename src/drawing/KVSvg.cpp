@@ -111,8 +111,10 @@ std::string EntityElement(const TSvgMap& Map, const TEntity& E) {
     case kEntPolyline: {
       if (E.Points.size() < 2) return "";
       std::string Pts;
-      for (const TDrawPoint& P : E.Points)
-        Pts += (Pts.empty() ? "" : " ") + Map.Point(P);
+      for (const TDrawPoint& P : E.Points) {
+        if (!Pts.empty()) Pts += ' ';
+        Pts += Map.Point(P);
+      }
       const char* Tag = E.Closed || E.Filled ? "polygon" : "polyline";
       return std::string("<") + Tag + " points=\"" + Pts + "\"" + FillAttribute(E) +
              StrokeAttributes(Map, E) + " stroke-linejoin=\"round\"/>\n";
