@@ -92,6 +92,9 @@ class TTrussModel {
 
   // Construction steps, called in this order by Solve.
   void BuildGrid();
+  // The part of BuildGrid that follows the support and chord axes: grid step,
+  // breakpoints, lines, nodes and supports, laid on the current axis values.
+  void LayGrid();
   void BuildMembers();
   void AssignGroups();
   void ApplyLoads();

@@ -27,7 +27,8 @@ int main() {
               m.Name.c_str(), FloatToTextComma(m.fck, 0).c_str(), FloatToTextComma(m.fcd, 2).c_str(),
               FloatToTextComma(m.fctm, 3).c_str(), FloatToTextComma(m.fctd, 3).c_str(),
               FloatToTextComma(m.Ecm, 2).c_str(), FloatToTextComma(m.Nu, 2).c_str());
-  std::printf("  fyd = %s MPa, fbd = %s MPa, fbd (loši uvjeti) = %s MPa\n", FloatToTextComma(m.fyd, 2).c_str(),
-              FloatToTextComma(m.fbd, 3).c_str(), FloatToTextComma(m.fbdPoor, 3).c_str());
+  std::printf("  fyd = %s MPa, fbd = %s MPa, fbd (loši uvjeti) = %s MPa\n",
+              FloatToTextComma(m.fyd, 2).c_str(), FloatToTextComma(m.fbd, 3).c_str(),
+              FloatToTextComma(m.fbdPoor, 3).c_str());
   return ok ? 0 : 1;
 }

@@ -20,13 +20,13 @@ void DeriveMaterial(const TKVInput& in, TKVMaterial& m) {
   m.Ecm = 22 * std::pow((m.fck + 8) / 10, 0.3);
   m.Nu = 1 - m.fck / 250;
   m.fyd = in.fyk / in.GammaS;
-  m.SigRdStrut = 0.6 * m.Nu * m.fcd;   // strut in a cracked zone
-  m.SigRdChord = m.fcd;                // strut without transverse tension
-  m.SigRdCCC = 1.0 * m.Nu * m.fcd;     // node with compression only
-  m.SigRdCCT = 0.85 * m.Nu * m.fcd;    // node anchoring one tie
-  m.SigRdCTT = 0.75 * m.Nu * m.fcd;    // node with ties in two directions
-  m.fbd = 2.25 * m.fctd;               // good bond: eta1 = 1.0
-  m.fbdPoor = 1.575 * m.fctd;          // poor bond: eta1 = 0.7, 0.7 * 2.25
+  m.SigRdStrut = 0.6 * m.Nu * m.fcd;  // strut in a cracked zone
+  m.SigRdChord = m.fcd;               // strut without transverse tension
+  m.SigRdCCC = 1.0 * m.Nu * m.fcd;    // node with compression only
+  m.SigRdCCT = 0.85 * m.Nu * m.fcd;   // node anchoring one tie
+  m.SigRdCTT = 0.75 * m.Nu * m.fcd;   // node with ties in two directions
+  m.fbd = 2.25 * m.fctd;              // good bond: eta1 = 1.0
+  m.fbdPoor = 1.575 * m.fctd;         // poor bond: eta1 = 0.7, 0.7 * 2.25
 }
 
 }  // namespace kv

@@ -1,5 +1,5 @@
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <numbers>
 
@@ -9,13 +9,19 @@
 
 namespace kv {
 
-std::string FloatToTextPoint(double Value, int Digits) { return FixedText(Value, Digits, '.'); }
-std::string FloatToTextComma(double Value, int Digits) { return FixedText(Value, Digits, ','); }
+std::string FloatToTextPoint(double Value, int Digits) {
+  return FixedText(Value, Digits, '.');
+}
+std::string FloatToTextComma(double Value, int Digits) {
+  return FixedText(Value, Digits, ',');
+}
 
 double TextToFloat(std::string_view Text, double Default) {
   std::size_t b = 0, e = Text.size();
-  while (b < e && static_cast<unsigned char>(Text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(Text[e - 1]) <= ' ') --e;
+  while (b < e && static_cast<unsigned char>(Text[b]) <= ' ')
+    ++b;
+  while (e > b && static_cast<unsigned char>(Text[e - 1]) <= ' ')
+    --e;
   std::string s(Text.substr(b, e - b));
   for (char& c : s)
     if (c == ',') c = '.';
@@ -25,17 +31,20 @@ double TextToFloat(std::string_view Text, double Default) {
   std::size_t i = 0;
   if (s[i] == '+' || s[i] == '-') ++i;
   std::size_t mantDigits = 0;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++mantDigits;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+    ++i, ++mantDigits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++mantDigits;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+      ++i, ++mantDigits;
   }
   if (mantDigits == 0) return Default;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t expDigits = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++expDigits;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+      ++i, ++expDigits;
     if (expDigits == 0) return Default;
   }
   if (i != s.size()) return Default;
@@ -49,7 +58,9 @@ double RoundUpTo(double Value, double Step) {
   return Step * std::ceil(Value / Step - 1e-9);
 }
 
-double BarArea(double Diameter) { return std::numbers::pi * Diameter * Diameter / 4; }
+double BarArea(double Diameter) {
+  return std::numbers::pi * Diameter * Diameter / 4;
+}
 
 double BarMassPerMetre(double Diameter) {
   const double d = Diameter / 1000;
@@ -65,14 +76,32 @@ std::string AsciiText(std::string_view Text) {
       continue;
     }
     switch (b) {
-      case 138: out.push_back('S'); break;
-      case 142: out.push_back('Z'); break;
-      case 154: out.push_back('s'); break;
-      case 158: out.push_back('z'); break;
-      case 198: case 200: out.push_back('C'); break;
-      case 230: case 232: out.push_back('c'); break;
-      case 208: out.push_back('D'); break;
-      case 240: out.push_back('d'); break;
+      case 138:
+        out.push_back('S');
+        break;
+      case 142:
+        out.push_back('Z');
+        break;
+      case 154:
+        out.push_back('s');
+        break;
+      case 158:
+        out.push_back('z');
+        break;
+      case 198:
+      case 200:
+        out.push_back('C');
+        break;
+      case 230:
+      case 232:
+        out.push_back('c');
+        break;
+      case 208:
+        out.push_back('D');
+        break;
+      case 240:
+        out.push_back('d');
+        break;
       default:
         if (b >= 128) out.push_back('_');  // 0..31 and 127 are dropped
     }

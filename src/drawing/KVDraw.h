@@ -62,7 +62,8 @@ class TDrawing {
   void AddPolyline(const std::vector<TDrawPoint>& Points, bool Closed);
   void AddRect(bool Filled, int FillColour, double X1, double Y1, double X2, double Y2);
   void AddCircle(bool Filled, int FillColour, double X, double Y, double R);
-  void AddText(const std::string& Text, int HAlign, double X, double Y, double Height, int VAlign, double Angle);
+  void AddText(const std::string& Text, int HAlign, double X, double Y, double Height, int VAlign,
+               double Angle);
   void AddArrow(double X1, double Y1, double X2, double Y2, double HeadSize);
   void AddDimH(const std::string& Text, int DimId, double X1, double X2, double YDim, double YRef,
                double TextHeight);

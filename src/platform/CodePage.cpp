@@ -29,10 +29,13 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 // Upper-case byte of every Windows-1250 byte (identity where there is none).
 constexpr std::array<unsigned char, 256> MakeUpperTable() {
   std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
+  for (int i = 0; i < 256; ++i)
+    t[i] = static_cast<unsigned char>(i);
+  for (int c = 'a'; c <= 'z'; ++c)
+    t[c] = static_cast<unsigned char>(c - 32);
   // š ś ť ž ź
-  for (int c : {0x9A, 0x9C, 0x9D, 0x9E, 0x9F}) t[c] = static_cast<unsigned char>(c - 0x10);
+  for (int c : {0x9A, 0x9C, 0x9D, 0x9E, 0x9F})
+    t[c] = static_cast<unsigned char>(c - 0x10);
   t[0xB3] = 0xA3;  // ł
   t[0xB9] = 0xA5;  // ą
   t[0xBA] = 0xAA;  // ş
@@ -44,7 +47,9 @@ constexpr std::array<unsigned char, 256> MakeUpperTable() {
 }
 constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
 
-char32_t ByteToCodePoint(unsigned char b) { return b < 0x80 ? b : kHighHalf[b - 0x80]; }
+char32_t ByteToCodePoint(unsigned char b) {
+  return b < 0x80 ? b : kHighHalf[b - 0x80];
+}
 
 }  // namespace
 
@@ -94,7 +99,8 @@ std::u32string Utf8ToCodePoints(std::string_view s) {
 std::string CodePointsToUtf8(std::u32string_view cps) {
   std::string out;
   out.reserve(cps.size());
-  for (char32_t cp : cps) AppendUtf8(out, cp);
+  for (char32_t cp : cps)
+    AppendUtf8(out, cp);
   return out;
 }
 
@@ -108,7 +114,8 @@ int CodePointToCp1250(char32_t cp) {
 std::string Cp1250ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (char ch : bytes) AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(ch)));
+  for (char ch : bytes)
+    AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(ch)));
   return out;
 }
 
@@ -132,6 +139,8 @@ std::string UpperCaseCp1250(std::string_view utf8) {
   return out;
 }
 
-std::size_t Utf8Length(std::string_view utf8) { return Utf8ToCodePoints(utf8).size(); }
+std::size_t Utf8Length(std::string_view utf8) {
+  return Utf8ToCodePoints(utf8).size();
+}
 
 }  // namespace kv

@@ -26,8 +26,12 @@ std::atomic<char>& SeparatorSetting() {
 
 }  // namespace
 
-char DecimalSeparator() { return SeparatorSetting().load(); }
-void SetDecimalSeparator(char separator) { SeparatorSetting().store(separator); }
+char DecimalSeparator() {
+  return SeparatorSetting().load();
+}
+void SetDecimalSeparator(char separator) {
+  SeparatorSetting().store(separator);
+}
 
 std::string FixedText(double value, int digits, char mark) {
   if (std::isnan(value)) return "NAN";
@@ -130,7 +134,8 @@ std::string Format(std::string_view tmpl, std::initializer_list<FormatValue> val
     if (tmpl[j] == '.') {
       std::size_t k = j + 1;
       int n = 0;
-      while (k < tmpl.size() && tmpl[k] >= '0' && tmpl[k] <= '9') n = n * 10 + (tmpl[k++] - '0');
+      while (k < tmpl.size() && tmpl[k] >= '0' && tmpl[k] <= '9')
+        n = n * 10 + (tmpl[k++] - '0');
       decimals = n;
       j = k;
     }
@@ -150,11 +155,12 @@ std::string Format(std::string_view tmpl, std::initializer_list<FormatValue> val
     }
     const FormatArg& a = (next++)->Value;
     if (spec == 'f') {
-      double v = std::holds_alternative<double>(a)       ? std::get<double>(a)
+      double v = std::holds_alternative<double>(a)      ? std::get<double>(a)
                  : std::holds_alternative<long long>(a) ? static_cast<double>(std::get<long long>(a))
-                                                         : NAN;
-      out += std::holds_alternative<std::string>(a) ? std::get<std::string>(a)
-                                                    : FixedText(v, decimals < 0 ? 6 : decimals, DecimalSeparator());
+                                                        : NAN;
+      out += std::holds_alternative<std::string>(a)
+                 ? std::get<std::string>(a)
+                 : FixedText(v, decimals < 0 ? 6 : decimals, DecimalSeparator());
     } else if (spec == 'd' && std::holds_alternative<double>(a)) {
       out += FixedText(std::get<double>(a), 0, '.');
     } else {

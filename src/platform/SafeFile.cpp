@@ -1,14 +1,14 @@
 #include "platform/SafeFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kv {
 
@@ -22,8 +22,10 @@ bool ReplaceFileContent(const std::string& path, std::string_view bytes, std::st
     error = "Datoteka nije spremljena: " + path + " je mapa.";
     return false;
   }
-  // An existing read-only file stays as it is, as a direct write would.
-  if (fs::exists(target, ec) && access(target.c_str(), W_OK) != 0) {
+  // An existing read-only file stays as it is, as a direct write would; the mode
+  // bits are checked too because access() grants root everything.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
     error = "Datoteka nije spremljena: nema prava pisanja u " + path + ".";
     return false;
   }

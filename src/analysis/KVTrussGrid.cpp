@@ -1,0 +1,353 @@
+// Construction of the model before any force is known: grid, ground structure,
+// member groups and nodal loads.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/KVTruss.h"
+
+namespace kv {
+
+namespace {
+
+// Breakpoints closer than this to the last kept one collapse into it (mm).
+constexpr double kBreakpointMerge = 20;
+// Margin that keeps the nodes on the tie axes around the opening outside its zone (mm).
+constexpr double kZoneMargin = 1;
+// An interval up to (1 + this) grid steps long stays undivided.
+constexpr double kStepSlack = 0.15;
+// Grid lines belong to an opening tie axis when they lie this close to it (mm).
+constexpr double kAxisMatch = 1;
+// Groups around the opening reach this many grid steps beyond its tie axes.
+constexpr double kGroupReach = 1.2;
+// Tie axes nearer than this to the opening's tie axis leave a one-row strip (mm).
+constexpr double kStripGap = 20;
+// Sample points along a two-cell diagonal checked against the opening zone.
+constexpr int kDiagonalSamples = 20;
+
+// Number of intervals a breakpoint interval of length d is split into.
+int Subdivisions(double d, double step) {
+  return std::max(1, static_cast<int>(std::ceil(d / step - kStepSlack)));
+}
+
+int LineCount(const std::vector<double>& breaks, double step) {
+  int count = 1;
+  for (std::size_t i = 0; i + 1 < breaks.size(); ++i)
+    count += Subdivisions(breaks[i + 1] - breaks[i], step);
+  return count;
+}
+
+std::vector<double> Subdivide(const std::vector<double>& breaks, double step) {
+  std::vector<double> lines;
+  for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+    const double p = breaks[i];
+    const double d = breaks[i + 1] - p;
+    const int k = Subdivisions(d, step);
+    for (int s = 0; s < k; ++s)
+      lines.push_back(p + d * s / k);
+  }
+  lines.push_back(breaks.back());
+  return lines;
+}
+
+// Sorted, with every value within kBreakpointMerge of the last kept one dropped.
+std::vector<double> Thinned(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::vector<double> kept;
+  for (double v : values) {
+    if (kept.empty() || v > kept.back() + kBreakpointMerge) kept.push_back(v);
+  }
+  return kept;
+}
+
+// Smallest step, to 1 mm, at least `step` for which both directions fit the line limit.
+double FittingStep(const std::vector<double>& xBreaks, const std::vector<double>& yBreaks, double step) {
+  auto fits = [&](double s) {
+    return LineCount(xBreaks, s) <= kMaxGridLines && LineCount(yBreaks, s) <= kMaxGridLines;
+  };
+  if (fits(step)) return step;
+  // Line counts never grow with the step, and one interval per breakpoint pair always fits.
+  double lo = std::ceil(step);
+  double hi = std::max({lo, xBreaks.back() - xBreaks.front(), yBreaks.back() - yBreaks.front()}) + 1;
+  while (lo < hi) {
+    const double mid = std::floor((lo + hi) / 2);
+    if (fits(mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+// Overlap of the interval [a0, a1] with [b0, b1]; 0 when they do not meet.
+double Overlap(double a0, double a1, double b0, double b1) {
+  return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+}
+
+}  // namespace
+
+TTrussModel::TTrussModel(const TKVInput& input) : Input(input) {
+  DeriveMaterial(Input, Material);
+}
+
+bool TTrussModel::InOpeningZone(double X, double Y) const {
+  if (!Input.HasOpening) return false;
+  const double x0 = Input.OpX - OpeningOffset + kZoneMargin;
+  const double x1 = Input.OpX + Input.OpW + OpeningOffset - kZoneMargin;
+  const double y0 = Input.OpY - OpeningOffset + kZoneMargin;
+  const double y1 = Input.OpY + Input.OpH + OpeningOffset - kZoneMargin;
+  return x0 < X && X < x1 && y0 < Y && Y < y1;
+}
+
+void TTrussModel::BuildGrid() {
+  const TKVInput& in = Input;
+  XLeftSupport = in.a / 2;
+  XRightSupport = in.L - in.a / 2;
+  const double span = XRightSupport - XLeftSupport;
+  const double h = std::min(span, in.H);
+  OpeningOffset = in.Cover + 25;
+  YBottomTie = std::max(0.05 * h, in.Cover + 35);
+  YTopChord = in.H - std::max(0.08 * h, in.Cover + 40);
+  if (in.HasOpening) {
+    // A chord axis this close to the opening's tie axis would be thinned away or fall
+    // into the opening zone, leaving the strip below or above the opening one row
+    // deep and the model unstable; the minimum chord distances keep two rows there.
+    if (in.OpY - OpeningOffset <= YBottomTie + kStripGap) YBottomTie = in.Cover + 35;
+    if (in.OpY + in.OpH + OpeningOffset >= YTopChord - kStripGap) YTopChord = in.H - (in.Cover + 40);
+  }
+  LayGrid();
+}
+
+void TTrussModel::LayGrid() {
+  const TKVInput& in = Input;
+  const double span = XRightSupport - XLeftSupport;
+  GridStep = std::max(std::min(span, YTopChord - YBottomTie) / 5, 250.0);
+
+  std::vector<double> xBreaks = {XLeftSupport, XRightSupport, (XLeftSupport + XRightSupport) / 2};
+  std::vector<double> yBreaks = {YBottomTie, YTopChord};
+  if (in.HasOpening) {
+    xBreaks.push_back(in.OpX - OpeningOffset);
+    xBreaks.push_back(in.OpX + in.OpW + OpeningOffset);
+    yBreaks.push_back(in.OpY - OpeningOffset);
+    yBreaks.push_back(in.OpY + in.OpH + OpeningOffset);
+  }
+  xBreaks = Thinned(xBreaks);
+  yBreaks = Thinned(yBreaks);
+  if (in.HasOpening) {
+    const double x0 = in.OpX - OpeningOffset + kZoneMargin;
+    const double x1 = in.OpX + in.OpW + OpeningOffset - kZoneMargin;
+    std::erase_if(xBreaks, [&](double x) { return x0 < x && x < x1; });
+  }
+  GridStep = FittingStep(xBreaks, yBreaks, GridStep);
+  XLines = Subdivide(xBreaks, GridStep);
+  YLines = Subdivide(yBreaks, GridStep);
+  ColCount = static_cast<int>(XLines.size());
+  RowCount = static_cast<int>(YLines.size());
+
+  Nodes.assign(static_cast<std::size_t>(RowCount) * ColCount, TTrussNode{});
+  for (int j = 0; j < RowCount; ++j) {
+    for (int k = 0; k < ColCount; ++k) {
+      TTrussNode& n = Nodes[NodeIndex(j, k)];
+      n.X = XLines[k];
+      n.Y = YLines[j];
+      n.Row = j;
+      n.Col = k;
+      n.Active = !InOpeningZone(n.X, n.Y);
+    }
+  }
+  LeftSupportNode = NodeIndex(0, 0);
+  RightSupportNode = NodeIndex(0, ColCount - 1);
+  Nodes[LeftSupportNode].FixX = true;
+  Nodes[LeftSupportNode].FixY = true;
+  Nodes[RightSupportNode].FixY = true;
+}
+
+void TTrussModel::AddMember(int NodeI, int NodeJ, std::uint8_t Kind) {
+  TTrussMember m;
+  m.NodeI = NodeI;
+  m.NodeJ = NodeJ;
+  m.Kind = Kind;
+  const double dx = Nodes[NodeJ].X - Nodes[NodeI].X;
+  const double dy = Nodes[NodeJ].Y - Nodes[NodeI].Y;
+  m.Length = std::sqrt(dx * dx + dy * dy);
+  if (m.Length > 0) {
+    m.Cx = dx / m.Length;
+    m.Cy = dy / m.Length;
+  }
+  Members.push_back(m);
+}
+
+void TTrussModel::BuildMembers() {
+  Members.clear();
+  auto active = [&](int n) { return Nodes[n].Active; };
+  // Both ends active and the midpoint outside the opening zone.
+  auto linkable = [&](int p, int q) {
+    return active(p) && active(q) &&
+           !InOpeningZone((Nodes[p].X + Nodes[q].X) / 2, (Nodes[p].Y + Nodes[q].Y) / 2);
+  };
+  for (int j = 0; j < RowCount; ++j) {
+    for (int k = 0; k + 1 < ColCount; ++k) {
+      if (linkable(NodeIndex(j, k), NodeIndex(j, k + 1)))
+        AddMember(NodeIndex(j, k), NodeIndex(j, k + 1), kHorizontal);
+    }
+  }
+  for (int k = 0; k < ColCount; ++k) {
+    for (int j = 0; j + 1 < RowCount; ++j) {
+      if (linkable(NodeIndex(j, k), NodeIndex(j + 1, k)))
+        AddMember(NodeIndex(j, k), NodeIndex(j + 1, k), kVertical);
+    }
+  }
+  for (int j = 0; j + 1 < RowCount; ++j) {
+    for (int k = 0; k + 1 < ColCount; ++k) {
+      const int bl = NodeIndex(j, k), br = NodeIndex(j, k + 1);
+      const int tl = NodeIndex(j + 1, k), tr = NodeIndex(j + 1, k + 1);
+      const double cx = (XLines[k] + XLines[k + 1]) / 2, cy = (YLines[j] + YLines[j + 1]) / 2;
+      if (InOpeningZone(cx, cy) || !active(bl) || !active(br) || !active(tl) || !active(tr)) continue;
+      const int first = static_cast<int>(Members.size());
+      AddMember(bl, tr, kDiagonal);
+      AddMember(br, tl, kDiagonal);
+      Members[first].Partner = first + 1;
+      Members[first + 1].Partner = first;
+    }
+  }
+  const int targets[4][2] = {{1, 2}, {1, -2}, {2, 1}, {2, -1}};
+  for (int j = 0; j < RowCount; ++j) {
+    for (int k = 0; k < ColCount; ++k) {
+      const int from = NodeIndex(j, k);
+      for (const auto& t : targets) {
+        const int tj = j + t[0], tk = k + t[1];
+        if (tj >= RowCount || tk < 0 || tk >= ColCount) continue;
+        const int to = NodeIndex(tj, tk);
+        if (!active(from) || !active(to)) continue;
+        const TTrussNode &p = Nodes[from], &q = Nodes[to];
+        bool clear = true;
+        for (int s = 1; s < kDiagonalSamples && clear; ++s) {
+          clear = !InOpeningZone(p.X + (q.X - p.X) * s / kDiagonalSamples,
+                                 p.Y + (q.Y - p.Y) * s / kDiagonalSamples);
+        }
+        if (clear) AddMember(from, to, kDiagonal);
+      }
+    }
+  }
+
+  // Half the distance to each neighbouring line; the outermost lines reach the edge.
+  auto tributary = [](const std::vector<double>& lines, int i, double edge) {
+    const int last = static_cast<int>(lines.size()) - 1;
+    const double lower = i == 0 ? lines[0] : (lines[i] - lines[i - 1]) / 2;
+    const double upper = i == last ? edge - lines[i] : (lines[i + 1] - lines[i]) / 2;
+    return lower + upper;
+  };
+  auto isSupport = [&](int n) { return n == LeftSupportNode || n == RightSupportNode; };
+  for (TTrussMember& m : Members) {
+    const TTrussNode& ni = Nodes[m.NodeI];
+    if (m.Kind == kHorizontal) {
+      m.Width = tributary(YLines, ni.Row, Input.H);
+      m.TopChord = ni.Row == RowCount - 1;
+    } else if (m.Kind == kVertical) {
+      m.Width = tributary(XLines, ni.Col, Input.L);
+      if (isSupport(m.NodeI)) m.Width = std::max(Input.a, m.Width);
+    } else {
+      const TTrussNode& nj = Nodes[m.NodeJ];
+      m.DiagWidth = std::abs(nj.X - ni.X) * std::abs(nj.Y - ni.Y) / m.Length;
+      m.Width = 0.5 * m.DiagWidth;
+      if (isSupport(m.NodeI) || isSupport(m.NodeJ)) {
+        // The strut entering a bearing node is as wide as the bearing and the tie's anchorage zone see it.
+        const double theta = std::atan2(std::abs(m.Cy), std::abs(m.Cx));
+        m.Width = std::max(m.Width, Input.a * std::sin(theta) + 2 * YBottomTie * std::cos(theta));
+      }
+    }
+  }
+}
+
+void TTrussModel::AssignGroups() {
+  const TKVInput& in = Input;
+  int rowBelow = -1, rowAbove = -1, colLeft = -1, colRight = -1;
+  if (in.HasOpening) {
+    auto lastMatch = [](const std::vector<double>& lines, double target) {
+      int found = -1;
+      for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (std::abs(lines[i] - target) <= kAxisMatch) found = i;
+      }
+      return found;
+    };
+    rowBelow = lastMatch(YLines, in.OpY - OpeningOffset);
+    rowAbove = lastMatch(YLines, in.OpY + in.OpH + OpeningOffset);
+    colLeft = lastMatch(XLines, in.OpX - OpeningOffset);
+    colRight = lastMatch(XLines, in.OpX + in.OpW + OpeningOffset);
+  }
+  const double e = GridStep * kGroupReach;
+  for (TTrussMember& m : Members) {
+    m.Group = kGroupWeb;
+    const TTrussNode &ni = Nodes[m.NodeI], &nj = Nodes[m.NodeJ];
+    if (m.Kind == kHorizontal) {
+      const int j = ni.Row;
+      const double midX = (ni.X + nj.X) / 2;
+      if (j == 0) {
+        m.Group = kGroupMainTie;
+      } else if (j == RowCount - 1) {
+        m.Group = kGroupTopChord;
+      } else if (in.HasOpening && in.OpX - OpeningOffset - e < midX &&
+                 midX < in.OpX + in.OpW + OpeningOffset + e) {
+        if (j == rowBelow)
+          m.Group = kGroupBelowOpening;
+        else if (j == rowAbove)
+          m.Group = kGroupAboveOpening;
+      }
+    } else if (m.Kind == kVertical && in.HasOpening) {
+      const double midY = (ni.Y + nj.Y) / 2;
+      if ((ni.Col == colLeft || ni.Col == colRight) && in.OpY - OpeningOffset - e < midY &&
+          midY < in.OpY + in.OpH + OpeningOffset + e) {
+        m.Group = kGroupOpeningVertical;
+      }
+    }
+  }
+}
+
+void TTrussModel::ApplyLoads() {
+  const TKVInput& in = Input;
+  QTopEd = in.GammaG * in.gkTop + in.GammaQ * in.qkTop;
+  QBottomEd = in.GammaG * in.gkBottom + in.GammaQ * in.qkBottom;
+  for (TTrussNode& n : Nodes) {
+    n.Fx = 0;
+    n.Fy = 0;
+  }
+  // Tributary intervals: midpoints between neighbouring lines, the beam's edges outermost.
+  auto span = [](const std::vector<double>& lines, int i, double edge, double& from, double& to) {
+    const int last = static_cast<int>(lines.size()) - 1;
+    from = i == 0 ? 0 : (lines[i - 1] + lines[i]) / 2;
+    to = i == last ? edge : (lines[i] + lines[i + 1]) / 2;
+  };
+  const int top = RowCount - 1;
+  for (int k = 0; k < ColCount; ++k) {
+    double left, right;
+    span(XLines, k, in.L, left, right);
+    Nodes[NodeIndex(top, k)].Fy -= (right - left) * QTopEd / 1000;  // kN/m over mm
+    Nodes[NodeIndex(0, k)].Fy -= (right - left) * QBottomEd / 1000;
+  }
+
+  double area = in.L * in.H;
+  if (in.HasOpening) area -= in.OpW * in.OpH;
+  SelfWeightEd = in.GammaG * in.UnitWeight * in.b * area * 1e-9;  // kN from kN/m3 and mm3
+
+  std::vector<double> share(Nodes.size(), 0.0);
+  double sum = 0;
+  for (std::size_t i = 0; i < Nodes.size(); ++i) {
+    const TTrussNode& n = Nodes[i];
+    if (!n.Active) continue;
+    double left, right, bottom, topY;
+    span(XLines, n.Col, in.L, left, right);
+    span(YLines, n.Row, in.H, bottom, topY);
+    double a = (right - left) * (topY - bottom);
+    if (in.HasOpening) {
+      a -= Overlap(left, right, in.OpX, in.OpX + in.OpW) * Overlap(bottom, topY, in.OpY, in.OpY + in.OpH);
+    }
+    share[i] = std::max(0.0, a);
+    sum += share[i];
+  }
+  if (sum > 0) {
+    for (std::size_t i = 0; i < Nodes.size(); ++i)
+      Nodes[i].Fy -= share[i] * SelfWeightEd / sum;
+  }
+  TotalLoadEd = (QTopEd + QBottomEd) * in.L / 1000 + SelfWeightEd;
+}
+
+}  // namespace kv

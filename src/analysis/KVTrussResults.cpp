@@ -1,0 +1,163 @@
+// The analysis run and what later stages read from it: reactions, equilibrium
+// error, strut stresses, node checks and member queries.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/KVTruss.h"
+#include "platform/Format.h"
+
+namespace kv {
+
+namespace {
+
+// Stiffness solves of the iteration; the last one gives the forces.
+constexpr int kStiffnessSolves = 8;
+// Divisor floor of MaxAbsForce, so that a model without forces can be scaled by it (kN).
+constexpr double kMinAbsForce = 1e-6;
+
+}  // namespace
+
+bool TTrussModel::Solve() {
+  ErrorText.clear();
+  std::string message;
+  if (!ValidateInput(Input, message)) {
+    ErrorText = message;
+    return false;
+  }
+  BuildGrid();
+  BuildMembers();
+  AssignGroups();
+  ApplyLoads();
+  StrutLimitMet = false;
+  LPStatus = -1;
+  if (Method == 0) {
+    LPStatus = SolveLP(true);
+    if (LPStatus == kLPOptimal) {
+      StrutLimitMet = true;
+    } else {
+      LPStatus = SolveLP(false);
+      if (LPStatus != kLPOptimal) Method = 1;
+    }
+  }
+  if (Method == 1) {
+    SetStiffness(true);
+    for (int s = 0; s < kStiffnessSolves; ++s) {
+      if (!SolveStiffness()) return false;
+      if (s + 1 < kStiffnessSolves) SetStiffness(false);
+    }
+  }
+  ComputeReactions();
+  ComputeStresses();
+  return true;
+}
+
+void TTrussModel::ComputeReactions() {
+  std::vector<double> rx(Nodes.size()), ry(Nodes.size());
+  for (std::size_t i = 0; i < Nodes.size(); ++i) {
+    rx[i] = Nodes[i].Fx;
+    ry[i] = Nodes[i].Fy;
+  }
+  // A tie pulls its end nodes towards each other.
+  for (const TTrussMember& m : Members) {
+    rx[m.NodeI] += m.Force * m.Cx;
+    ry[m.NodeI] += m.Force * m.Cy;
+    rx[m.NodeJ] -= m.Force * m.Cx;
+    ry[m.NodeJ] -= m.Force * m.Cy;
+  }
+  EquilibriumError = 0;
+  for (std::size_t i = 0; i < Nodes.size(); ++i) {
+    TTrussNode& n = Nodes[i];
+    n.Rx = 0;
+    n.Ry = 0;
+    if (!n.Active) continue;
+    if (n.FixX)
+      n.Rx = -rx[i];
+    else
+      EquilibriumError = std::max(EquilibriumError, std::abs(rx[i]));
+    if (n.FixY)
+      n.Ry = -ry[i];
+    else
+      EquilibriumError = std::max(EquilibriumError, std::abs(ry[i]));
+  }
+  ReactionLeft = Nodes[LeftSupportNode].Ry;
+  ReactionRight = Nodes[RightSupportNode].Ry;
+  EquilibriumError = std::max(EquilibriumError, std::abs(ReactionLeft + ReactionRight - TotalLoadEd));
+}
+
+void TTrussModel::ComputeStresses() {
+  // Two crossing struts share the cell's full diagonal width in proportion to their forces.
+  for (TTrussMember& m : Members) {
+    if (m.Partner < 0 || m.Force >= 0) continue;
+    const double n = m.Force;
+    const double p = std::min(0.0, Members[m.Partner].Force);
+    m.Width = std::max(m.Width, m.DiagWidth * n / (n + p));
+  }
+  MaxStrutUtil = 0;
+  MaxStrutMember = -1;
+  const double b = Input.b;
+  for (std::size_t i = 0; i < Members.size(); ++i) {
+    TTrussMember& m = Members[i];
+    if (m.Force >= 0) {
+      m.Stress = m.StressLimit = m.Utilisation = 0;
+      continue;
+    }
+    m.Stress = -m.Force * 1000 / (b * m.Width);
+    m.StressLimit = m.TopChord ? Material.SigRdChord : Material.SigRdStrut;
+    m.Utilisation = m.Stress / m.StressLimit;
+    if (m.Utilisation > MaxStrutUtil) {
+      MaxStrutUtil = m.Utilisation;
+      MaxStrutMember = static_cast<int>(i);
+    }
+  }
+  BearingStressLeft = ReactionLeft * 1000 / (b * Input.a);
+  BearingStressRight = ReactionRight * 1000 / (b * Input.a);
+  BearingUtilLeft = BearingStressLeft / Material.SigRdCCT;  // node anchoring the main tie
+  BearingUtilRight = BearingStressRight / Material.SigRdCCT;
+  TopLoadStress = QTopEd / b;  // kN/m over mm gives MPa
+  TopNodeUtil = TopLoadStress / Material.SigRdCCC;
+}
+
+double TTrussModel::MaxTieForce(int Group, int& Member) const {
+  double best = 0;
+  Member = -1;
+  for (std::size_t i = 0; i < Members.size(); ++i) {
+    if (Members[i].Group == Group && Members[i].Force > best) {
+      best = Members[i].Force;
+      Member = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+double TTrussModel::MaxAbsForce() const {
+  double best = kMinAbsForce;
+  for (const TTrussMember& m : Members)
+    best = std::max(best, std::abs(m.Force));
+  return best;
+}
+
+std::string TTrussModel::MemberLabel(int Index) const {
+  const TTrussMember& m = Members[Index];
+  return Format("%d-%d", {m.NodeI + 1, m.NodeJ + 1});
+}
+
+std::string TTrussModel::GroupName(int Group) {
+  switch (Group) {
+    case kGroupWeb:
+      return "hrbat (mreža)";
+    case kGroupMainTie:
+      return "glavna donja zatega";
+    case kGroupBelowOpening:
+      return "zatega ispod otvora";
+    case kGroupAboveOpening:
+      return "zatega iznad otvora";
+    case kGroupOpeningVertical:
+      return "vertikala uz otvor";
+    case kGroupTopChord:
+      return "gornji pojas";
+    default:
+      return "?";
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,123 @@
+// Shared pieces of every drawing: text height and bearing depth, centimetre
+// dimension texts, arrows and dimensions, the beam outline and the labels of the
+// editable dimensions.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "drawing/KVDraw.h"
+#include "drawing/KVDrawRound.h"
+
+namespace kv {
+
+namespace {
+
+// An arrow shorter than this has no head.
+constexpr double kMinArrowLength = 1e-6;
+// A centimetre value this close to a whole number is written without decimals.
+constexpr double kWholeCmTol = 0.05;
+// Smallest base text height, mm of the drawing.
+constexpr double kMinTextHeight = 20;
+
+double Sign(double Value) {
+  return Value > 0 ? 1.0 : (Value < 0 ? -1.0 : 0.0);
+}
+
+}  // namespace
+
+void TDrawing::AddArrow(double X1, double Y1, double X2, double Y2, double HeadSize) {
+  AddLine(X1, Y1, X2, Y2);
+  const double d = std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1));
+  if (d < kMinArrowLength) return;
+  const double ux = (X2 - X1) / d, uy = (Y2 - Y1) / d;
+  const double s = HeadSize, w = 0.35 * s;
+  AddPolyline({MakePoint(X2, Y2), MakePoint(X2 - s * ux + w * uy, Y2 - s * uy - w * ux),
+               MakePoint(X2 - s * ux - w * uy, Y2 - s * uy + w * ux)},
+              true);
+  TEntity& Head = Entities[Count - 1];
+  Head.Filled = true;
+  Head.FillColour = Colour;
+}
+
+void TDrawing::AddDimH(const std::string& Text, int DimId, double X1, double X2, double YDim, double YRef,
+                       double TextHeight) {
+  const double t = 0.35 * TextHeight, s = Sign(YDim - YRef);
+  AddLine(X1, YRef, X1, YDim + s * t);
+  AddLine(X2, YRef, X2, YDim + s * t);
+  AddLine(X1, YDim, X2, YDim);
+  AddLine(X1 - t, YDim - t, X1 + t, YDim + t);
+  AddLine(X2 - t, YDim - t, X2 + t, YDim + t);
+  AddText(Text, 1, (X1 + X2) / 2, YDim + 0.25 * TextHeight, TextHeight, 0, 0);
+  Entities[Count - 1].DimId = DimId;
+}
+
+void TDrawing::AddDimV(const std::string& Text, int DimId, double Y1, double Y2, double XDim, double XRef,
+                       double TextHeight) {
+  const double t = 0.35 * TextHeight, s = Sign(XDim - XRef);
+  AddLine(XRef, Y1, XDim + s * t, Y1);
+  AddLine(XRef, Y2, XDim + s * t, Y2);
+  AddLine(XDim, Y1, XDim, Y2);
+  AddLine(XDim - t, Y1 - t, XDim + t, Y1 + t);
+  AddLine(XDim - t, Y2 - t, XDim + t, Y2 + t);
+  AddText(Text, 1, XDim - 0.25 * TextHeight, (Y1 + Y2) / 2, TextHeight, 0, 90);
+  Entities[Count - 1].DimId = DimId;
+}
+
+double DrawingTextHeight(const TKVInput& Input) {
+  const double n = RoundHalfEven(std::max(Input.L, 1.6 * Input.H) / 95 / 5);
+  return std::max(5 * n, kMinTextHeight);
+}
+
+double BearingDepth(const TKVInput& Input) {
+  return std::max(2 * DrawingTextHeight(Input), 0.06 * Input.H);
+}
+
+std::string FormatCm(double Mm) {
+  const double v = Mm / 10, n = RoundHalfEven(v);
+  if (std::abs(v - n) < kWholeCmTol) return FloatToTextComma(n, 0);
+  return FloatToTextComma(v, 1);
+}
+
+void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled) {
+  const double L = Input.L, H = Input.H, a = Input.a, bd = BearingDepth(Input);
+  Drawing.Layer = "BETON";
+  Drawing.Colour = 8;
+  Drawing.LineWeight = 2;
+  Drawing.AddRect(Filled, 254, 0, 0, L, H);
+  if (Input.HasOpening) {
+    const double x1 = Input.OpX, y1 = Input.OpY, x2 = Input.OpX + Input.OpW, y2 = Input.OpY + Input.OpH;
+    Drawing.Layer = "OTVOR";
+    Drawing.AddRect(true, -1, x1, y1, x2, y2);
+    Drawing.LineWeight = 0;
+    Drawing.Colour = 9;
+    Drawing.AddLine(x1, y1, x2, y2);
+    Drawing.AddLine(x1, y2, x2, y1);
+  }
+  Drawing.Layer = "LEZAJ";
+  Drawing.Colour = 8;
+  Drawing.LineWeight = 1;
+  Drawing.AddRect(true, 252, 0, -bd, a, 0);
+  Drawing.AddRect(true, 252, L - a, -bd, L, 0);
+  Drawing.LineWeight = 0;
+  const double c = 0.6 * bd;
+  for (int i = 0; i <= 8; ++i) {
+    const double m = a * i / 8;
+    Drawing.AddLine(m, -bd, std::min(m + c, a), -bd + std::min(c, a - m));
+    Drawing.AddLine(L - a + m, -bd, std::min(L - a + m + c, L), -bd + std::min(c, a - m));
+  }
+}
+
+std::string DimensionLabel(int DimId) {
+  static const std::array<const char*, 12> kLabels = {
+      "Ukupna duljina L",      "Visina H",
+      "Duljina oslonca a",     "Razmak lijevi oslonac - otvor",
+      "Širina otvora",         "Razmak otvor - desni oslonac",
+      "Visina ispod otvora",   "Visina otvora",
+      "Visina iznad otvora",   "Debljina b",
+      "Raspon (osi oslonaca)", "Svijetli razmak oslonaca"};
+  if (DimId < 1 || DimId > static_cast<int>(kLabels.size())) return "";
+  return kLabels[DimId - 1];
+}
+
+}  // namespace kv

@@ -1,0 +1,148 @@
+// SVG picture of a drawing, fitted like the screen view fits a bitmap.
+
+#include "drawing/KVSvg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/SafeFile.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kMinWidth = 100;
+// Pixel width the line weights are designed for; wider pictures draw thicker lines.
+constexpr double kPenReferenceWidth = 1100;
+// Margin around the drawing, as a fraction of the picture's smaller side.
+constexpr double kMarginFraction = 0.03;
+// Baseline below the anchor of a text hung from its middle or its top, per text height.
+constexpr double kMiddleToBaseline = 0.35;
+constexpr double kTopToBaseline = 0.85;
+
+std::string Num(double Value) {
+  return FloatToTextPoint(Value, 2);
+}
+
+std::string Rgb(int Index) {
+  std::uint8_t R, G, B;
+  AciToRgb(Index, R, G, B);
+  return "rgb(" + std::to_string(R) + "," + std::to_string(G) + "," + std::to_string(B) + ")";
+}
+
+std::string XmlText(const std::string& Text) {
+  std::string Out;
+  for (char c : Text) {
+    switch (c) {
+      case '@':
+        Out += "Ø";
+        break;
+      case '&':
+        Out += "&amp;";
+        break;
+      case '<':
+        Out += "&lt;";
+        break;
+      case '>':
+        Out += "&gt;";
+        break;
+      default:
+        Out += c;
+    }
+  }
+  return Out;
+}
+
+class TSvgMap {
+ public:
+  TSvgMap(const TDrawing& Drawing, int Width) : W(std::max(Width, kMinWidth)) {
+    Drawing.GetExtents(MinX, MinY, MaxX, MaxY);
+    const double dx = std::max(1.0, MaxX - MinX), dy = std::max(1.0, MaxY - MinY);
+    Hp = std::clamp(std::round(dy * W / dx * 1.04) + 20, 100.0, 3.0 * W);
+    const double m = kMarginFraction * std::min<double>(W, Hp);
+    S = std::min((W - 2 * m) / dx, (Hp - 2 * m) / dy);
+    OriginX = (W - (MaxX - MinX) * S) / 2;
+    OriginY = Hp - (Hp - (MaxY - MinY) * S) / 2;
+    PenScale = W / kPenReferenceWidth;
+  }
+  std::string X(double x) const { return Num((x - MinX) * S + OriginX); }
+  std::string Y(double y) const { return Num(OriginY - (y - MinY) * S); }
+  std::string Point(const TDrawPoint& P) const { return X(P.X) + "," + Y(P.Y); }
+  double Len(double l) const { return l * S; }
+  double PenWidth(double Weight) const { return std::max(1.0, std::max(1.0, Weight) * PenScale); }
+
+  int W;
+  double Hp = 0;
+
+ private:
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  double S = 1, OriginX = 0, OriginY = 0, PenScale = 1;
+};
+
+std::string StrokeAttributes(const TSvgMap& Map, const TEntity& E) {
+  const double w = Map.PenWidth(E.Weight);
+  std::string Out = " stroke=\"" + Rgb(E.Colour) + "\" stroke-width=\"" + Num(w) + "\"";
+  if (E.Dashed) Out += " stroke-dasharray=\"" + Num(6 * w) + "," + Num(3 * w) + "\"";
+  return Out;
+}
+
+std::string FillAttribute(const TEntity& E) {
+  return std::string(" fill=\"") + (E.Filled ? Rgb(E.FillColour) : "none") + "\"";
+}
+
+std::string TextElement(const TSvgMap& Map, const TEntity& E) {
+  static const char* const kAnchors[] = {"start", "middle", "end"};
+  const double ph = Map.Len(E.TextHeight);
+  const double Drop = E.VAlign == 1 ? kMiddleToBaseline * ph : (E.VAlign == 2 ? kTopToBaseline * ph : 0);
+  const std::string px = Map.X(E.X1), py = Map.Y(E.Y1);
+  std::string Out = "<text x=\"" + px + "\" y=\"" + py + "\" font-family=\"Arial, sans-serif\" font-size=\"" +
+                    Num(ph) + "\" text-anchor=\"" + kAnchors[std::clamp(E.HAlign, 0, 2)] + "\" fill=\"" +
+                    Rgb(E.Colour) + "\"";
+  // Rotate about the anchor first, then drop to the baseline along the turned text.
+  Out += " transform=\"rotate(" + Num(-E.Angle) + " " + px + " " + py + ") translate(0 " + Num(Drop) + ")\"";
+  return Out + ">" + XmlText(E.Text) + "</text>\n";
+}
+
+std::string EntityElement(const TSvgMap& Map, const TEntity& E) {
+  switch (E.Kind) {
+    case kEntLine:
+      return "<line x1=\"" + Map.X(E.X1) + "\" y1=\"" + Map.Y(E.Y1) + "\" x2=\"" + Map.X(E.X2) + "\" y2=\"" +
+             Map.Y(E.Y2) + "\"" + StrokeAttributes(Map, E) + "/>\n";
+    case kEntPolyline: {
+      if (E.Points.size() < 2) return "";
+      std::string Pts;
+      for (const TDrawPoint& P : E.Points)
+        Pts += (Pts.empty() ? "" : " ") + Map.Point(P);
+      const char* Tag = E.Closed || E.Filled ? "polygon" : "polyline";
+      return std::string("<") + Tag + " points=\"" + Pts + "\"" + FillAttribute(E) +
+             StrokeAttributes(Map, E) + " stroke-linejoin=\"round\"/>\n";
+    }
+    case kEntCircle:
+      return "<circle cx=\"" + Map.X(E.X1) + "\" cy=\"" + Map.Y(E.Y1) + "\" r=\"" +
+             Num(std::max(1.0, Map.Len(E.Radius))) + "\"" + FillAttribute(E) + StrokeAttributes(Map, E) +
+             "/>\n";
+    case kEntText:
+      return TextElement(Map, E);
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::string DrawingToSvg(const TDrawing& Drawing, int Width) {
+  const TSvgMap Map(Drawing, Width);
+  std::string Out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      std::to_string(Map.W) + "\" height=\"" + Num(Map.Hp) + "\">\n";
+  Out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  for (int i = 0; i < Drawing.Count; ++i)
+    Out += EntityElement(Map, Drawing.Entities[i]);
+  return Out + "</svg>\n";
+}
+
+bool WriteDrawingSvg(const TDrawing& Drawing, int Width, const std::string& Path, std::string& Error) {
+  return ReplaceFileContent(Path, DrawingToSvg(Drawing, Width), Error);
+}
+
+}  // namespace kv

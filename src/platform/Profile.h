@@ -1,0 +1,39 @@
+// Profile (INI) files with the Windows semantics the project file relies on:
+// "[Section]" and "Key=Value" lines, names compared without regard to case, values
+// trimmed and stripped of one pair of enclosing quotes, writes that replace a key in
+// place or add it at the end of its section, and Windows-1250 text on disk.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class TProfileFile {
+ public:
+  // Reads the file; a missing or unreadable file leaves the profile empty (false).
+  bool Load(const std::string& path);
+  // Writes the whole profile (CR LF lines, Windows-1250) in one replace; false with
+  // a Croatian message when it cannot be saved, the old file then stays untouched.
+  bool Save(const std::string& path, std::string& error) const;
+
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+  // The leading integer of the value (as "12abc" -> 12), or def without one.
+  int ReadInteger(const std::string& section, const std::string& key, int def) const;
+  bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+  bool HasKey(const std::string& section, const std::string& key) const;
+
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int value);
+  void WriteBool(const std::string& section, const std::string& key, bool value);
+
+  std::vector<std::string> Lines;  // UTF-8, without line ends
+
+ private:
+  // Index of the section header line, or -1.
+  int FindSection(const std::string& section) const;
+  // Index of the key line inside the section starting after `header`, or -1.
+  int FindKey(int header, const std::string& key) const;
+};
+
+}  // namespace kv

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "TestBeams.h"
+#include "analysis/KVTruss.h"
+
+namespace kv {
+namespace {
+
+using test::DefaultBeam;
+using test::NoOpening;
+
+// The construction steps of the analysis run, without solving.
+TTrussModel Built(const TKVInput& in) {
+  TTrussModel m(in);
+  m.BuildGrid();
+  m.BuildMembers();
+  m.AssignGroups();
+  m.ApplyLoads();
+  return m;
+}
+
+int CountKind(const TTrussModel& m, std::uint8_t kind) {
+  return static_cast<int>(std::count_if(m.Members.begin(), m.Members.end(),
+                                        [&](const TTrussMember& t) { return t.Kind == kind; }));
+}
+
+int CountInactive(const TTrussModel& m) {
+  return static_cast<int>(
+      std::count_if(m.Nodes.begin(), m.Nodes.end(), [](const TTrussNode& n) { return !n.Active; }));
+}
+
+double SumFy(const TTrussModel& m) {
+  return std::accumulate(m.Nodes.begin(), m.Nodes.end(), 0.0,
+                         [](double s, const TTrussNode& n) { return s + n.Fy; });
+}
+
+bool Contains(const std::vector<double>& lines, double v) {
+  return std::any_of(lines.begin(), lines.end(), [&](double x) { return std::abs(x - v) < 1e-9; });
+}
+
+TEST(TrussModel, ConstructorSetsFactorsAndMaterial) {
+  const TTrussModel m(DefaultBeam());
+  EXPECT_EQ(m.Method, 0);
+  EXPECT_EQ(m.StrutCostFactor, 0.15);
+  EXPECT_EQ(m.WebTieCostFactor, 1.5);
+  EXPECT_DOUBLE_EQ(m.Material.fcd, 20.0);
+  EXPECT_TRUE(m.Nodes.empty());
+  EXPECT_TRUE(m.Members.empty());
+  EXPECT_TRUE(m.ErrorText.empty());
+}
+
+TEST(TrussGrid, DefaultBeamGrid) {
+  const TTrussModel m = Built(DefaultBeam());
+  EXPECT_DOUBLE_EQ(m.XLeftSupport, 200);
+  EXPECT_DOUBLE_EQ(m.XRightSupport, 6800);
+  EXPECT_DOUBLE_EQ(m.YBottomTie, 150);
+  EXPECT_DOUBLE_EQ(m.YTopChord, 2760);
+  EXPECT_DOUBLE_EQ(m.GridStep, 522);
+  EXPECT_DOUBLE_EQ(m.OpeningOffset, 55);
+  for (double x : {200.0, 3500.0, 4245.0, 5355.0, 6800.0})
+    EXPECT_TRUE(Contains(m.XLines, x)) << x;
+  for (double y : {150.0, 845.0, 2155.0, 2760.0})
+    EXPECT_TRUE(Contains(m.YLines, y)) << y;
+  EXPECT_EQ(m.ColCount, 15);
+  EXPECT_EQ(m.RowCount, 8);
+  EXPECT_TRUE(std::is_sorted(m.XLines.begin(), m.XLines.end()));
+  EXPECT_TRUE(std::is_sorted(m.YLines.begin(), m.YLines.end()));
+  ASSERT_EQ(m.Nodes.size(), 120u);
+  EXPECT_EQ(CountInactive(m), 2);
+  for (int i = 0; i < 120; ++i) {
+    EXPECT_EQ(m.NodeIndex(m.Nodes[i].Row, m.Nodes[i].Col), i);
+    EXPECT_EQ(m.Nodes[i].X, m.XLines[m.Nodes[i].Col]);
+    EXPECT_EQ(m.Nodes[i].Y, m.YLines[m.Nodes[i].Row]);
+  }
+  const TTrussNode& left = m.Nodes[m.LeftSupportNode];
+  const TTrussNode& right = m.Nodes[m.RightSupportNode];
+  EXPECT_EQ(m.LeftSupportNode, 0);
+  EXPECT_EQ(m.RightSupportNode, 14);
+  EXPECT_TRUE(left.FixX && left.FixY);
+  EXPECT_TRUE(!right.FixX && right.FixY);
+}
+
+TEST(TrussGrid, DefaultBeamGroundStructure) {
+  const TTrussModel m = Built(DefaultBeam());
+  EXPECT_EQ(m.Members.size(), 710u);
+  EXPECT_EQ(CountKind(m, kHorizontal), 108);
+  EXPECT_EQ(CountKind(m, kVertical), 102);
+  EXPECT_EQ(CountKind(m, kDiagonal), 500);
+  int pairs = 0;
+  for (std::size_t i = 0; i < m.Members.size(); ++i) {
+    const TTrussMember& t = m.Members[i];
+    if (t.Partner < 0) continue;
+    EXPECT_EQ(m.Members[t.Partner].Partner, static_cast<int>(i));
+    if (t.Partner > static_cast<int>(i)) ++pairs;
+  }
+  EXPECT_EQ(pairs, 92);
+  // Inactive nodes carry no member; every member has unit direction cosines.
+  for (const TTrussMember& t : m.Members) {
+    EXPECT_TRUE(m.Nodes[t.NodeI].Active && m.Nodes[t.NodeJ].Active);
+    EXPECT_NEAR(t.Cx * t.Cx + t.Cy * t.Cy, 1.0, 1e-12);
+    EXPECT_GT(t.Width, 0);
+  }
+}
+
+TEST(TrussGrid, DefaultBeamLoads) {
+  const TTrussModel m = Built(DefaultBeam());
+  EXPECT_DOUBLE_EQ(m.QTopEd, 168);
+  EXPECT_DOUBLE_EQ(m.QBottomEd, 35.25);
+  EXPECT_NEAR(m.SelfWeightEd, 167.0625, 1e-9);
+  EXPECT_NEAR(m.TotalLoadEd, 1589.8125, 1e-9);
+  EXPECT_NEAR(SumFy(m), -m.TotalLoadEd, 1e-9);
+  for (const TTrussNode& n : m.Nodes)
+    EXPECT_EQ(n.Fx, 0);
+}
+
+TEST(TrussGrid, NoOpeningBeam) {
+  const TTrussModel m = Built(NoOpening());
+  EXPECT_EQ(m.ColCount, 15);
+  EXPECT_EQ(m.RowCount, 6);
+  EXPECT_EQ(m.Members.size(), 541u);
+  EXPECT_EQ(CountInactive(m), 0);
+  EXPECT_TRUE(Contains(m.XLines, 3500));
+  EXPECT_NEAR(SumFy(m), -m.TotalLoadEd, 1e-9);
+  for (const TTrussMember& t : m.Members)
+    EXPECT_TRUE(t.Group == kGroupWeb || t.Group == kGroupMainTie || t.Group == kGroupTopChord);
+}
+
+TEST(TrussGrid, DefaultBeamGroups) {
+  const TTrussModel m = Built(DefaultBeam());
+  const double off = m.OpeningOffset;
+  for (const TTrussMember& t : m.Members) {
+    const TTrussNode& ni = m.Nodes[t.NodeI];
+    switch (t.Group) {
+      case kGroupMainTie:
+        EXPECT_TRUE(t.Kind == kHorizontal && ni.Row == 0);
+        break;
+      case kGroupTopChord:
+        EXPECT_TRUE(t.Kind == kHorizontal && ni.Row == m.RowCount - 1 && t.TopChord);
+        break;
+      case kGroupBelowOpening:
+        EXPECT_TRUE(t.Kind == kHorizontal && ni.Y == 900 - off);
+        break;
+      case kGroupAboveOpening:
+        EXPECT_TRUE(t.Kind == kHorizontal && ni.Y == 2100 + off);
+        break;
+      case kGroupOpeningVertical:
+        EXPECT_TRUE(t.Kind == kVertical && (ni.X == 4300 - off || ni.X == 5300 + off));
+        break;
+      default:
+        EXPECT_EQ(t.Group, kGroupWeb);
+        EXPECT_FALSE(t.TopChord);
+    }
+  }
+  int tie = -1;
+  for (int g = kGroupMainTie; g <= kGroupTopChord; ++g) {
+    EXPECT_TRUE(std::any_of(m.Members.begin(), m.Members.end(), [&](const TTrussMember& t) {
+      return t.Group == g;
+    })) << g;
+  }
+  // Nothing solved yet: no tension anywhere.
+  EXPECT_EQ(m.MaxTieForce(kGroupMainTie, tie), 0);
+  EXPECT_EQ(tie, -1);
+  EXPECT_EQ(m.MaxAbsForce(), 1e-6);
+}
+
+TEST(TrussGrid, SupportMemberWidths) {
+  const TTrussModel m = Built(DefaultBeam());
+  const double a = m.Input.a;
+  for (const TTrussMember& t : m.Members) {
+    const bool atSupport = t.NodeI == m.LeftSupportNode || t.NodeI == m.RightSupportNode ||
+                           t.NodeJ == m.LeftSupportNode || t.NodeJ == m.RightSupportNode;
+    if (!atSupport) continue;
+    if (t.Kind == kDiagonal) {
+      const double theta = std::atan2(std::abs(t.Cy), std::abs(t.Cx));
+      EXPECT_GE(t.Width, a * std::sin(theta) + 2 * m.YBottomTie * std::cos(theta) - 1e-9);
+      EXPECT_NEAR(t.DiagWidth, std::abs(t.Cx * t.Cy) * t.Length, 1e-9);
+    } else if (t.Kind == kVertical) {
+      EXPECT_GE(t.Width, a);
+    }
+  }
+  // Row 0 reaches the bottom edge, the top row the top edge.
+  const TTrussMember& bottom = m.Members[0];
+  EXPECT_DOUBLE_EQ(bottom.Width, m.YLines[0] + (m.YLines[1] - m.YLines[0]) / 2);
+}
+
+TEST(TrussGrid, OpeningZoneMargins) {
+  TTrussModel m = Built(DefaultBeam());
+  const double off = m.OpeningOffset;
+  // A node on a tie axis around the opening stays outside the zone.
+  EXPECT_FALSE(m.InOpeningZone(4300 - off, 1500));
+  EXPECT_FALSE(m.InOpeningZone(4800, 900 - off));
+  EXPECT_FALSE(m.InOpeningZone(4300 - off + 1, 1500));
+  EXPECT_TRUE(m.InOpeningZone(4300 - off + 1.5, 1500));
+  EXPECT_TRUE(m.InOpeningZone(4800, 1500));
+  m.Input.HasOpening = false;
+  EXPECT_FALSE(m.InOpeningZone(4800, 1500));
+}
+
+TEST(TrussGrid, CellWithCentreInZoneHasNoDiagonals) {
+  const TTrussModel m = Built(DefaultBeam());
+  for (int j = 0; j + 1 < m.RowCount; ++j) {
+    for (int k = 0; k + 1 < m.ColCount; ++k) {
+      if (!m.InOpeningZone((m.XLines[k] + m.XLines[k + 1]) / 2, (m.YLines[j] + m.YLines[j + 1]) / 2))
+        continue;
+      const int bl = m.NodeIndex(j, k), tr = m.NodeIndex(j + 1, k + 1);
+      for (const TTrussMember& t : m.Members)
+        EXPECT_FALSE(t.NodeI == bl && t.NodeJ == tr);
+    }
+  }
+}
+
+TEST(TrussGrid, CloseBreakpointsCollapseIntoTheLowerOne) {
+  // The opening's left tie axis at 3510 lies 10 mm from mid-span (3500) and is thinned away.
+  TKVInput in = DefaultBeam();
+  in.OpX = 3565;
+  in.OpW = 800;
+  const TTrussModel m = Built(in);
+  EXPECT_TRUE(Contains(m.XLines, 3500));
+  EXPECT_FALSE(Contains(m.XLines, 3510));
+}
+
+TEST(TrussGrid, LongBeamEnlargesTheStepToFit) {
+  struct Case {
+    const char* name;
+    double L, H, a;
+    bool opening;
+    double expectedStep;  // 0: only the limit is checked
+    int expectedCols;
+  };
+  const Case cases[] = {
+      {"20 m x 1 m, no opening", 20000, 1000, 400, false, 315, 63},
+      {"40 m x 1.5 m, opening", 40000, 1500, 400, true, 0, 0},
+      {"1 m x 15 m", 1000, 15000, 250, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TKVInput in = DefaultBeam();
+    in.L = c.L;
+    in.H = c.H;
+    in.a = c.a;
+    in.HasOpening = c.opening;
+    in.OpX = c.L / 2;
+    in.OpY = 400;
+    in.OpW = 800;
+    in.OpH = 500;
+    std::string msg;
+    ASSERT_TRUE(ValidateInput(in, msg)) << c.name << ": " << msg;
+    const TTrussModel m = Built(in);
+    EXPECT_LE(m.ColCount, kMaxGridLines) << c.name;
+    EXPECT_LE(m.RowCount, kMaxGridLines) << c.name;
+    EXPECT_EQ(m.Nodes.size(), static_cast<std::size_t>(m.ColCount * m.RowCount)) << c.name;
+    if (c.expectedStep > 0) {
+      EXPECT_EQ(m.GridStep, c.expectedStep) << c.name;
+      EXPECT_EQ(m.ColCount, c.expectedCols) << c.name;
+    }
+  }
+}
+
+TEST(TrussGrid, ChordAxisNearOpeningIsMoved) {
+  // With a 6 m high wall the default chord axes lie 300 and 480 mm from the edges;
+  // openings 250 mm from the bottom and 300 mm from the top leave one-row strips.
+  TKVInput in = DefaultBeam();
+  in.L = 12000;
+  in.H = 6000;
+  in.a = 400;
+  in.OpX = 3000;
+  in.OpW = 1000;
+  in.OpY = 250;
+  in.OpH = 1000;
+  TTrussModel low = Built(in);
+  EXPECT_DOUBLE_EQ(low.YBottomTie, in.Cover + 35);
+  EXPECT_DOUBLE_EQ(low.YTopChord, 6000 - 0.08 * 6000);
+  EXPECT_TRUE(Contains(low.YLines, in.Cover + 35));
+  EXPECT_TRUE(Contains(low.YLines, in.OpY - low.OpeningOffset));
+
+  in.OpY = 4000;
+  in.OpH = 1700;
+  TTrussModel high = Built(in);
+  EXPECT_DOUBLE_EQ(high.YBottomTie, 300);
+  EXPECT_DOUBLE_EQ(high.YTopChord, 6000 - (in.Cover + 40));
+  EXPECT_TRUE(Contains(high.YLines, 6000 - (in.Cover + 40)));
+  EXPECT_TRUE(Contains(high.YLines, 5700 + high.OpeningOffset));
+}
+
+TEST(TrussModel, Labels) {
+  TTrussModel m = Built(DefaultBeam());
+  EXPECT_EQ(m.MemberLabel(0), "1-2");
+  const char* names[] = {"hrbat (mreža)",       "glavna donja zatega", "zatega ispod otvora",
+                         "zatega iznad otvora", "vertikala uz otvor",  "gornji pojas"};
+  for (int g = 0; g < 6; ++g)
+    EXPECT_EQ(TTrussModel::GroupName(g), names[g]);
+  EXPECT_EQ(TTrussModel::GroupName(6), "?");
+  EXPECT_EQ(TTrussModel::GroupName(-1), "?");
+}
+
+TEST(TrussModel, MaxTieForceFirstMemberWinsOnEqualForces) {
+  TTrussModel m = Built(DefaultBeam());
+  m.Members[1].Force = 5;
+  m.Members[3].Force = 5;
+  m.Members[2].Force = -7;
+  int member = -1;
+  EXPECT_EQ(m.MaxTieForce(kGroupMainTie, member), 5);
+  EXPECT_EQ(member, 1);
+  EXPECT_EQ(m.MaxAbsForce(), 7);
+}
+
+}  // namespace
+}  // namespace kv

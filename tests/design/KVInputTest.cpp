@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "design/KVTypes.h"
+
+namespace kv {
+namespace {
+
+TKVInput Defaults() {
+  TKVInput in;
+  SetInputDefaults(in);
+  return in;
+}
+
+TEST(ValidateInput, DefaultsPassAndMessageIsCleared) {
+  std::string msg = "old";
+  EXPECT_TRUE(ValidateInput(Defaults(), msg));
+  EXPECT_EQ(msg, "");
+  const TKVInput in = Defaults();
+  EXPECT_EQ(in.Project, "Stambeno-poslovna građevina");
+  EXPECT_EQ(in.Element, "Zidni nosač ZN-1");
+  EXPECT_EQ(in.ConcreteClass, 2);
+  EXPECT_DOUBLE_EQ(in.GammaS, 1.15);
+}
+
+struct Case {
+  const char* name;
+  std::function<void(TKVInput&)> edit;
+  const char* message;  // nullptr: passes
+};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class ValidateRules : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ValidateRules, FirstFailingRuleDecides) {
+  TKVInput in = Defaults();
+  GetParam().edit(in);
+  const TKVInput before = in;
+  std::string msg;
+  const bool ok = ValidateInput(in, msg);
+  if (GetParam().message == nullptr) {
+    EXPECT_TRUE(ok) << msg;
+  } else {
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(msg, GetParam().message);
+  }
+  // validation reports, it does not correct
+  EXPECT_TRUE(in.L == before.L || (std::isnan(in.L) && std::isnan(before.L)));
+}
+
+const char* kLength = "Duljina nosača mora biti 100 - 4000 cm.";
+const char* kHeight = "Visina nosača mora biti 50 - 1500 cm.";
+const char* kThick = "Debljina nosača mora biti 12 - 100 cm.";
+const char* kBearing = "Duljina oslonca mora biti 10 cm - L/4.";
+const char* kCover = "Zaštitni sloj mora biti 1,5 - 8 cm.";
+const char* kSize = "Otvor mora biti najmanje 20 x 20 cm.";
+const char* kLeft = "Otvor ne smije biti iznad lijevog oslonca (razmak od oslonca najmanje 15 cm).";
+const char* kRight = "Otvor ne smije biti iznad desnog oslonca (razmak od oslonca najmanje 15 cm).";
+const char* kBelow = "Ispod otvora mora ostati barem 25 cm betona.";
+const char* kAbove = "Iznad otvora mora ostati barem 30 cm betona.";
+const char* kAlpha = "Koeficijent alfa,cc mora biti veći od 0 i najviše 1,0.";
+const char* kTooThin = "Zaštitni sloj je prevelik za debljinu nosača (potrebno je b ≥ 2c + 4 cm).";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValidateRules,
+    ::testing::Values(
+        Case{"L1000", [](TKVInput& i) { i.L = 1000, i.a = 250, i.HasOpening = false; }, nullptr},
+        Case{"L40000", [](TKVInput& i) { i.L = 40000; }, nullptr},
+        Case{"LBelow", [](TKVInput& i) { i.L = 999.9; }, kLength},
+        Case{"LAbove", [](TKVInput& i) { i.L = 40000.1; }, kLength},
+        Case{"LNaN", [](TKVInput& i) { i.L = kNaN; }, kLength},
+        Case{"H500", [](TKVInput& i) { i.H = 500, i.HasOpening = false; }, nullptr},
+        Case{"HAbove", [](TKVInput& i) { i.H = 15000.5; }, kHeight},
+        Case{"bBelow", [](TKVInput& i) { i.b = 119; }, kThick},
+        Case{"bNaN", [](TKVInput& i) { i.b = kNaN; }, kThick},
+        Case{"aQuarter", [](TKVInput& i) { i.a = 1750, i.HasOpening = false; }, nullptr},
+        Case{"aOverQuarter", [](TKVInput& i) { i.a = 1750.001; }, kBearing},
+        Case{"aBelow", [](TKVInput& i) { i.a = 99; }, kBearing},
+        Case{"CoverLimits", [](TKVInput& i) { i.Cover = 80; }, nullptr},
+        Case{"CoverBelow", [](TKVInput& i) { i.Cover = 14.9; }, kCover},
+        Case{"OpeningSmall", [](TKVInput& i) { i.OpH = 199; }, kSize},
+        Case{"OpeningAtLeftLimit", [](TKVInput& i) { i.OpX = 550; }, nullptr},
+        Case{"OpeningOverLeft", [](TKVInput& i) { i.OpX = 549; }, kLeft},
+        Case{"OpeningAtRightLimit", [](TKVInput& i) { i.OpX = 7000 - 400 - 150 - 1000; }, nullptr},
+        Case{"OpeningOverRight", [](TKVInput& i) { i.OpX = 5451; }, kRight},
+        Case{"OpeningLow", [](TKVInput& i) { i.OpY = 249; }, kBelow},
+        Case{"OpeningHigh", [](TKVInput& i) { i.OpY = 1501; }, kAbove},
+        Case{"NoOpeningIgnoresNonsense",
+             [](TKVInput& i) { i.HasOpening = false, i.OpW = 0, i.OpH = -5, i.OpX = -100, i.OpY = kNaN; },
+             nullptr},
+        Case{"SeveralFailLengthFirst", [](TKVInput& i) { i.L = 500, i.b = 50; }, kLength},
+        Case{"AlphaZero", [](TKVInput& i) { i.AlphaCC = 0; }, kAlpha},
+        Case{"AlphaAboveOne", [](TKVInput& i) { i.AlphaCC = 1.01; }, kAlpha},
+        Case{"AlphaNaN", [](TKVInput& i) { i.AlphaCC = kNaN; }, kAlpha},
+        Case{"AlphaOneAndPointEight", [](TKVInput& i) { i.AlphaCC = 0.85; }, nullptr},
+        Case{"CoversOverlap", [](TKVInput& i) { i.b = 150, i.Cover = 80; }, kTooThin},
+        Case{"CoversJustFit", [](TKVInput& i) { i.b = 200, i.Cover = 80; }, nullptr}),
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace kv
