@@ -1,6 +1,8 @@
 // Writes a DXF file for the check by an independent DXF reader, together with what
 // the reader must find, tab-separated: "COUNT layer type n" per layer and entity
-// type, and "TEXT value" per text. Usage: kv_dxf_sample OUT.dxf OUT.expected
+// type, and "TEXT value" per text. Usage: kv_dxf_sample OUT.dxf OUT.expected [beam]
+// where "beam" writes the default beam's reinforcement drawing with its
+// strut-and-tie drawing stacked below, and no argument a hand-made pair of drawings.
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -9,6 +11,9 @@
 #include <vector>
 
 #include "exchange/KVDxf.h"
+#ifdef KV_WITH_DESIGN
+#include "reinforcement/KVReinf.h"
+#endif
 
 namespace {
 
@@ -66,6 +71,35 @@ std::vector<TDrawing> HandMadeDrawings() {
   return drawings;
 }
 
+#ifdef KV_WITH_DESIGN
+// The DXF command's pair: the reinforcement drawing, and under it the strut-and-tie
+// drawing separated by 15 % of its own height.
+bool DefaultBeamDrawings(std::vector<TDrawing>& Drawings, std::vector<double>& Offsets) {
+  TKVInput input;
+  SetInputDefaults(input);
+  TTrussModel model(input);
+  if (!model.Solve()) {
+    std::fprintf(stderr, "%s\n", model.ErrorText.c_str());
+    return false;
+  }
+  TReinfDesign design(model);
+  design.Design();
+  Drawings.assign(2, TDrawing());
+  BuildReinforcementDrawing(design, Drawings[0]);
+  BuildStmDrawing(model, Drawings[1]);
+  double minXr, minYr, maxXr, maxYr, minXs, minYs, maxXs, maxYs;
+  Drawings[0].GetExtents(minXr, minYr, maxXr, maxYr);
+  Drawings[1].GetExtents(minXs, minYs, maxXs, maxYs);
+  Offsets = {0, minYr - 0.15 * (maxYs - minYs) - maxYs};
+  return true;
+}
+#else
+bool DefaultBeamDrawings(std::vector<TDrawing>&, std::vector<double>&) {
+  std::fprintf(stderr, "built without the reinforcement design\n");
+  return false;
+}
+#endif
+
 std::string TypeOf(const TEntity& E) {
   switch (E.Kind) {
     case kEntLine:
@@ -92,12 +126,14 @@ std::string DxfTextValue(const std::string& Text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kv_dxf_sample OUT.dxf OUT.expected\n");
+  const bool beam = argc == 4 && std::string(argv[3]) == "beam";
+  if (argc != 3 && !beam) {
+    std::fprintf(stderr, "usage: kv_dxf_sample OUT.dxf OUT.expected [beam]\n");
     return 2;
   }
-  const std::vector<TDrawing> drawings = HandMadeDrawings();
-  const std::vector<double> offsets{0, -6000};
+  std::vector<TDrawing> drawings = HandMadeDrawings();
+  std::vector<double> offsets{0, -6000};
+  if (beam && !DefaultBeamDrawings(drawings, offsets)) return 1;
 
   std::vector<const TDrawing*> list;
   std::map<std::pair<std::string, std::string>, int> counts;
