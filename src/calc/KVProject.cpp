@@ -1,0 +1,95 @@
+// Keys of the project file and their number formats.
+
+#include "calc/KVProject.h"
+
+#include <array>
+
+namespace kv {
+
+namespace {
+
+struct TNumberKey {
+  const char* Section;
+  const char* Key;
+  double TKVInput::*Field;
+  int Decimals;
+};
+
+// Numeric keys in the order they are written; "Postoji" and "Beton" sit between them.
+const std::array<TNumberKey, 4> kGeometryKeys = {{
+    {"Geometrija", "L", &TKVInput::L, 1},
+    {"Geometrija", "H", &TKVInput::H, 1},
+    {"Geometrija", "b", &TKVInput::b, 1},
+    {"Geometrija", "a", &TKVInput::a, 1},
+}};
+const std::array<TNumberKey, 10> kOpeningAndLoadKeys = {{
+    {"Otvor", "x", &TKVInput::OpX, 1},
+    {"Otvor", "y", &TKVInput::OpY, 1},
+    {"Otvor", "w", &TKVInput::OpW, 1},
+    {"Otvor", "h", &TKVInput::OpH, 1},
+    {"Opterecenje", "gk_gore", &TKVInput::gkTop, 3},
+    {"Opterecenje", "qk_gore", &TKVInput::qkTop, 3},
+    {"Opterecenje", "gk_dolje", &TKVInput::gkBottom, 3},
+    {"Opterecenje", "qk_dolje", &TKVInput::qkBottom, 3},
+    {"Opterecenje", "gamaG", &TKVInput::GammaG, 3},
+    {"Opterecenje", "gamaQ", &TKVInput::GammaQ, 3},
+}};
+const std::array<TNumberKey, 2> kMaterialKeys = {{
+    {"Materijal", "c", &TKVInput::Cover, 1},
+    {"Materijal", "alfacc", &TKVInput::AlphaCC, 3},
+}};
+
+template <std::size_t N>
+void WriteNumbers(TProfileFile& Profile, const TKVInput& Input, const std::array<TNumberKey, N>& Keys) {
+  for (const TNumberKey& K : Keys)
+    Profile.WriteString(K.Section, K.Key, FloatToTextPoint(Input.*K.Field, K.Decimals));
+}
+
+template <std::size_t N>
+void ReadNumbers(const TProfileFile& Profile, TKVInput& Input, const std::array<TNumberKey, N>& Keys) {
+  for (const TNumberKey& K : Keys) {
+    const double Default = Input.*K.Field;
+    Input.*K.Field = TextToFloat(Profile.ReadString(K.Section, K.Key, ""), Default);
+  }
+}
+
+}  // namespace
+
+void WriteProject(TProfileFile& Profile, const TKVInput& Input, int Method) {
+  Profile.WriteString("Projekt", "Naziv", Input.Project);
+  Profile.WriteString("Projekt", "Element", Input.Element);
+  WriteNumbers(Profile, Input, kGeometryKeys);
+  Profile.WriteInteger("Otvor", "Postoji", Input.HasOpening ? 1 : 0);
+  WriteNumbers(Profile, Input, kOpeningAndLoadKeys);
+  Profile.WriteInteger("Materijal", "Beton", Input.ConcreteClass);
+  WriteNumbers(Profile, Input, kMaterialKeys);
+  Profile.WriteInteger("Metoda", "STM", Method);
+}
+
+void ReadProject(const TProfileFile& Profile, TKVInput& Input, int& Method) {
+  SetInputDefaults(Input);
+  Input.Project = Profile.ReadString("Projekt", "Naziv", Input.Project);
+  Input.Element = Profile.ReadString("Projekt", "Element", Input.Element);
+  ReadNumbers(Profile, Input, kGeometryKeys);
+  Input.HasOpening = Profile.ReadInteger("Otvor", "Postoji", Input.HasOpening ? 1 : 0) != 0;
+  ReadNumbers(Profile, Input, kOpeningAndLoadKeys);
+  Input.ConcreteClass = Profile.ReadInteger("Materijal", "Beton", Input.ConcreteClass);
+  ReadNumbers(Profile, Input, kMaterialKeys);
+  Method = Profile.ReadInteger("Metoda", "STM", kMethodOptimisation);
+  if (Method != kMethodOptimisation && Method != kMethodStiffness) Method = kMethodOptimisation;
+}
+
+bool WriteProjectFile(const std::string& Path, const TKVInput& Input, int Method, std::string& Error) {
+  TProfileFile Profile;
+  Profile.Load(Path);
+  WriteProject(Profile, Input, Method);
+  return Profile.Save(Path, Error);
+}
+
+void ReadProjectFile(const std::string& Path, TKVInput& Input, int& Method) {
+  TProfileFile Profile;
+  Profile.Load(Path);
+  ReadProject(Profile, Input, Method);
+}
+
+}  // namespace kv

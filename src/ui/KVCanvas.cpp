@@ -1,0 +1,369 @@
+// Painting of drawings and of the logo with QPainter. Shapes are drawn without
+// antialiasing so that every pixel lands where the mapping puts it; texts are
+// antialiased outlines.
+
+#include "ui/KVCanvas.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "drawing/KVDrawRound.h"
+#include "platform/CodePage.h"
+#include "platform/SafeFile.h"
+
+namespace kv {
+
+namespace {
+
+// A rectangle narrower or lower than this many pixels shows nothing.
+constexpr int kMinViewPixels = 20;
+// Margin around a fitted drawing, as a share of the rectangle's smaller side.
+constexpr double kFitMargin = 0.03;
+// Texts of this pixel height or less are left out (and cannot be clicked).
+constexpr int kMaxHiddenTextPixels = 4;
+// The ascent of a text cell, taken as this share of the cell height for baseline anchoring.
+constexpr double kAscentShare = 0.85;
+// A text turned by at least this many degrees is laid out as reading upwards.
+constexpr double kRotatedTextAngle = 1;
+// Pixel coordinates are kept inside this range so that odd drawings never overflow.
+constexpr double kPixelLimit = 1 << 28;
+// Dash pattern of a 1-pixel dashed pen, in pixels: 18 on, 6 off.
+const QList<qreal> kDashPattern = {18, 6};
+// Enlargement of a dimension text's rectangle for hit testing, in pixels.
+constexpr int kHitGrowX = 6;
+constexpr int kHitGrowY = 4;
+
+const QColor kEditableDimColour(0, 70, 200);
+const QColor kHotDimColour(200, 0, 0);
+const QColor kHotBoxFill(255, 240, 160);
+const QColor kHotBoxPen(220, 160, 0);
+
+const char* const kDrawingFontFace = "Arial";
+// The logo's face, with an installed humanist sans for systems that lack it.
+const QStringList kLogoFontFaces = {"Segoe UI", "DejaVu Sans"};
+
+int RoundPx(double Value) {
+  return static_cast<int>(RoundHalfEven(std::clamp(Value, -kPixelLimit, kPixelLimit)));
+}
+
+// Pixel rectangle with exclusive right and bottom edges, as the window system keeps them.
+struct TPixRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// A filled and outlined rectangle covering Left .. Right - 1 and Top .. Bottom - 1.
+QRect OutlinedRect(const TPixRect& R) {
+  return QRect(R.Left, R.Top, R.Right - R.Left - 1, R.Bottom - R.Top - 1);
+}
+
+// Layout of one text entity in pixels.
+struct TTextLayout {
+  QFont Font;
+  QString Text;
+  QPoint Out;  // top-left corner of the text cell before rotation
+  int Ascent = 0;
+  double Angle = 0;
+  TPixRect Box;  // the pixels the (possibly rotated) text covers
+};
+
+// The drawing font at an em height in pixels; the painter applies any rotation.
+QFont DrawingFont(int PixelHeight) {
+  QFont Font(kDrawingFontFace);
+  Font.setPixelSize(PixelHeight);
+  Font.setWeight(QFont::Normal);
+  Font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferOutline));
+  return Font;
+}
+
+// False when the text is too small to show at this scale.
+bool LayoutText(const TEntity& E, const TDrawingFit& Fit, const QPaintDevice* Device, TTextLayout& L) {
+  const int ph = RoundPx(E.TextHeight * Fit.Scale);
+  if (ph <= kMaxHiddenTextPixels) return false;
+  L.Font = DrawingFont(ph);
+  L.Text = DrawingTextToWide(E.Text);
+  L.Angle = RoundHalfEven(E.Angle * 10) / 10;  // in tenths of a degree, as fonts take it
+  const QFontMetrics Fm = Device ? QFontMetrics(L.Font, Device) : QFontMetrics(L.Font);
+  const int cx = Fm.horizontalAdvance(L.Text);
+  const int cy = Fm.height();
+  L.Ascent = Fm.ascent();
+  const QPoint P = Fit.Map(E.X1, E.Y1);
+  if (std::abs(E.Angle) < kRotatedTextAngle) {
+    const int Left = E.HAlign == 0 ? P.x() : E.HAlign == 1 ? P.x() - cx / 2 : P.x() - cx;
+    const int Top = E.VAlign == 0   ? P.y() - RoundPx(kAscentShare * cy)
+                    : E.VAlign == 1 ? P.y() - cy / 2
+                                    : P.y();
+    L.Out = QPoint(Left, Top);
+    L.Box = {Left, Top, Left + cx, Top + cy};
+  } else {
+    const int X = E.VAlign == 0 ? P.x() - RoundPx(kAscentShare * cy) : E.VAlign == 1 ? P.x() - cy / 2 : P.x();
+    const int Y = E.HAlign == 0 ? P.y() : E.HAlign == 1 ? P.y() + cx / 2 : P.y() + cx;
+    L.Out = QPoint(X, Y);
+    L.Box = {X, Y - cx, X + cy, Y};
+  }
+  return true;
+}
+
+void PaintText(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int HotDim) {
+  TTextLayout L;
+  if (!LayoutText(E, Fit, Canvas.device(), L)) return;
+  const bool Editing = HotDim >= 0 && E.DimId > 0;
+  const bool Highlighted = HotDim > 0 && E.DimId == HotDim;
+  QColor Colour = EntityColour(E.Colour);
+  if (Editing) Colour = kEditableDimColour;
+  if (Highlighted) {
+    Canvas.setPen(QPen(kHotBoxPen, 1));
+    Canvas.setBrush(kHotBoxFill);
+    Canvas.drawRect(OutlinedRect({L.Box.Left - 3, L.Box.Top - 1, L.Box.Right + 3, L.Box.Bottom + 1}));
+    Colour = kHotDimColour;
+  }
+  Canvas.save();
+  Canvas.setFont(L.Font);
+  Canvas.setPen(Colour);
+  Canvas.setBackgroundMode(Qt::TransparentMode);
+  Canvas.translate(L.Out);
+  if (std::abs(E.Angle) >= kRotatedTextAngle) Canvas.rotate(-L.Angle);
+  Canvas.drawText(QPoint(0, L.Ascent), L.Text);
+  Canvas.restore();
+}
+
+QPen EntityPen(const TEntity& E, double PenScale) {
+  const int Width = std::max(1, RoundPx(std::max(1.0, E.Weight) * PenScale));
+  QPen Pen(EntityColour(E.Colour), Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  if (E.Dashed && Width == 1) Pen.setDashPattern(kDashPattern);
+  return Pen;
+}
+
+void PaintEntity(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int HotDim, double PenScale) {
+  if (E.Kind == kEntText) {
+    PaintText(Canvas, E, Fit, HotDim);
+    return;
+  }
+  Canvas.setPen(EntityPen(E, PenScale));
+  if (E.Kind == kEntLine) {
+    Canvas.drawLine(Fit.Map(E.X1, E.Y1), Fit.Map(E.X2, E.Y2));
+  } else if (E.Kind == kEntPolyline) {
+    if (E.Points.size() < 2) return;
+    QPolygon Poly;
+    Poly.reserve(static_cast<int>(E.Points.size()) + 1);
+    for (const TDrawPoint& P : E.Points)
+      Poly.append(Fit.Map(P.X, P.Y));
+    if (E.Filled) {
+      Canvas.setBrush(EntityColour(E.FillColour));
+      Canvas.drawPolygon(Poly);
+    } else {
+      if (E.Closed) Poly.append(Poly.first());
+      Canvas.setBrush(Qt::NoBrush);
+      Canvas.drawPolyline(Poly);
+    }
+  } else if (E.Kind == kEntCircle) {
+    const int r = std::max(1, RoundPx(E.Radius * Fit.Scale));
+    if (E.Filled)
+      Canvas.setBrush(EntityColour(E.FillColour));
+    else
+      Canvas.setBrush(Qt::NoBrush);
+    Canvas.drawEllipse(Fit.Map(E.X1, E.Y1), r, r);
+  }
+}
+
+QImage WhiteBitmap(int Width, int Height) {
+  QImage Bitmap(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
+  Bitmap.fill(Qt::white);
+  return Bitmap;
+}
+
+}  // namespace
+
+QPoint TDrawingFit::Map(double X, double Y) const {
+  return QPoint(RoundPx((X - MinX) * Scale + OriginX), RoundPx(OriginY - (Y - MinY) * Scale));
+}
+
+QColor EntityColour(int Index) {
+  if (Index < 0) return QColor(255, 255, 255);
+  std::uint8_t R = 0, G = 0, B = 0;
+  AciToRgb(Index, R, G, B);
+  return QColor(R, G, B);
+}
+
+QString ToWideText(const std::string& Text) {
+  QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString Wide = Utf8(QByteArrayView(Text.data(), static_cast<qsizetype>(Text.size())));
+  if (Utf8.hasError()) Wide = QString::fromStdString(Cp1250ToUtf8(Text));
+  return Wide;
+}
+
+QString DrawingTextToWide(const std::string& Text) {
+  return ToWideText(Text).replace(QChar('@'), QChar(0x00D8));
+}
+
+bool FitDrawing(const TDrawing* Drawing, const QRect& Rect, TDrawingFit& Fit) {
+  if (!Drawing || Drawing->Count <= 0) return false;
+  const int W = Rect.width(), Hp = Rect.height();
+  if (W < kMinViewPixels || Hp < kMinViewPixels) return false;
+  double MinX, MinY, MaxX, MaxY;
+  Drawing->GetExtents(MinX, MinY, MaxX, MaxY);
+  const double m = kFitMargin * std::min(W, Hp);
+  Fit.Scale = std::min((W - 2 * m) / std::max(MaxX - MinX, 1.0), (Hp - 2 * m) / std::max(MaxY - MinY, 1.0));
+  Fit.OriginX = Rect.left() + (W - (MaxX - MinX) * Fit.Scale) / 2;
+  Fit.OriginY = Rect.top() + Hp - (Hp - (MaxY - MinY) * Fit.Scale) / 2;
+  Fit.MinX = MinX;
+  Fit.MinY = MinY;
+  return true;
+}
+
+void RenderDrawing(const TDrawing* Drawing, QPainter& Canvas, const QRect& Rect, int HotDim,
+                   double PenScale) {
+  TDrawingFit Fit;
+  if (!FitDrawing(Drawing, Rect, Fit)) return;
+  Canvas.save();
+  Canvas.setRenderHint(QPainter::Antialiasing, false);
+  Canvas.setRenderHint(QPainter::TextAntialiasing, true);
+  for (int i = 0; i < Drawing->Count; ++i)
+    PaintEntity(Canvas, Drawing->Entities[i], Fit, HotDim, PenScale);
+  Canvas.restore();
+}
+
+int HitTestDimension(const TDrawing* Drawing, const QPaintDevice* Device, const QRect& Rect, int X, int Y) {
+  TDrawingFit Fit;
+  if (!FitDrawing(Drawing, Rect, Fit)) return 0;
+  for (int i = 0; i < Drawing->Count; ++i) {
+    const TEntity& E = Drawing->Entities[i];
+    TTextLayout L;
+    if (E.Kind != kEntText || E.DimId <= 0 || !LayoutText(E, Fit, Device, L)) continue;
+    if (X >= L.Box.Left - kHitGrowX && X <= L.Box.Right + kHitGrowX && Y >= L.Box.Top - kHitGrowY &&
+        Y <= L.Box.Bottom + kHitGrowY)
+      return E.DimId;
+  }
+  return 0;
+}
+
+QImage RenderDrawingBitmap(const TDrawing& Drawing, int Width) {
+  // Pictures taller than this many widths are cut to it.
+  constexpr int kMaxHeightPerWidth = 3;
+  constexpr int kMinHeight = 100;
+  // Extra height for the fit margins, as a share of the proportional height, plus a fixed band.
+  constexpr double kHeightAllowance = 1.04;
+  constexpr int kHeightBand = 20;
+  Width = std::max(1, Width);
+  double MinX, MinY, MaxX, MaxY;
+  Drawing.GetExtents(MinX, MinY, MaxX, MaxY);
+  const double dx = std::max(1.0, MaxX - MinX);
+  const double Proportional = (MaxY - MinY) * Width / dx * kHeightAllowance;
+  const int h =
+      std::max(kMinHeight, std::min(RoundPx(Proportional) + kHeightBand, kMaxHeightPerWidth * Width));
+  QImage Bitmap = WhiteBitmap(Width, h);
+  {
+    QPainter Canvas(&Bitmap);
+    RenderDrawing(&Drawing, Canvas, QRect(0, 0, Width, h), -1, Width / 1100.0);
+  }
+  return Bitmap.convertToFormat(QImage::Format_RGB888);
+}
+
+void PaintLogo(QPainter& Canvas, const QRect& Rect, bool WithText) {
+  const QColor Navy(31, 56, 100), Panel(226, 232, 242), StrutBlue(46, 117, 230), TieRed(220, 30, 40);
+  const QColor SupportGrey(160, 175, 200), Subtitle(90, 100, 120);
+  const int Left = Rect.left(), Top = Rect.top();
+  const int h = Rect.height();
+  const int a = WithText ? h : std::min(Rect.width(), h);
+
+  Canvas.save();
+  Canvas.setRenderHint(QPainter::Antialiasing, true);
+  Canvas.setPen(Qt::NoPen);
+  Canvas.setBrush(Navy);
+  const double Corner = (a / 4) / 2.0;  // corner ellipse a/4 x a/4
+  Canvas.drawRoundedRect(QRectF(Left, Top, a, a), Corner, Corner);
+
+  // Wall panel and the unit point P(u, v) on it.
+  const int fx = Left + RoundPx(0.14 * a), fy = Top + RoundPx(0.2 * a);
+  const int fw = RoundPx(0.72 * a), fh = RoundPx(0.56 * a);
+  const auto P = [&](double u, double v) { return QPoint(RoundPx(fw * u) + fx, RoundPx(fh * v) + fy); };
+  Canvas.setBrush(Panel);
+  Canvas.drawRect(QRect(fx, fy, fw, fh));
+
+  Canvas.setBrush(Navy);
+  Canvas.drawRect(QRect(P(0.58, 0.3), QSize(RoundPx(0.18 * fw), RoundPx(0.34 * fh))));
+
+  Canvas.setBrush(Qt::NoBrush);
+  Canvas.setPen(QPen(StrutBlue, std::max(2, a / 28), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  Canvas.drawPolyline(QPolygon({P(0.06, 0.86), P(0.3, 0.12), P(0.52, 0.12), P(0.52, 0.86)}));
+  Canvas.drawPolyline(QPolygon({P(0.52, 0.12), P(0.86, 0.12), P(0.94, 0.86)}));
+  Canvas.drawLine(P(0.3, 0.12), P(0.52, 0.86));
+
+  Canvas.setPen(QPen(TieRed, std::max(3, a / 18), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  Canvas.drawLine(P(0.06, 0.86), P(0.94, 0.86));
+  Canvas.setPen(QPen(TieRed, std::max(2, a / 30), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  Canvas.drawLine(P(0.52, 0.76), P(0.86, 0.76));
+
+  Canvas.setPen(Qt::NoPen);
+  Canvas.setBrush(Qt::white);
+  const int r = std::max(2, a / 26);
+  for (const QPoint& C :
+       {P(0.06, 0.86), P(0.94, 0.86), P(0.52, 0.86), P(0.3, 0.12), P(0.52, 0.12), P(0.86, 0.12)})
+    Canvas.drawEllipse(C, r, r);
+
+  Canvas.setBrush(SupportGrey);
+  const int Base = fy + fh;
+  for (const int x0 : {P(0.06, 0).x(), P(0.94, 0).x()})
+    Canvas.drawPolygon(
+        QPolygon({QPoint(x0, Base), QPoint(x0 - a / 14, Base + a / 10), QPoint(x0 + a / 14, Base + a / 10)}));
+
+  if (WithText) {
+    Canvas.setRenderHint(QPainter::TextAntialiasing, true);
+    Canvas.setBackgroundMode(Qt::TransparentMode);
+    QFont Font;
+    Font.setFamilies(kLogoFontFaces);
+    Font.setStyleStrategy(QFont::PreferAntialias);
+    Font.setBold(true);
+    Font.setPixelSize(std::max(1, RoundPx(0.42 * h)));
+    Canvas.setFont(Font);
+    const QFontMetrics Big(Font, Canvas.device());
+    const int NameX = Left + a + RoundPx(0.18 * h), NameY = Top + RoundPx(0.02 * h);
+    Canvas.setPen(Navy);
+    Canvas.drawText(QPoint(NameX, NameY + Big.ascent()), QStringLiteral("Korvan"));
+    Canvas.setPen(TieRed);
+    Canvas.drawText(QPoint(NameX + Big.horizontalAdvance(QStringLiteral("Korvan")) + RoundPx(0.08 * h),
+                           NameY + Big.ascent()),
+                    QStringLiteral("STM"));
+
+    Font.setBold(false);
+    Font.setPixelSize(std::max(1, RoundPx(0.15 * h)));
+    Canvas.setFont(Font);
+    const QFontMetrics Small(Font, Canvas.device());
+    Canvas.setPen(Subtitle);
+    Canvas.drawText(QPoint(Left + a + RoundPx(0.2 * h), Top + RoundPx(0.66 * h) + Small.ascent()),
+                    QStringLiteral("deep beams with openings  |  strut-and-tie  |  EN 1992-1-1"));
+  }
+  Canvas.restore();
+}
+
+QImage RenderLogoBitmap(int Width, int Height, bool WithText) {
+  QImage Bitmap = WhiteBitmap(Width, Height);
+  const int d = RoundPx(0.06 * Height);
+  {
+    QPainter Canvas(&Bitmap);
+    PaintLogo(Canvas, QRect(d, d, Width - 2 * d, Height - 2 * d), WithText);
+  }
+  return Bitmap.convertToFormat(QImage::Format_RGB888);
+}
+
+bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error) {
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!Bitmap.convertToFormat(QImage::Format_RGB888).save(&Buffer, "BMP")) {
+    Error = "Slika se ne može pripremiti: " + Path;
+    return false;
+  }
+  return ReplaceFileContent(Path, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
+                            Error);
+}
+
+}  // namespace kv

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc/KVCalc.h"
+#include "platform/Format.h"
+
+namespace kv {
+namespace {
+
+TKVInput Defaults() {
+  TKVInput In;
+  SetInputDefaults(In);
+  return In;
+}
+
+bool StartsWith(const std::string& Text, const std::string& Head) {
+  return Text.rfind(Head, 0) == 0;
+}
+
+TEST(CalcRun, DefaultBeamGivesEveryResult) {
+  for (int Method : {0, 1}) {
+    SCOPED_TRACE(Method);
+    TCalcResults R;
+    std::string Error;
+    ASSERT_TRUE(RunCalculation(Defaults(), Method, R, Error)) << Error;
+    ASSERT_TRUE(R.HasResults());
+    ASSERT_TRUE(R.GeometryDrawing && R.StmDrawing && R.ReinforcementDrawing);
+    EXPECT_GT(R.GeometryDrawing->Count, 0);
+    EXPECT_GT(R.StmDrawing->Count, 0);
+    EXPECT_GT(R.ReinforcementDrawing->Count, 0);
+    EXPECT_EQ(&R.Design->Model, R.Model.get());
+    EXPECT_GT(R.ReportLines.size(), 100u);
+    EXPECT_GE(R.ElapsedMs, 0);
+    EXPECT_EQ(R.StatusText, CompletionStatus(R.ElapsedMs, *R.Model, *R.Design));
+    EXPECT_TRUE(
+        StartsWith(R.StatusText, Format("Proračun završen (%d ms)", {static_cast<long long>(R.ElapsedMs)})));
+  }
+}
+
+TEST(CalcRun, InvalidInputLeavesNoResults) {
+  TCalcResults R;
+  std::string Error;
+  ASSERT_TRUE(RunCalculation(Defaults(), 0, R, Error));
+  TKVInput Bad = Defaults();
+  Bad.L = 500;
+  EXPECT_FALSE(RunCalculation(Bad, 0, R, Error));
+  EXPECT_EQ(Error, "Duljina nosača mora biti 100 - 4000 cm.");
+  EXPECT_FALSE(R.Model || R.Design || R.GeometryDrawing || R.StmDrawing || R.ReinforcementDrawing);
+  EXPECT_TRUE(R.ReportLines.empty());
+  EXPECT_TRUE(R.StatusText.empty());
+}
+
+TEST(CalcRun, CompletionStatusShowsFiguresOrWarnings) {
+  SetDecimalSeparator(',');
+  TTrussModel Model(Defaults());
+  Model.BearingUtilLeft = 0.52;
+  Model.BearingUtilRight = 0.874;
+  Model.MaxStrutUtil = 0.61;
+  TReinfDesign Design(Model);
+  Design.MainTie.Count = 6;
+  Design.MainTie.Diameter = 16;
+  Design.TotalMass = 1234.46;
+  EXPECT_EQ(
+      CompletionStatus(12, Model, Design),
+      "Proračun završen (12 ms).  Glavna zatega 6fi16,  armatura 1234,5 kg,  max iskorištenost betona 0,87");
+  Design.Warnings = "Prvo upozorenje.\r\nDrugo upozorenje.";
+  EXPECT_EQ(CompletionStatus(7, Model, Design),
+            "Proračun završen (7 ms) - UPOZORENJA: Prvo upozorenje. | Drugo upozorenje.");
+}
+
+}  // namespace
+}  // namespace kv

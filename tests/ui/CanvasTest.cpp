@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/SafeFile.h"
+#include "ui/KVCanvas.h"
+
+namespace kv {
+namespace {
+
+// A square frame of 940 mm: fitted into a 1000 x 1000 pixel view it maps at exactly
+// one pixel per millimetre, with its lower-left corner at pixel (30, 970).
+constexpr int kView = 1000;
+constexpr double kFrame = 940;
+
+TDrawing FramedDrawing() {
+  TDrawing D;
+  D.Colour = 8;
+  D.AddRect(false, -1, 0, 0, kFrame, kFrame);
+  return D;
+}
+
+QImage Paint(const TDrawing* D, int W, int H, int HotDim = -1, double PenScale = 1) {
+  QImage Img(W, H, QImage::Format_RGB32);
+  Img.fill(Qt::white);
+  QPainter P(&Img);
+  RenderDrawing(D, P, QRect(0, 0, W, H), HotDim, PenScale);
+  return Img;
+}
+
+int CountPixels(const QImage& Img, const QRect& Area, const std::function<bool(QColor)>& Wanted) {
+  int n = 0;
+  const QRect R = Area.intersected(Img.rect());
+  for (int y = R.top(); y <= R.bottom(); ++y)
+    for (int x = R.left(); x <= R.right(); ++x)
+      if (Wanted(Img.pixelColor(x, y))) ++n;
+  return n;
+}
+
+bool IsWhite(QColor C) {
+  return C == QColor(Qt::white);
+}
+bool IsInk(QColor C) {
+  return !IsWhite(C);
+}
+bool IsBlue(QColor C) {
+  return C.blue() > 150 && C.red() < 100;
+}
+bool IsRed(QColor C) {
+  return C.red() > 150 && C.green() < 100 && C.blue() < 100;
+}
+bool IsHotBox(QColor C) {
+  return C == QColor(255, 240, 160);
+}
+
+TEST(Canvas, ColoursAndTexts) {
+  EXPECT_EQ(EntityColour(-1), QColor(255, 255, 255));
+  EXPECT_EQ(EntityColour(1), QColor(220, 0, 0));
+  EXPECT_EQ(EntityColour(254), QColor(242, 242, 242));
+  EXPECT_EQ(EntityColour(7), QColor(0, 0, 0));
+  EXPECT_EQ(EntityColour(77), QColor(0, 0, 0));
+  EXPECT_EQ(DrawingTextToWide("6@16 i @14/100"), QString::fromUtf8("6Ø16 i Ø14/100"));
+  EXPECT_EQ(ToWideText("Zidni nosač Š"), QString::fromUtf8("Zidni nosač Š"));
+  // Bytes that are not UTF-8 are read as Windows-1250.
+  EXPECT_EQ(ToWideText("nosa\xE8 \x8A"), QString::fromUtf8("nosač Š"));
+  EXPECT_EQ(ToWideText(""), QString());
+}
+
+TEST(Canvas, NothingToDrawPaintsAndHitsNothing) {
+  TDrawing Empty;
+  TDrawing Dim = FramedDrawing();
+  Dim.AddDimH("94", 1, 0, kFrame, 400, 0, 40);
+  struct Case {
+    const char* Name;
+    const TDrawing* D;
+    int W, H;
+  };
+  for (const Case& C : {Case{"no drawing", nullptr, 300, 300}, Case{"empty", &Empty, 300, 300},
+                        Case{"narrow", &Dim, 19, 300}, Case{"low", &Dim, 300, 19}}) {
+    SCOPED_TRACE(C.Name);
+    TDrawingFit Fit;
+    EXPECT_FALSE(FitDrawing(C.D, QRect(0, 0, C.W, C.H), Fit));
+    const QImage Img = Paint(C.D, C.W, C.H, 0);
+    EXPECT_EQ(CountPixels(Img, Img.rect(), IsInk), 0);
+    for (int y = 0; y < C.H; y += 3)
+      for (int x = 0; x < C.W; x += 3)
+        ASSERT_EQ(HitTestDimension(C.D, &Img, QRect(0, 0, C.W, C.H), x, y), 0);
+  }
+}
+
+TEST(Canvas, WideDrawingFillsTheWidthAndIsCentredVertically) {
+  TDrawing D;
+  D.Colour = 1;
+  D.AddRect(false, -1, 0, 0, 2000, 1000);
+  D.AddCircle(true, 5, 1000, 500, 100);
+  TDrawingFit Fit;
+  ASSERT_TRUE(FitDrawing(&D, QRect(0, 0, 400, 400), Fit));
+  // Margin 12 px: 376 px for 2000 mm; the 188 px high picture sits 106 px from top and bottom.
+  EXPECT_DOUBLE_EQ(Fit.Scale, 376.0 / 2000);
+  EXPECT_EQ(Fit.Map(0, 0), QPoint(12, 294));
+  EXPECT_EQ(Fit.Map(2000, 1000), QPoint(388, 106));
+  const QImage Img = Paint(&D, 400, 400);
+  const QColor Red(220, 0, 0), Blue(0, 60, 230);
+  for (const QPoint& On : {QPoint(12, 200), QPoint(388, 200), QPoint(200, 294), QPoint(200, 106)})
+    EXPECT_EQ(Img.pixelColor(On), Red) << On.x() << "," << On.y();
+  for (const QPoint& Off : {QPoint(11, 200), QPoint(389, 200), QPoint(200, 295), QPoint(200, 105)})
+    EXPECT_EQ(Img.pixelColor(Off), QColor(Qt::white)) << Off.x() << "," << Off.y();
+  // Circle of 100 mm: r = round(18.8) = 19 px around (200, 200), filled with colour 5.
+  EXPECT_EQ(Img.pixelColor(200, 200), Blue);
+  EXPECT_EQ(Img.pixelColor(219, 200), Red);
+  EXPECT_EQ(Img.pixelColor(221, 200), QColor(Qt::white));
+  // The view's own offset moves everything with it.
+  ASSERT_TRUE(FitDrawing(&D, QRect(50, 20, 400, 400), Fit));
+  EXPECT_EQ(Fit.Map(0, 0), QPoint(62, 314));
+}
+
+TEST(Canvas, SmallTextsVanishAndCannotBeHit) {
+  // At one pixel per millimetre a height of 4.5 rounds to 4 (halves to even) and is
+  // left out; 5.5 rounds to 6 and is drawn.
+  struct Case {
+    double Height;
+    bool Shown;
+  };
+  const TDrawing Frame = FramedDrawing();
+  const QImage Bare = Paint(&Frame, kView, kView);
+  for (const Case& C : {Case{4.5, false}, Case{4.0, false}, Case{5.0, true}, Case{5.5, true}}) {
+    SCOPED_TRACE(C.Height);
+    TDrawing D = FramedDrawing();
+    D.AddText("W", 0, 470, 470, C.Height, 1, 0);
+    D.Entities[D.Count - 1].DimId = 3;
+    const QImage Img = Paint(&D, kView, kView, 0);
+    EXPECT_EQ(Img == Bare, !C.Shown);
+    EXPECT_EQ(HitTestDimension(&D, &Img, QRect(0, 0, kView, kView), 30 + 471, 970 - 470), C.Shown ? 3 : 0);
+  }
+}
+
+TEST(Canvas, DashedPensOfTwoPixelsAndMoreAreSolid) {
+  TDrawing D = FramedDrawing();
+  D.Colour = 1;
+  D.AddDashedLine(100, 470, 840, 470);
+  const int Row = 970 - 470;
+  const QRect Along(30 + 100, Row, 740, 1);
+  const QImage Thin = Paint(&D, kView, kView, -1, 1);
+  EXPECT_GT(CountPixels(Thin, Along, IsWhite), 100);
+  EXPECT_GT(CountPixels(Thin, Along, IsRed), 300);
+  for (double PenScale : {2.0, 3.4}) {
+    const QImage Wide = Paint(&D, kView, kView, -1, PenScale);
+    EXPECT_EQ(CountPixels(Wide, Along, IsWhite), 0) << PenScale;
+  }
+}
+
+TEST(Canvas, EditableDimensionColours) {
+  TDrawing D = FramedDrawing();
+  D.Colour = 7;
+  D.AddText("LIJEVO 2", 1, 235, 470, 40, 1, 0);
+  D.Entities[D.Count - 1].DimId = 2;
+  D.AddText("DESNO 4", 1, 705, 470, 40, 1, 0);
+  D.Entities[D.Count - 1].DimId = 4;
+  D.AddText("OBICAN", 1, 470, 200, 40, 1, 0);
+  const QRect Left(30, 400, 470, 140), Right(500, 400, 470, 140), Plain(30, 700, 940, 140);
+  struct Case {
+    int HotDim;
+    bool LeftBlue, RightBlue, RightRed;
+  };
+  for (const Case& C :
+       {Case{-1, false, false, false}, Case{0, true, true, false}, Case{4, true, false, true}}) {
+    SCOPED_TRACE(C.HotDim);
+    const QImage Img = Paint(&D, kView, kView, C.HotDim);
+    EXPECT_EQ(CountPixels(Img, Left, IsBlue) > 50, C.LeftBlue);
+    EXPECT_EQ(CountPixels(Img, Right, IsBlue) > 50, C.RightBlue);
+    EXPECT_EQ(CountPixels(Img, Right, IsRed) > 50, C.RightRed);
+    EXPECT_EQ(CountPixels(Img, Right, IsHotBox) > 500, C.RightRed);
+    EXPECT_EQ(CountPixels(Img, Left, IsHotBox), 0);
+    EXPECT_EQ(CountPixels(Img, Plain, IsBlue), 0);
+    EXPECT_GT(CountPixels(Img, Plain, IsInk), 50);
+  }
+}
+
+TEST(Canvas, VerticalDimensionTextIsHitInsideItsRotatedRectangle) {
+  TDrawing D = FramedDrawing();
+  D.Colour = 7;
+  // The text of a vertical dimension: centred, on its baseline, turned by 90 degrees.
+  D.AddText("300", 1, 190, 450, 40, 0, 90);
+  D.Entities[D.Count - 1].DimId = 2;
+  const QRect View(0, 0, kView, kView);
+  const QImage Img = Paint(&D, kView, kView, -1);
+
+  // Expected cell: anchor (px, py) = (30 + 190, 970 - 450); baseline anchoring and
+  // centring along the text, read upwards.
+  QFont F("Arial");
+  F.setPixelSize(40);
+  const QFontMetrics Fm(F, &Img);
+  const int cx = Fm.horizontalAdvance("300"), cy = Fm.height();
+  const int x = 220 - static_cast<int>(std::nearbyint(0.85 * cy)), y = 520 + cx / 2;
+  const QRect Cell(x, y - cx, cy, cx);  // covers x .. x + cy, y - cx .. y
+
+  // The glyphs are painted inside the cell and stand upright (taller than wide).
+  const QRect Around(x - 40, y - cx - 40, cy + 80, cx + 80);
+  QRect Ink;
+  for (int py = Around.top(); py <= Around.bottom(); ++py)
+    for (int px = Around.left(); px <= Around.right(); ++px)
+      if (IsInk(Img.pixelColor(px, py))) Ink |= QRect(px, py, 1, 1);
+  ASSERT_FALSE(Ink.isEmpty());
+  EXPECT_GT(Ink.height(), Ink.width());
+  EXPECT_TRUE(Cell.adjusted(0, 0, 1, 1).contains(Ink))
+      << Ink.x() << "," << Ink.y() << " " << Ink.width() << "x" << Ink.height();
+
+  // Enlarged by 6 px left and right and 4 px up and down, edges included.
+  const int L = x - 6, R = x + cy + 6, T = y - cx - 4, B = y + 4;
+  for (const QPoint& In : {QPoint(L, T), QPoint(R, B), QPoint(L, B), QPoint(R, T), Cell.center()})
+    EXPECT_EQ(HitTestDimension(&D, &Img, View, In.x(), In.y()), 2) << In.x() << "," << In.y();
+  for (const QPoint& Out : {QPoint(L - 1, y), QPoint(R + 1, y), QPoint(x, T - 1), QPoint(x, B + 1)})
+    EXPECT_EQ(HitTestDimension(&D, &Img, View, Out.x(), Out.y()), 0) << Out.x() << "," << Out.y();
+}
+
+TEST(Canvas, BitmapHeightFollowsTheDrawingWithinLimits) {
+  struct Case {
+    const char* Name;
+    double W, H;
+    int Width, Height;
+  };
+  for (const Case& C : {Case{"flat", 10000, 0, 2000, 100}, Case{"tall", 10, 100000, 2000, 6000},
+                        Case{"two to one", 2000, 1000, 1000, 540}, Case{"tiny width", 1000, 1000, 20, 100}}) {
+    SCOPED_TRACE(C.Name);
+    TDrawing D;
+    D.AddLine(0, 0, C.W, C.H);
+    const QImage Img = RenderDrawingBitmap(D, C.Width);
+    EXPECT_EQ(Img.width(), C.Width);
+    EXPECT_EQ(Img.height(), C.Height);
+    EXPECT_EQ(Img.format(), QImage::Format_RGB888);
+    EXPECT_GT(CountPixels(Img, QRect(0, C.Height / 2, C.Width, 1), IsInk), 0);
+  }
+}
+
+TEST(Canvas, LogoBanner) {
+  const QImage WithText = RenderLogoBitmap(900, 150, true);
+  const QImage Emblem = RenderLogoBitmap(900, 150, false);
+  ASSERT_EQ(WithText.size(), QSize(900, 150));
+  EXPECT_EQ(WithText.format(), QImage::Format_RGB888);
+  // d = 9: the emblem is 132 px square; its border is navy, its panel light.
+  const QColor Navy(31, 56, 100), Panel(226, 232, 242);
+  EXPECT_EQ(WithText.pixelColor(75, 15), Navy);
+  EXPECT_EQ(WithText.pixelColor(40, 48), Panel);
+  EXPECT_EQ(WithText.pixelColor(5, 5), QColor(Qt::white));
+  const QRect TextArea(160, 0, 740, 150);
+  EXPECT_GT(CountPixels(WithText, TextArea, [&](QColor C) { return C == Navy; }), 200);
+  EXPECT_GT(CountPixels(WithText, TextArea, IsRed), 200);
+  EXPECT_EQ(CountPixels(Emblem, TextArea, IsInk), 0);
+  EXPECT_EQ(Emblem.pixelColor(75, 15), Navy);
+}
+
+TEST(Canvas, BitmapFilesAre24BitBmp) {
+  const std::string Dir = testing::TempDir() + "kv_canvas_test";
+  std::filesystem::create_directories(Dir);
+  const std::string Path = Dir + "/kv_logo.bmp";
+  std::string Error;
+  ASSERT_TRUE(SaveBitmapFile(RenderLogoBitmap(300, 60, true), Path, Error)) << Error;
+  std::string Bytes;
+  ASSERT_TRUE(ReadFileContent(Path, Bytes));
+  ASSERT_GT(Bytes.size(), 54u);
+  EXPECT_EQ(Bytes.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<unsigned char>(Bytes[28]), 24);  // bits per pixel
+  EXPECT_EQ(QImage(QString::fromStdString(Path)).size(), QSize(300, 60));
+  EXPECT_FALSE(SaveBitmapFile(RenderLogoBitmap(300, 60, true), Dir + "/no/such/folder/x.bmp", Error));
+  EXPECT_FALSE(Error.empty());
+  std::filesystem::remove_all(Dir);
+}
+
+}  // namespace
+}  // namespace kv
