@@ -294,5 +294,96 @@ TEST(ReinfSheetLayout, SectionCutAndScale) {
   }
 }
 
+// A designed beam: solved when the analysis can, otherwise designed from the
+// unsolved model (the drawing reads bars and texts, not forces).
+class DesignedBeam {
+ public:
+  explicit DesignedBeam(const TKVInput& In) : M(In), R(M) {
+    if (!M.Solve()) {
+      M.BuildGrid();
+      M.BuildMembers();
+      M.AssignGroups();
+      M.ApplyLoads();
+    }
+    R.Design();
+  }
+  TTrussModel M;
+  TReinfDesign R;
+};
+
+// Everything the drawing reads from a design, as text.
+std::string DesignSnapshot(const TReinfDesign& R) {
+  std::string Out = FloatToTextPoint(R.TotalMass, 6) + R.Warnings;
+  for (const TPosition& P : R.Positions) {
+    Out +=
+        std::to_string(P.Number) + P.Shape + P.Dims + FloatToTextPoint(P.Length, 6) + std::to_string(P.Count);
+    for (const TBarInst& B : P.Bars)
+      for (const TBarPoint& Pt : B.Pts)
+        Out += FloatToTextPoint(Pt.X, 6) + FloatToTextPoint(Pt.Y, 6) + FloatToTextPoint(Pt.Z, 6);
+  }
+  for (const TDiameterTotal& T : R.Totals)
+    Out += FloatToTextPoint(T.Mass, 6);
+  return Out;
+}
+
+TEST(ReinfDrawing, DefaultAndNoOpeningBeams) {
+  struct Case {
+    bool opening;
+    std::vector<int> dimIds;
+    double sectionX;
+    const char* sectionTitle;
+  };
+  const Case Cases[] = {
+      {true, {1, 3, 3, 4, 5, 6, 2, 7, 8, 9, 10}, 2450, "(x = 245 cm, povećano 2,0x)"},
+      {false, {1, 3, 3, 12, 2, 10}, 3500, "(x = 350 cm, povećano 2,0x)"},
+  };
+  for (const Case& c : Cases) {
+    const DesignedBeam B(c.opening ? test::DefaultBeam() : test::NoOpening());
+    const std::string Before = DesignSnapshot(B.R);
+    TDrawing D;
+    BuildReinforcementDrawing(B.R, D);
+    EXPECT_EQ(DesignSnapshot(B.R), Before) << "the drawing changed the design";
+    EXPECT_EQ(D.Title, "Nacrt armature");
+    EXPECT_EQ(test::DimIds(D), c.dimIds);
+    const auto Cut = Select(D, [](const TEntity& E) { return E.Dashed; });
+    ASSERT_EQ(Cut.size(), 1u);
+    EXPECT_EQ(Cut[0]->X1, c.sectionX);
+    EXPECT_NE(FindText(D, c.sectionTitle), nullptr);
+    EXPECT_NE(FindText(D, "POGLED - ZIDNI NOSAČ ZN-1"), nullptr);
+    EXPECT_NE(
+        FindText(
+            D, "Beton C30/37, armatura B500B, c = 3 cm, debljina b = 25 cm.  Kote u cm, duljine šipki u mm."),
+        nullptr);
+
+    const std::size_t n = B.R.Positions.size();
+    const auto Rules = Select(D, [&](const TEntity& E) {
+      return E.Layer == "ISKAZ" && E.Kind == kEntLine && E.X1 == 0 && E.X2 == 52 * th;
+    });
+    EXPECT_EQ(Rules.size(), n + 2) << "header line and n + 1 rows";
+    // One mark per position in the elevation, inside the beam.
+    for (const TPosition& P : B.R.Positions) {
+      const auto Marks = Select(D, [&](const TEntity& E) {
+        return E.Kind == kEntText && E.Layer == "OZNAKE" && E.Text == std::to_string(P.Number) &&
+               E.X1 <= 7000;
+      });
+      ASSERT_EQ(Marks.size(), 1u) << P.Number;
+      EXPECT_GE(Marks[0]->Y1, 0);
+      EXPECT_LE(Marks[0]->Y1, 3000);
+    }
+    EXPECT_TRUE(OnLayer(D, "0").empty());
+  }
+}
+
+TEST(ReinfDrawing, PicturesForReview) {
+  for (const bool Opening : {true, false}) {
+    const DesignedBeam B(Opening ? test::DefaultBeam() : test::NoOpening());
+    TDrawing D;
+    BuildReinforcementDrawing(B.R, D);
+    test::SaveSvg(D, Opening ? "reinforcement_default" : "reinforcement_no_opening");
+    BuildStmDrawing(B.M, D);
+    test::SaveSvg(D, Opening ? "stm_default" : "stm_no_opening");
+  }
+}
+
 }  // namespace
 }  // namespace kv
