@@ -95,9 +95,9 @@ std::string TextElement(const TSvgMap& Map, const TEntity& E) {
   const double ph = Map.Len(E.TextHeight);
   const double Drop = E.VAlign == 1 ? kMiddleToBaseline * ph : (E.VAlign == 2 ? kTopToBaseline * ph : 0);
   const std::string px = Map.X(E.X1), py = Map.Y(E.Y1);
-  std::string Out = "<text x=\"" + px + "\" y=\"" + py + "\" font-family=\"Arial, sans-serif\" font-size=\"" +
-                    Num(ph) + "\" text-anchor=\"" + kAnchors[std::clamp(E.HAlign, 0, 2)] + "\" fill=\"" +
-                    Rgb(E.Colour) + "\"";
+  std::string Out = "<text xml:space=\"preserve\" x=\"" + px + "\" y=\"" + py +
+                    "\" font-family=\"Arial, sans-serif\" font-size=\"" + Num(ph) + "\" text-anchor=\"" +
+                    kAnchors[std::clamp(E.HAlign, 0, 2)] + "\" fill=\"" + Rgb(E.Colour) + "\"";
   // Rotate about the anchor first, then drop to the baseline along the turned text.
   Out += " transform=\"rotate(" + Num(-E.Angle) + " " + px + " " + py + ") translate(0 " + Num(Drop) + ")\"";
   return Out + ">" + XmlText(E.Text) + "</text>\n";
@@ -111,8 +111,10 @@ std::string EntityElement(const TSvgMap& Map, const TEntity& E) {
     case kEntPolyline: {
       if (E.Points.size() < 2) return "";
       std::string Pts;
-      for (const TDrawPoint& P : E.Points)
-        Pts += (Pts.empty() ? "" : " ") + Map.Point(P);
+      for (const TDrawPoint& P : E.Points) {
+        if (!Pts.empty()) Pts += ' ';
+        Pts += Map.Point(P);
+      }
       const char* Tag = E.Closed || E.Filled ? "polygon" : "polyline";
       return std::string("<") + Tag + " points=\"" + Pts + "\"" + FillAttribute(E) +
              StrokeAttributes(Map, E) + " stroke-linejoin=\"round\"/>\n";

@@ -4,6 +4,7 @@
 // be satisfied becomes a line of Warnings. Lengths mm, areas mm2, forces kN.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,59 @@ class TReinfDesign {
   void DesignAnchorage();
   int AddPosition(const std::string& Shape, const std::string& Description, double Diameter, int Colour);
   void AddBar(int PosIndex, const std::vector<TBarPoint>& Points);
+  // Mid-plane distance of a bar lying against the inside of bars of OuterDiameter at
+  // the cover; never below half the bar diameter, so the two faces never cross.
   double FaceOffset(double OuterDiameter, double BarDiameter) const;
+  // At least the cover inside the outer edges and away from the opening (elevation).
   bool InsideConcrete(double X, double Z) const;
   void BuildPositions();
   void ComputeQuantities();
+
+ private:
+  // A point of a bar in the plane of one face: X along the beam, Z up.
+  struct TXZ {
+    double X = 0, Z = 0;
+  };
+  // Distance of a face plane from the mid-plane; Held when the wall is too thin
+  // for the bars and the plane was kept at half the bar diameter.
+  struct TFace {
+    double Y = 0;
+    bool Held = false;
+  };
+  // What the steps of BuildPositions share, mm.
+  struct TLayout {
+    double yV = 0;                 // vertical web bars, at the cover
+    TFace FaceH;                   // horizontal web bars, inside the verticals
+    double zTopLowest = 0;         // lowest layer of the top-edge bars
+    std::vector<double> Levels;    // horizontal web levels that fit, bottom to top
+    bool LevelLeftOut = false;     // a level did not fit under the top-edge bars
+    std::vector<double> Stations;  // vertical web stations, left to right
+    double HorizULap = 0, CapLeg = 0;
+  };
+
+  std::vector<bool> Misfit;  // per position: a coordinate was held at a cover line or a level left out
+
+  TFace Face(double OuterDiameter, double BarDiameter) const;
+  void AddFaceBars(int PosIndex, const TFace& Face, std::initializer_list<TXZ> Path);
+  void AddU(int PosIndex, double Y, std::initializer_list<TXZ> Path);
+  void Hold(int PosIndex, double& Value, double Low, double High);
+  void DropIfEmpty(int PosIndex);
+  bool BesideOpening(double Z) const;
+  bool WithinOpening(double X) const;
+  void FinalChecks();
+
+  void BuildMainTie();
+  void BuildTopEdge(TLayout& Lay);
+  void PlaceWebLevels(TLayout& Lay);
+  void BuildHorizontalMesh(const TLayout& Lay);
+  void PlaceStations(TLayout& Lay);
+  void BuildVerticalMesh(const TLayout& Lay);
+  void BuildOpeningTies();
+  void BuildOpeningVerticals(const TLayout& Lay);
+  void BuildCornerBars(const TLayout& Lay);
+  void BuildUBars(const TLayout& Lay);
+  void BuildUCaps(const TLayout& Lay);
+  void WarnMisfits();
 };
 
 TBarPoint BarPoint(double X, double Y, double Z);

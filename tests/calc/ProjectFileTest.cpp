@@ -13,7 +13,9 @@ namespace {
 class ProjectFile : public testing::Test {
  protected:
   void SetUp() override {
-    Dir = std::filesystem::path(testing::TempDir()) / "kv_project_test";
+    // One folder per test: ctest runs the tests of this suite in parallel processes.
+    Dir = std::filesystem::path(testing::TempDir()) /
+          ("kv_project_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir);
   }

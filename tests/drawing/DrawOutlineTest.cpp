@@ -2,16 +2,13 @@
 
 #include <cmath>
 
+#include "DrawTestSupport.h"
 #include "drawing/KVDraw.h"
 
 namespace kv {
 namespace {
 
-TKVInput DefaultInput() {
-  TKVInput In;
-  SetInputDefaults(In);
-  return In;
-}
+using test::DefaultBeam;
 
 void ExpectLine(const TEntity& E, double X1, double Y1, double X2, double Y2) {
   EXPECT_EQ(E.Kind, kEntLine);
@@ -96,7 +93,7 @@ TEST(DrawingShared, TextHeightAndBearingDepth) {
   const Case Cases[] = {{1000, 500, 20, 40},     {7000, 3000, 75, 180},   {6650, 1000, 70, 140},
                         {6887.5, 1000, 70, 140}, {7362.5, 1000, 80, 160}, {7000, 6000, 100, 360}};
   for (const Case& c : Cases) {
-    TKVInput In = DefaultInput();
+    TKVInput In = DefaultBeam();
     In.L = c.L;
     In.H = c.H;
     EXPECT_EQ(DrawingTextHeight(In), c.th) << c.L << " x " << c.H;
@@ -116,7 +113,7 @@ TEST(DrawingShared, CentimetreTexts) {
 }
 
 TEST(DrawingShared, OutlineEntityCountsAndLayers) {
-  TKVInput In = DefaultInput();
+  TKVInput In = DefaultBeam();
   In.HasOpening = false;
   TDrawing D;
   DrawBeamOutline(D, In, true);
@@ -137,7 +134,7 @@ TEST(DrawingShared, OutlineEntityCountsAndLayers) {
 }
 
 TEST(DrawingShared, HatchingStaysInsideBearingBlocks) {
-  TKVInput In = DefaultInput();
+  TKVInput In = DefaultBeam();
   In.HasOpening = false;
   TDrawing D;
   DrawBeamOutline(D, In, true);

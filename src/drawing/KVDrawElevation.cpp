@@ -1,0 +1,167 @@
+// The reinforcement drawing: its frame, the elevation with the bars of the front
+// face, the position marks, the section cut and the dimensions; then the section,
+// the schedule and the notes blocks.
+
+#include <cmath>
+#include <string>
+
+#include "drawing/KVDrawBuild.h"
+#include "drawing/KVDrawRound.h"
+#include "platform/CodePage.h"
+#include "platform/Format.h"
+#include "reinforcement/KVReinf.h"
+
+namespace kv {
+
+namespace {
+
+// Bars whose first point lies at or in front of this Y (mm) belong to the front
+// face or the mid-plane and are shown in the elevation.
+constexpr double kFrontFaceY = -0.01;
+// A segment that moves no more than this in X and in Z runs across the thickness.
+constexpr double kAcrossTol = 0.1;
+// Longest segments shorter than this (squared mm) put the mark halfway.
+constexpr double kMinMarkSegment2 = 1;
+// Step between the fractions of successive marks: the golden section keeps them apart.
+constexpr double kMarkFractionStep = 0.381966;
+
+bool IsShown(const TBarInst& Bar) {
+  return !Bar.Pts.empty() && Bar.Pts[0].Y >= kFrontFaceY;
+}
+
+void DrawBars(TDrawing& Drawing, const TReinfDesign& Design) {
+  for (const TPosition& P : Design.Positions) {
+    Drawing.Layer = "ARMATURA";
+    Drawing.Colour = P.Colour;
+    Drawing.LineWeight = 2;
+    for (const TBarInst& Bar : P.Bars) {
+      if (!IsShown(Bar)) continue;
+      for (std::size_t j = 1; j < Bar.Pts.size(); ++j) {
+        const TBarPoint &A = Bar.Pts[j - 1], &B = Bar.Pts[j];
+        if (std::abs(B.X - A.X) > kAcrossTol || std::abs(B.Z - A.Z) > kAcrossTol)
+          Drawing.AddLine(A.X, A.Z, B.X, B.Z);
+      }
+    }
+  }
+}
+
+// The middle one of the shown bars, or the first bar when none is shown.
+const TBarInst* RepresentativeBar(const TPosition& P) {
+  int Shown = 0;
+  for (const TBarInst& Bar : P.Bars)
+    Shown += IsShown(Bar) ? 1 : 0;
+  if (Shown == 0) return P.Bars.empty() ? nullptr : &P.Bars[0];
+  int Ordinal = 0;
+  for (const TBarInst& Bar : P.Bars) {
+    if (!IsShown(Bar)) continue;
+    if (Ordinal++ == Shown / 2) return &Bar;
+  }
+  return nullptr;
+}
+
+void DrawElevationMarks(TDrawing& Drawing, const TReinfDesign& Design, double th) {
+  for (std::size_t t = 0; t < Design.Positions.size(); ++t) {
+    const TPosition& P = Design.Positions[t];
+    const TBarInst* Bar = RepresentativeBar(P);
+    if (Bar == nullptr || Bar->Pts.empty()) continue;
+    const std::vector<TBarPoint>& Pts = Bar->Pts;
+    if (Pts.size() < 2) {
+      DrawPositionMark(Drawing, th, P.Number, P.Colour, Pts[0].X, Pts[0].Z);
+      continue;
+    }
+    std::size_t Best = 1;
+    double Best2 = 0;
+    for (std::size_t j = 1; j < Pts.size(); ++j) {
+      const double dx = Pts[j].X - Pts[j - 1].X, dz = Pts[j].Z - Pts[j - 1].Z;
+      if (dx * dx + dz * dz > Best2) {
+        Best2 = dx * dx + dz * dz;
+        Best = j;
+      }
+    }
+    const double f = Best2 < kMinMarkSegment2 ? 0.5 : MarkFraction(static_cast<int>(t));
+    const TBarPoint &A = Pts[Best - 1], &B = Pts[Best];
+    DrawPositionMark(Drawing, th, P.Number, P.Colour, A.X + f * (B.X - A.X), A.Z + f * (B.Z - A.Z));
+  }
+}
+
+void DrawElevationDims(TDrawing& Drawing, const TKVInput& In, double th) {
+  Drawing.Layer = "KOTE";
+  Drawing.Colour = 7;
+  Drawing.LineWeight = 0;
+  AddLengthAndBearingDims(Drawing, In, th);
+  if (In.HasOpening) {
+    AddOpeningDimsH(Drawing, In, th);
+  } else {
+    const double bd = BearingDepth(In), yd = -bd - 2.5 * th;
+    Drawing.AddDimH(FormatCm(In.L - 2 * In.a), 12, In.a, In.L - In.a, yd, -bd, 1.05 * th);
+  }
+  Drawing.AddDimV(FormatCm(In.H), 2, 0, In.H, -5.4 * th, 0, 1.25 * th);
+  if (In.HasOpening) AddOpeningDimsV(Drawing, In, th);
+}
+
+void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame& Frame) {
+  const TKVInput& In = Design.Input;
+  const double H = In.H, th = Frame.th, bd = Frame.bd, xs = Frame.SectionX;
+  DrawBeamOutline(Drawing, In, false);
+
+  Drawing.Layer = "OZNAKE";
+  Drawing.Colour = 7;
+  Drawing.LineWeight = 1;
+  Drawing.AddDashedLine(xs, -bd - th, xs, H + 1.2 * th);
+  Drawing.AddText("A", 0, xs + 0.3 * th, H + 0.1 * th, 1.2 * th, 0, 0);
+  Drawing.AddText("A", 0, xs + 0.3 * th, -bd - 2.2 * th, 1.2 * th, 0, 0);
+
+  DrawBars(Drawing, Design);
+  DrawElevationMarks(Drawing, Design, th);
+  DrawElevationDims(Drawing, In, th);
+
+  Drawing.Layer = "TEKST";
+  Drawing.Colour = 7;
+  Drawing.LineWeight = 0;
+  Drawing.AddText("POGLED - " + UpperCaseCp1250(In.Element), 0, 0, H + 3.6 * th, 1.6 * th, 0, 0);
+  Drawing.AddText(
+      Format("Beton %s, armatura B500B, c = %s cm, debljina b = %s cm.  Kote u cm, duljine šipki u mm.",
+             {Design.Material.Name, FormatCm(In.Cover), FormatCm(In.b)}),
+      0, 0, H + 1.8 * th, 0.9 * th, 0, 0);
+}
+
+}  // namespace
+
+double SectionCutX(const TKVInput& Input, double XLeftSupport) {
+  const double x = Input.HasOpening ? (XLeftSupport + Input.OpX) / 2 + Input.a / 2 : Input.L / 2;
+  return 10 * RoundHalfEven(x / 10);
+}
+
+double MarkFraction(int t) {
+  const double v = kMarkFractionStep * t;
+  return 0.2 + 0.6 * (v - std::floor(v));
+}
+
+TSheetFrame ReinforcementSheetFrame(const TReinfDesign& Design) {
+  TSheetFrame Frame;
+  Frame.th = DrawingTextHeight(Design.Input);
+  Frame.bd = BearingDepth(Design.Input);
+  Frame.yd = -Frame.bd - 2.5 * Frame.th;
+  Frame.SectionX = SectionCutX(Design.Input, Design.Model.XLeftSupport);
+  return Frame;
+}
+
+void DrawPositionMark(TDrawing& Drawing, double th, int Number, int Colour, double X, double Y) {
+  Drawing.Layer = "OZNAKE";
+  Drawing.Colour = Colour;
+  Drawing.LineWeight = 1;
+  Drawing.AddCircle(true, -1, X, Y, 0.75 * th);
+  Drawing.AddText(std::to_string(Number), 1, X, Y, 0.9 * th, 1, 0);
+}
+
+void BuildReinforcementDrawing(const TReinfDesign& Design, TDrawing& Drawing) {
+  const TSheetFrame Frame = ReinforcementSheetFrame(Design);
+  Drawing.Clear();
+  Drawing.Title = "Nacrt armature";
+  DrawElevation(Drawing, Design, Frame);
+  DrawSectionAA(Drawing, Design, Frame);
+  DrawBarSchedule(Drawing, Design, Frame);
+  DrawNotes(Drawing, Design, Frame);
+}
+
+}  // namespace kv

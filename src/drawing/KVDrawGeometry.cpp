@@ -1,0 +1,55 @@
+// The geometry and load drawing: the beam, its characteristic loads and every
+// editable dimension.
+
+#include "analysis/KVTruss.h"
+#include "drawing/KVDrawBuild.h"
+#include "platform/Format.h"
+
+namespace kv {
+
+namespace {
+// Hung loads at or below this sum (kN/m) are not drawn.
+constexpr double kNoBottomLoad = 0.001;
+}  // namespace
+
+void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
+  const TKVInput& In = Model.Input;
+  const double L = In.L, H = In.H, th = DrawingTextHeight(In);
+  Drawing.Clear();
+  Drawing.Title = "Geometrija";
+  DrawBeamOutline(Drawing, In, true);
+
+  Drawing.Layer = "OPTERECENJE";
+  Drawing.Colour = 3;
+  Drawing.LineWeight = 1;
+  DrawTopLoadArrows(Drawing, In, th);
+  Drawing.AddText(
+      Format("g,k = %s kN/m;  q,k = %s kN/m", {FloatToTextPoint(In.gkTop, 1), FloatToTextPoint(In.qkTop, 1)}),
+      1, L / 2, H + 3.4 * th, th, 0, 0);
+  if (In.gkBottom + In.qkBottom > kNoBottomLoad) {
+    DrawHangingLoadArrows(Drawing, In, th);
+    Drawing.AddText(Format("donji rub: g,k = %s kN/m;  q,k = %s kN/m",
+                           {FloatToTextPoint(In.gkBottom, 1), FloatToTextPoint(In.qkBottom, 1)}),
+                    1, L / 2, H / 2 - th / 2, 0.9 * th, 1, 0);
+  }
+
+  Drawing.Layer = "KOTE";
+  Drawing.Colour = 7;
+  Drawing.LineWeight = 0;
+  AddLengthAndBearingDims(Drawing, In, th);
+  Drawing.AddDimH("L = " + FormatCm(Model.XRightSupport - Model.XLeftSupport), 11, Model.XLeftSupport,
+                  Model.XRightSupport, 0.1 * th, 0, 1.05 * th);
+  if (In.HasOpening) {
+    AddOpeningDimsH(Drawing, In, th);
+    AddOpeningDimsV(Drawing, In, th);
+  }
+  Drawing.AddDimV(FormatCm(H), 2, 0, H, -5.6 * th, 0, 1.25 * th);
+
+  Drawing.Layer = "TEKST";
+  Drawing.Colour = 7;
+  Drawing.AddText("GEOMETRIJA I OPTEREĆENJE", 0, 0, H + 5.4 * th, 1.4 * th, 0, 0);
+  Drawing.AddText(Format("b = %s cm, %s;  kote u cm", {FormatCm(In.b), Model.Material.Name}), 2, L,
+                  H + 5.4 * th, 0.9 * th, 0, 0);
+}
+
+}  // namespace kv

@@ -1,0 +1,115 @@
+// Section A-A of the reinforcement drawing: the thickness exaggerated, vertical
+// bars near the cut in their true outline, horizontal bars through the cut as
+// dots, and a column of position marks joined to the bars by leaders.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "drawing/KVDrawBuild.h"
+#include "platform/Format.h"
+#include "reinforcement/KVReinf.h"
+
+namespace kv {
+
+namespace {
+
+// Points of a vertical bar lie within this distance (mm) of its first point's X.
+constexpr double kVerticalTol = 1;
+// A vertical bar nearer the cut than this share of the vertical spacing is cut.
+constexpr double kCutReach = 0.6;
+// A segment whose ends differ in Z by less than this (mm) runs horizontally.
+constexpr double kLevelTol = 1;
+
+struct TSectionLabel {
+  const TPosition* Position;
+  double X, Y;  // anchor on the bar
+};
+
+bool IsVerticalShape(const TBarInst& Bar) {
+  const double x0 = Bar.Pts[0].X;
+  return std::all_of(Bar.Pts.begin(), Bar.Pts.end(),
+                     [x0](const TBarPoint& P) { return std::abs(P.X - x0) <= kVerticalTol; });
+}
+
+// Index of the first horizontal segment whose x range holds xs, or 0 when none does.
+std::size_t HorizontalRunAt(const TBarInst& Bar, double xs) {
+  for (std::size_t j = 1; j < Bar.Pts.size(); ++j) {
+    const TBarPoint &A = Bar.Pts[j - 1], &B = Bar.Pts[j];
+    if (std::abs(B.Z - A.Z) < kLevelTol && std::min(A.X, B.X) <= xs && xs <= std::max(A.X, B.X)) return j;
+  }
+  return 0;
+}
+
+}  // namespace
+
+double SectionScale(const TKVInput& Input) {
+  return std::min(4.0, std::max(2.0, 0.04 * Input.L / Input.b));
+}
+
+void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame& Frame) {
+  const TKVInput& In = Design.Input;
+  const double th = Frame.th, xs = Frame.SectionX, H = In.H;
+  const double k = SectionScale(In), half = In.b * k / 2, xc = In.L + 8 * th + half;
+
+  Drawing.Layer = "BETON";
+  Drawing.Colour = 8;
+  Drawing.LineWeight = 2;
+  Drawing.AddRect(false, -1, xc - half, 0, xc + half, H);
+  if (In.HasOpening && In.OpX < xs && xs < In.OpX + In.OpW)
+    Drawing.AddRect(true, -1, xc - half, In.OpY, xc + half, In.OpY + In.OpH);
+
+  Drawing.Layer = "TEKST";
+  Drawing.Colour = 7;
+  Drawing.LineWeight = 0;
+  Drawing.AddText("PRESJEK A-A", 1, xc, H + 3 * th, 1.6 * th, 0, 0);
+  Drawing.AddText(Format("(x = %s cm, povećano %sx)", {FormatCm(xs), FloatToTextComma(k, 1)}), 1, xc,
+                  H + 1.2 * th, 0.8 * th, 0, 0);
+
+  Drawing.Layer = "KOTE";
+  Drawing.AddDimH(FormatCm(In.b), 10, xc - half, xc + half, -2 * th, 0, 1.05 * th);
+
+  std::vector<TSectionLabel> Labels;
+  for (const TPosition& P : Design.Positions) {
+    bool Drawn = false;
+    TSectionLabel Label{&P, 0, 0};
+    Drawing.Layer = "ARMATURA";
+    Drawing.Colour = P.Colour;
+    Drawing.LineWeight = 1;
+    for (const TBarInst& Bar : P.Bars) {
+      const std::vector<TBarPoint>& Pts = Bar.Pts;
+      if (Pts.size() < 2) continue;
+      if (IsVerticalShape(Bar) && std::abs(Pts[0].X - xs) < kCutReach * Design.MeshSpacingV) {
+        for (std::size_t j = 1; j < Pts.size(); ++j)
+          Drawing.AddLine(xc + k * Pts[j - 1].Y, Pts[j - 1].Z, xc + k * Pts[j].Y, Pts[j].Z);
+        if (!Drawn) Label = {&P, xc + k * Pts[0].Y, (Pts[0].Z + Pts[1].Z) / 2};
+        Drawn = true;
+      } else if (const std::size_t j = HorizontalRunAt(Bar, xs); j > 0) {
+        const double r = std::max(0.18 * th, P.Diameter * k / 2);
+        Drawing.AddCircle(true, P.Colour, xc + k * Pts[j].Y, Pts[j].Z, r);
+        if (!Drawn) Label = {&P, xc + k * Pts[j].Y, Pts[j].Z};
+        Drawn = true;
+      }
+    }
+    if (Drawn) Labels.push_back(Label);
+  }
+  if (Labels.empty()) return;
+
+  // Exchange sort by height, so that equal heights keep a fixed order.
+  for (std::size_t i = 0; i + 1 < Labels.size(); ++i)
+    for (std::size_t j = i + 1; j < Labels.size(); ++j)
+      if (Labels[j].Y < Labels[i].Y) std::swap(Labels[i], Labels[j]);
+  double LastY = -1e30;
+  const double xl = xc + half + 3 * th;
+  for (const TSectionLabel& Label : Labels) {
+    const double y = std::max(Label.Y, LastY + 2 * th);
+    LastY = y;
+    Drawing.Layer = "OZNAKE";
+    Drawing.Colour = Label.Position->Colour;
+    Drawing.LineWeight = 0;
+    Drawing.AddLine(Label.X, Label.Y, xl - 0.75 * th, y);
+    DrawPositionMark(Drawing, th, Label.Position->Number, Label.Position->Colour, xl, y);
+  }
+}
+
+}  // namespace kv

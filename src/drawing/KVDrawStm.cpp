@@ -1,0 +1,127 @@
+// The strut-and-tie model drawing: members weighted by their forces, the larger
+// forces labelled, nodes, design loads, reactions and a legend.
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/KVTruss.h"
+#include "drawing/KVDrawBuild.h"
+#include "platform/CodePage.h"
+#include "platform/Format.h"
+
+namespace kv {
+
+namespace {
+
+// Members below this share of the largest force are left out of the drawing.
+constexpr double kDrawnShare = 0.01;
+// Members from this share of the largest force on get a force label.
+constexpr double kLabelShare = 0.3;
+// Hung design loads at or below this (kN/m) are not drawn.
+constexpr double kNoBottomLoad = 0.01;
+
+void SetMemberPen(TDrawing& Drawing, double F) {
+  Drawing.Layer = F > 0 ? "STM_ZATEGE" : "STM_STAPOVI";
+  Drawing.Colour = F > 0 ? 1 : 5;
+}
+
+bool ValidMember(const TTrussModel& Model, const TTrussMember& M) {
+  const int n = static_cast<int>(Model.Nodes.size());
+  return M.NodeI >= 0 && M.NodeI < n && M.NodeJ >= 0 && M.NodeJ < n;
+}
+
+void DrawMembers(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
+  std::vector<bool> Flagged(Model.Nodes.size(), false);
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    for (const TTrussMember& M : Model.Members) {
+      const double F = M.Force;
+      if (Pass == 0 ? F > 0 : F < 0) continue;
+      if (std::abs(F) < kDrawnShare * Fmax || !ValidMember(Model, M)) continue;
+      SetMemberPen(Drawing, F);
+      Drawing.LineWeight = 1 + 7 * std::abs(F) / Fmax;
+      const TTrussNode &A = Model.Nodes[M.NodeI], &B = Model.Nodes[M.NodeJ];
+      Drawing.AddLine(A.X, A.Y, B.X, B.Y);
+      Flagged[M.NodeI] = Flagged[M.NodeJ] = true;
+    }
+  }
+
+  const double th = DrawingTextHeight(Model.Input);
+  Drawing.LineWeight = 0;
+  for (const TTrussMember& M : Model.Members) {
+    const double F = M.Force;
+    if (std::abs(F) < kLabelShare * Fmax || !ValidMember(Model, M)) continue;
+    const TTrussNode &A = Model.Nodes[M.NodeI], &B = Model.Nodes[M.NodeJ];
+    // Horizontal chords are labelled on every other grid column only.
+    if (M.Kind == kHorizontal && A.Col % 2 != 0) continue;
+    SetMemberPen(Drawing, F);
+    Drawing.AddText(FloatToTextPoint(F, 0), 1, (A.X + B.X) / 2, (A.Y + B.Y) / 2 + 0.3 * th, 0.65 * th, 0, 0);
+  }
+
+  Drawing.Layer = "STM_CVOROVI";
+  Drawing.Colour = 7;
+  for (std::size_t i = 0; i < Model.Nodes.size(); ++i)
+    if (Flagged[i]) Drawing.AddCircle(true, 7, Model.Nodes[i].X, Model.Nodes[i].Y, 0.18 * th);
+}
+
+void DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
+  const TKVInput& In = Model.Input;
+  const double L = In.L, H = In.H, th = DrawingTextHeight(In), bd = BearingDepth(In);
+  Drawing.Layer = "OPTERECENJE";
+  Drawing.Colour = 3;
+  Drawing.LineWeight = 1;
+  DrawTopLoadArrows(Drawing, In, th);
+  Drawing.AddText(Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)}), 1, L / 2,
+                  H + 3.4 * th, th, 0, 0);
+  if (Model.QBottomEd > kNoBottomLoad) {
+    DrawHangingLoadArrows(Drawing, In, th);
+    Drawing.AddText(Format("q,Ed,donji = %s kN/m (obješeno)", {FloatToTextPoint(Model.QBottomEd, 1)}), 1,
+                    L / 2, -bd - 1.5 * th, 0.9 * th, 2, 0);
+  }
+
+  const double xl = Model.XLeftSupport, xr = Model.XRightSupport;
+  Drawing.LineWeight = 2;
+  Drawing.AddArrow(xl, -bd - 4 * th, xl, -bd, 0.8 * th);
+  Drawing.AddArrow(xr, -bd - 4 * th, xr, -bd, 0.8 * th);
+  Drawing.LineWeight = 0;
+  Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionLeft, 1) + " kN", 0, xl + 0.5 * th, -bd - 3.5 * th,
+                  th, 1, 0);
+  Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionRight, 1) + " kN", 2, xr - 0.5 * th, -bd - 3.5 * th,
+                  th, 1, 0);
+}
+
+void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
+  const TKVInput& In = Model.Input;
+  const double th = DrawingTextHeight(In), yl = -BearingDepth(In) - 7 * th;
+  Drawing.Layer = "TEKST";
+  Drawing.Colour = 7;
+  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(In.Element), 0, 0, In.H + 5.4 * th, 1.6 * th, 0, 0);
+
+  SetMemberPen(Drawing, 1);
+  Drawing.LineWeight = 4;
+  Drawing.AddLine(0, yl, 4 * th, yl);
+  Drawing.LineWeight = 0;
+  Drawing.AddText("zatega (vlak) [kN]", 0, 4.6 * th, yl, 0.9 * th, 1, 0);
+  SetMemberPen(Drawing, -1);
+  Drawing.LineWeight = 4;
+  Drawing.AddLine(18 * th, yl, 22 * th, yl);
+  Drawing.LineWeight = 0;
+  Drawing.AddText("tlačni štap (tlak) [kN]", 0, 22.6 * th, yl, 0.9 * th, 1, 0);
+  Drawing.Layer = "TEKST";
+  Drawing.Colour = 7;
+  Drawing.AddText(Format("Debljina linije razmjerna sili; max |F| = %s kN", {FloatToTextPoint(Fmax, 1)}), 0,
+                  38 * th, yl, 0.9 * th, 1, 0);
+}
+
+}  // namespace
+
+void BuildStmDrawing(const TTrussModel& Model, TDrawing& Drawing) {
+  const double Fmax = Model.MaxAbsForce();
+  Drawing.Clear();
+  Drawing.Title = "STM model";
+  DrawBeamOutline(Drawing, Model.Input, true);
+  DrawMembers(Model, Fmax, Drawing);
+  DrawLoadsAndReactions(Model, Drawing);
+  DrawTitleAndLegend(Model, Fmax, Drawing);
+}
+
+}  // namespace kv

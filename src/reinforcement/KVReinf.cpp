@@ -1,0 +1,98 @@
+// Design run, tie bars and the final checks of the concrete.
+#include <algorithm>
+#include <array>
+
+#include "platform/Format.h"
+#include "reinforcement/KVReinf.h"
+
+namespace kv {
+namespace {
+
+// Tie bar diameters in the order they are tried, mm.
+constexpr std::array<double, 9> kTieDiameters = {8, 10, 12, 14, 16, 20, 25, 28, 32};
+constexpr double kLargestTieDiameter = 32;
+constexpr double kNoChoiceCost = 1e30;
+constexpr double kBarSurcharge = 0.02;  // per bar: fewer, larger bars win at similar areas
+constexpr double kCostMargin = 1;       // mm2: the smaller diameter wins a near tie
+
+}  // namespace
+
+TReinfDesign::TReinfDesign(const TTrussModel& Model)
+    : Model(Model), Input(Model.Input), Material(Model.Material) {}
+
+void TReinfDesign::Warn(const std::string& Msg) {
+  if (!Warnings.empty()) Warnings += "\r\n";
+  Warnings += Msg;
+}
+
+void TReinfDesign::Design() {
+  Warnings.clear();
+  TieBelowOpening = TTieDesign();
+  TieAboveOpening = TTieDesign();
+  OpeningVerticals = TTieDesign();
+  DesignTie(MainTie, "Glavna donja zatega", kGroupMainTie, 4, 12, 12);
+  DesignTie(TopEdge, "Gornji rub", kGroupTopChord, 2, 4, 12);
+  if (Input.HasOpening) {
+    DesignTie(TieBelowOpening, "Zatega ispod otvora", kGroupBelowOpening, 4, 8, 12);
+    DesignTie(TieAboveOpening, "Zatega iznad otvora", kGroupAboveOpening, 4, 8, 12);
+    DesignTie(OpeningVerticals, "Vertikale uz otvor", kGroupOpeningVertical, 4, 8, 12);
+  } else {
+    // The opening bars' anchorage length is defined for every beam.
+    TieBelowOpening.Diameter = 12;
+    TieAboveOpening.Diameter = 12;
+  }
+  DesignMesh();
+  DesignAnchorage();
+  BuildPositions();
+  ComputeQuantities();
+  FinalChecks();
+}
+
+void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, int Group, int MinCount, int MaxCount,
+                             double MinDiameter) {
+  Tie.Name = Name;
+  Tie.Group = Group;
+  int member = -1;
+  Tie.Force = Model.MaxTieForce(Group, member);
+  Tie.AsReq = Tie.Force * 1000 / Material.fyd;  // kN to N over MPa gives mm2
+  Tie.Count = MinCount;
+  Tie.Diameter = MinDiameter;
+  double bestCost = kNoChoiceCost;
+  for (double d : kTieDiameters) {
+    if (d < MinDiameter) continue;
+    for (int n = MinCount; n <= MaxCount; n += 2) {
+      const double area = n * BarArea(d);
+      if (area < Tie.AsReq) continue;
+      const double cost = area * (1 + kBarSurcharge * n);
+      if (cost < bestCost - kCostMargin) {
+        bestCost = cost;
+        Tie.Count = n;
+        Tie.Diameter = d;
+      }
+      break;  // larger counts of this diameter only cost more
+    }
+  }
+  if (bestCost > kNoChoiceCost / 10) {
+    Tie.Count = MaxCount;
+    Tie.Diameter = kLargestTieDiameter;
+    Warn(Format("%s: potrebna armatura %.0f mm2 premašuje %d%s%.0f - povećajte debljinu nosača.",
+                {Name, Tie.AsReq, MaxCount, "@", kLargestTieDiameter}));
+  }
+  Tie.AsProv = BarArea(Tie.Diameter) * Tie.Count;
+  Tie.Util = Tie.AsProv > 0 ? Tie.AsReq / Tie.AsProv : 0;
+}
+
+void TReinfDesign::FinalChecks() {
+  // Strict comparisons: a utilisation of exactly 1 and L/H of exactly 3 pass.
+  if (Model.MaxStrutUtil > 1)
+    Warn(Format(
+        "Prekoračena nosivost tlačnog štapa (iskorištenost %.2f) - povećajte debljinu ili klasu betona.",
+        {Model.MaxStrutUtil}));
+  if (std::max(Model.BearingUtilLeft, Model.BearingUtilRight) > 1)
+    Warn("Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača.");
+  if (Model.TopNodeUtil > 1) Warn("Prekoračena nosivost čvora pod opterećenjem na gornjem rubu.");
+  if ((Model.XRightSupport - Model.XLeftSupport) / Input.H > 3)
+    Warn("L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).");
+}
+
+}  // namespace kv

@@ -1,0 +1,171 @@
+// Second half of the bar layout: ties and verticals around the opening, diagonal
+// bars at its corners, U-bars closing the horizontal web bars and U-caps closing
+// the vertical ones. Optional closing bars are placed only where they fit.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Format.h"
+#include "reinforcement/KVReinf.h"
+
+namespace kv {
+namespace {
+
+constexpr double kOptionalClearance = 20;  // mm between a closing bar's legs and a cover line
+constexpr double kTieLayerClear = 30;      // mm between layers of the opening ties
+constexpr double kCornerDiameter = 12;
+constexpr double kCornerShortest = 150;  // mm, half-length below which a corner bar is not shortened
+constexpr double kCornerStep = 25;       // mm per shortening
+
+}  // namespace
+
+void TReinfDesign::BuildOpeningTies() {
+  const TKVInput& in = Input;
+  const double c = in.Cover, e = OpeningAnchLen, f = Model.OpeningOffset;
+  const double xL = std::max(in.OpX - e, c), xR = std::min(in.OpX + in.OpW + e, in.L - c);
+  const double openTop = in.OpY + in.OpH;
+
+  const double dB = TieBelowOpening.Diameter;
+  const int below = AddPosition("ravna", "ispod otvora", dB, 30);
+  const TFace faceB = Face(MeshDiamV, dB);
+  for (int k = 0; k < TieBelowOpening.Count / 2; ++k) {
+    double z = in.OpY - f - k * (dB + kTieLayerClear);  // going down
+    Hold(below, z, c, in.OpY - c);
+    AddFaceBars(below, faceB, {{xL, z}, {xR, z}});
+  }
+  Positions[static_cast<std::size_t>(below)].Dims = Format("%.0f", {xR - xL});
+
+  const double dA = TieAboveOpening.Diameter;
+  const int above = AddPosition("ravna", "iznad otvora (nadvoj)", dA, 30);
+  const TFace faceA = Face(MeshDiamV, dA);
+  for (int k = 0; k < TieAboveOpening.Count / 2; ++k) {
+    double z = openTop + f + k * (dA + kTieLayerClear);  // going up
+    Hold(above, z, openTop + c, in.H - c);
+    AddFaceBars(above, faceA, {{xL, z}, {xR, z}});
+  }
+  Positions[static_cast<std::size_t>(above)].Dims = Format("%.0f", {xR - xL});
+}
+
+void TReinfDesign::BuildOpeningVerticals(const TLayout& Lay) {
+  const TKVInput& in = Input;
+  const double c = in.Cover, e = OpeningAnchLen, f = Model.OpeningOffset, dO = OpeningVerticals.Diameter;
+  const double zL = std::max(in.OpY - e, c), zH = std::min(in.OpY + in.OpH + e, in.H - c);
+  const double openRight = in.OpX + in.OpW;
+  const int pos = AddPosition("ravna", "vertikalno uz otvor", dO, 4);
+  const TFace face{Lay.yV, false};  // in the plane of the vertical web bars
+  for (int k = 0; k < OpeningVerticals.Count / 2; ++k) {
+    double xLeft = in.OpX - f - k * (dO + kTieLayerClear);
+    Hold(pos, xLeft, c, in.OpX - c);
+    AddFaceBars(pos, face, {{xLeft, zL}, {xLeft, zH}});
+    double xRight = openRight + f + k * (dO + kTieLayerClear);
+    Hold(pos, xRight, openRight + c, in.L - c);
+    AddFaceBars(pos, face, {{xRight, zL}, {xRight, zH}});
+  }
+  Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {zH - zL});
+}
+
+void TReinfDesign::BuildCornerBars(const TLayout& Lay) {
+  const TKVInput& in = Input;
+  const double f = Model.OpeningOffset;
+  struct TCorner {
+    double X, Z, sx, sz;  // corner and outward direction
+    double Half = 0;
+    bool Fits = false;
+  };
+  std::array<TCorner, 4> corners = {{{in.OpX, in.OpY, -1, -1},
+                                     {in.OpX + in.OpW, in.OpY, +1, -1},
+                                     {in.OpX + in.OpW, in.OpY + in.OpH, +1, +1},
+                                     {in.OpX, in.OpY + in.OpH, -1, +1}}};
+  const double r2 = std::sqrt(2.0);
+  // Bar j of a corner: centre on the outward bisector, running across it.
+  auto centre = [&](const TCorner& k, int j) {
+    const double r = f + 60 + 60 * j;
+    return TXZ{k.X + k.sx * r / r2, k.Z + k.sz * r / r2};
+  };
+  auto ends = [&](const TCorner& k, int j, double h) {
+    const TXZ m = centre(k, j);
+    const double dx = -k.sz / r2, dz = k.sx / r2;
+    return std::array<TXZ, 2>{TXZ{m.X - h * dx, m.Z - h * dz}, TXZ{m.X + h * dx, m.Z + h * dz}};
+  };
+  auto fits = [&](const TCorner& k, int j, double h) {
+    const std::array<TXZ, 2> p = ends(k, j, h);
+    return InsideConcrete(p[0].X, p[0].Z) && InsideConcrete(p[1].X, p[1].Z);
+  };
+
+  const double h0 =
+      RoundUpTo(std::max(400.0, BasicAnchorageLength(kCornerDiameter, Material.fyd, Material.fbdPoor)), 50);
+  double common = h0;
+  for (TCorner& k : corners) {
+    double h = h0;
+    for (int j = 0; j < 2; ++j)
+      while (h > kCornerShortest && !fits(k, j, h))
+        h -= kCornerStep;
+    k.Half = h;
+    k.Fits = fits(k, 0, h) && fits(k, 1, h);  // a corner that does not fit at 150 mm gets no bars
+    if (k.Fits) common = std::min(common, h);
+  }
+
+  const int pos = AddPosition("ravna", "kose u kutovima otvora (2 po kutu)", kCornerDiameter, 2);
+  for (const TCorner& k : corners) {
+    if (!k.Fits) continue;
+    for (int j = 0; j < 2; ++j) {
+      const std::array<TXZ, 2> p = ends(k, j, common);
+      AddFaceBars(pos, Lay.FaceH, {p[0], p[1]});
+    }
+  }
+  Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {2 * common});
+  DropIfEmpty(pos);
+}
+
+void TReinfDesign::BuildUBars(const TLayout& Lay) {
+  const TKVInput& in = Input;
+  const double c = in.Cover, dH = MeshDiamH, yH = Lay.FaceH.Y, L = in.L;
+  const double uLeg = std::min((L - 2 * c) / 2 - 50, Lay.HorizULap);
+  const double xo = in.OpX - c, xp = in.OpX + in.OpW + c;  // the opening's cover lines
+  const int pos = AddPosition("U", "U-šipke - krajevi i bokovi otvora", dH, 140);
+  for (double z : Lay.Levels) {
+    const bool beside = BesideOpening(z);
+    if (!beside || c + uLeg <= xo - kOptionalClearance)
+      AddU(pos, yH, {{c + uLeg, z}, {c, z}, {c, z}, {c + uLeg, z}});
+    if (!beside || L - c - uLeg >= xp + kOptionalClearance)
+      AddU(pos, yH, {{L - c - uLeg, z}, {L - c, z}, {L - c, z}, {L - c - uLeg, z}});
+    if (!beside) continue;
+    if (xo - uLeg >= c + dH + kOptionalClearance)
+      AddU(pos, yH, {{xo - uLeg, z}, {xo, z}, {xo, z}, {xo - uLeg, z}});
+    if (xp + uLeg <= L - c - dH - kOptionalClearance)
+      AddU(pos, yH, {{xp + uLeg, z}, {xp, z}, {xp, z}, {xp + uLeg, z}});
+  }
+  if (Lay.FaceH.Held && !Positions[static_cast<std::size_t>(pos)].Bars.empty())
+    Misfit[static_cast<std::size_t>(pos)] = true;
+  Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f / %.0f / %.0f", {uLeg, 2 * yH, uLeg});
+  DropIfEmpty(pos);
+}
+
+void TReinfDesign::BuildUCaps(const TLayout& Lay) {
+  const TKVInput& in = Input;
+  const double c = in.Cover, dV = MeshDiamV, yV = Lay.yV, capLeg = Lay.CapLeg;
+  const double openTop = in.OpY + in.OpH;
+  const int pos = AddPosition("U", "U-kape - vrh zida i rubovi otvora", dV, 200);
+
+  const double zC = in.H - c - dV / 2;
+  for (double x : Lay.Stations) {
+    const double xc = x + dV;  // one diameter beside the U-bar's leg
+    const bool overOpening = in.HasOpening && in.OpX - c < xc && xc < in.OpX + in.OpW + c;
+    if (overOpening && zC - capLeg < openTop + c + kOptionalClearance) continue;
+    AddU(pos, yV, {{xc, zC - capLeg}, {xc, zC}, {xc, zC}, {xc, zC - capLeg}});
+  }
+  if (in.HasOpening) {
+    const double z1 = in.OpY - c - dV / 2, z2 = openTop + c + dV / 2;
+    for (double x : Lay.Stations) {
+      if (!WithinOpening(x)) continue;
+      const double xc = x + dV;
+      if (z1 - capLeg >= c + 2 * dV + 50)
+        AddU(pos, yV, {{xc, z1 - capLeg}, {xc, z1}, {xc, z1}, {xc, z1 - capLeg}});
+      if (z2 + capLeg <= in.H - c - 2 * dV - 50)
+        AddU(pos, yV, {{xc, z2 + capLeg}, {xc, z2}, {xc, z2}, {xc, z2 + capLeg}});
+    }
+  }
+  Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f / %.0f / %.0f", {capLeg, 2 * yV, capLeg});
+}
+
+}  // namespace kv

@@ -1,0 +1,119 @@
+// Calculation report: the writer interface with its inline markup for Greek letters,
+// mathematical signs and the bar diameter sign, the plain-text and HTML writers, and
+// the report of one designed beam. Texts are UTF-8; report numbers carry a decimal
+// comma whatever the regional setting; picture widths are centimetres.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/KVTypes.h"
+
+namespace kv {
+
+class TTrussModel;
+class TReinfDesign;
+struct TTieDesign;
+
+// One output medium of the report. The operations append in call order; texts may
+// carry markup, which each writer renders for its medium.
+class TReportWriter {
+ public:
+  virtual void Title(const std::string& Text) = 0;
+  virtual void Heading1(const std::string& Text) = 0;
+  virtual void Heading2(const std::string& Text) = 0;
+  virtual void Paragraph(const std::string& Text) = 0;
+  virtual void Equation(const std::string& Text) = 0;
+  // A verification line, satisfied (Ok) or not.
+  virtual void Check(const std::string& Text, bool Ok) = 0;
+  // A centred picture from a bitmap file scaled to WidthCm; an empty name means none.
+  virtual void Image(const std::string& FileName, double WidthCm) = 0;
+  // Cells row by row, the header row first; the list is not kept. A column count
+  // below 1 is taken as 1.
+  virtual void Table(const std::vector<std::string>& Cells, int Columns) = 0;
+  virtual void BeginLandscape() {}
+  virtual void EndLandscape() {}
+  virtual void PageBreak() {}
+  // Declared after the eleven operations so that they keep the first virtual slots.
+  virtual ~TReportWriter() = default;
+};
+
+// Paths of the report's bitmaps; an empty path leaves the picture out.
+struct TReportImages {
+  std::string Logo;
+  std::string Geometry;
+  std::string StmModel;
+  std::string Reinforcement;
+};
+
+// Renders the markup: tokens "{name}" and the diameter sign "@", as plain-text
+// substitutes (Plain) or as HTML with every other character escaped.
+std::string RenderMarkup(std::string_view Text, bool Plain);
+// The Unicode code point a token name stands for; 0 for a name that is no token.
+char32_t MarkupCode(std::string_view Name);
+// The plain-text substitute of a token name; any other name is returned as it is.
+std::string MarkupPlain(std::string_view Name);
+// One character for an HTML page in Windows-1250: the four markup-significant
+// characters as entities, a character the code page cannot hold as a numeric
+// reference, any other character as UTF-8.
+std::string HtmlEscape(char32_t Ch);
+// Fixed point with Decimals digits after a decimal comma, no thousands separator.
+std::string ReportNumber(int Decimals, double Value);
+
+// Plain text appended to a list of lines owned by the caller, which the writer
+// neither clears nor frees. Table widths and underlines count characters.
+class TTextWriter : public TReportWriter {
+ public:
+  explicit TTextWriter(std::vector<std::string>& Lines) : Lines(Lines) {}
+
+  void Title(const std::string& Text) override;
+  void Heading1(const std::string& Text) override;
+  void Heading2(const std::string& Text) override;
+  void Paragraph(const std::string& Text) override;
+  void Equation(const std::string& Text) override;
+  void Check(const std::string& Text, bool Ok) override;
+  void Image(const std::string& FileName, double WidthCm) override;
+  void Table(const std::vector<std::string>& Cells, int Columns) override;
+
+  std::vector<std::string>& Lines;
+};
+
+// An HTML page built in memory: the page head with its style sheet at creation, one
+// element per operation, and SaveToFile to close and write it.
+class THtmlWriter : public TReportWriter {
+ public:
+  THtmlWriter();
+
+  void Title(const std::string& Text) override;
+  void Heading1(const std::string& Text) override;
+  void Heading2(const std::string& Text) override;
+  void Paragraph(const std::string& Text) override;
+  void Equation(const std::string& Text) override;
+  void Check(const std::string& Text, bool Ok) override;
+  void Image(const std::string& FileName, double WidthCm) override;
+  void Table(const std::vector<std::string>& Cells, int Columns) override;
+  void PageBreak() override;
+
+  // Appends the closing line and writes the Windows-1250 bytes of the lines, each
+  // ended by CR LF, replacing FileName only once the new page is complete. On
+  // failure throws std::runtime_error with a Croatian message; any existing file
+  // and Lines stay as they were before the call.
+  void SaveToFile(const std::string& FileName);
+
+  std::vector<std::string> Lines;
+};
+
+// Writes the whole report of a solved model and its finished design.
+void WriteCalculationReport(TReportWriter& Writer, const TTrussModel& Model, const TReinfDesign& Design,
+                            const TReportImages& Images);
+// Appends one table row to the cell list.
+void AddCells(std::vector<std::string>& List, std::initializer_list<std::string> Cells);
+// "horizontalni", "vertikalni" or "kosi" for a member kind.
+std::string KindName(int Kind);
+// The section of one tie group; Number is its section number ("7.1").
+void WriteTieGroup(TReportWriter& Writer, const TTieDesign& Tie, const TKVMaterial& Material,
+                   const std::string& Number);
+
+}  // namespace kv

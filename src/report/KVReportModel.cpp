@@ -1,0 +1,118 @@
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+#include "platform/Format.h"
+#include "report/KVReportChapters.h"
+
+namespace kv {
+
+std::string KindName(int Kind) {
+  switch (Kind) {
+    case kHorizontal:
+      return "horizontalni";
+    case kVertical:
+      return "vertikalni";
+    default:
+      return "kosi";
+  }
+}
+
+namespace {
+
+constexpr std::size_t kMaxMemberRows = 16;  // rows of the table of the most loaded members
+constexpr double kMinListedForce = 1.0;     // kN; smaller forces end the table
+
+// The first Count entries of the member indices ordered by absolute force, largest
+// first, by the exchange sort whose order of equal forces the report shows: each
+// position takes every later entry that is strictly larger. A position is final
+// after its own pass, so the passes beyond Count are left out.
+std::vector<int> MostLoadedMembers(const std::vector<TTrussMember>& Members, std::size_t Count) {
+  std::vector<int> order(Members.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto absForce = [&](int k) { return std::abs(Members[k].Force); };
+  for (std::size_t i = 0; i + 1 < order.size() && i < Count; ++i)
+    for (std::size_t j = i + 1; j < order.size(); ++j)
+      if (absForce(order[j]) > absForce(order[i])) std::swap(order[i], order[j]);
+  order.resize(std::min(order.size(), Count));
+  return order;
+}
+
+void WriteModel(TReportContext& C) {
+  TReportWriter& w = C.Writer;
+  const TTrussModel& m = C.Model;
+  w.Heading1("4. Model tlačnih štapova i zatega");
+  w.Paragraph(
+      Format("Os glavne zatege na y = %s mm, os gornjeg tlačnog pojasa na y = %s mm (krak unutarnjih sila z "
+             "= %s mm). Os armature uz otvor je %s mm od ruba otvora. Ležajevi su u osima x = %s mm i x = "
+             "%s mm.",
+             {N(m.YBottomTie, 0), N(m.YTopChord, 0), N(m.YTopChord - m.YBottomTie, 0), N(m.OpeningOffset, 0),
+              N(m.XLeftSupport, 0), N(m.XRightSupport, 0)}));
+  if (!C.Images.StmModel.empty()) w.Image(C.Images.StmModel, 16.5);
+  w.Paragraph("Crveno - zatege (vlak), plavo - tlačni štapovi; debljina linije razmjerna je sili.");
+
+  w.Heading2("4.1 Sile u najopterećenijim štapovima");
+  C.Cells.clear();
+  AddCells(C.Cells,
+           {"Štap (čvorovi)", "Vrsta", "Grupa", "F [kN]", "w [mm]", "{s} [MPa]", "{s},Rd [MPa]", "{e}"});
+  for (int k : MostLoadedMembers(m.Members, kMaxMemberRows)) {
+    const TTrussMember& t = m.Members[k];
+    if (std::abs(t.Force) < kMinListedForce) break;
+    if (t.Force < 0)
+      AddCells(C.Cells, {m.MemberLabel(k), KindName(t.Kind), "tlačni štap", N(t.Force, 1), N(t.Width, 0),
+                         N(t.Stress, 2), N(t.StressLimit, 2), N(t.Utilisation, 3)});
+    else
+      AddCells(C.Cells, {m.MemberLabel(k), KindName(t.Kind), TTrussModel::GroupName(t.Group), N(t.Force, 1),
+                         "-", "-", "-", "-"});
+  }
+  w.Table(C.Cells, 8);
+}
+
+void WriteStrutCheck(TReportContext& C) {
+  TReportWriter& w = C.Writer;
+  const TTrussModel& m = C.Model;
+  w.Heading1("5. Provjera tlačnih štapova");
+  w.Paragraph(
+      "Za svaki tlačni štap: {s},Ed = |F,Ed| / (b{x}w) {le} {s},Rd,max, gdje je w računska širina štapa "
+      "(pripadna širina polja mreže; u ležajnom čvoru w = a{x}sin{t} + u{x}cos{t} prema EN 1992-1-1, slika "
+      "6.27; dvije kose dijagonale istog polja dijele širinu razmjerno sili).");
+  if (m.MaxStrutMember < 0 || m.MaxStrutMember >= static_cast<int>(m.Members.size())) return;
+  const TTrussMember& t = m.Members[m.MaxStrutMember];
+  w.Equation(Format("Mjerodavan štap %s (%s):  F,Ed = %s kN;  w = %s mm",
+                    {m.MemberLabel(m.MaxStrutMember), KindName(t.Kind), N(-t.Force, 1), N(t.Width, 0)}));
+  w.Equation(Format("{s},Ed = %s{x}10{3} / (%s{x}%s) = %s MPa;   {s},Rd,max = %s MPa",
+                    {N(-t.Force, 1), N(C.Input.b, 0), N(t.Width, 0), N(t.Stress, 2), N(t.StressLimit, 2)}));
+  w.Check(Format("{e} = %s %s 1,0", {N(t.Utilisation, 3), "{le}"}), t.Utilisation <= kMemberUtilLimit);
+}
+
+void WriteBearingNode(TReportContext& C, const char* Template, double Reaction, double Stress, double Util) {
+  C.Writer.Equation(Format(Template, {N(Reaction, 1), N(C.Input.b, 0), N(C.Input.a, 0), N(Stress, 2), "{le}",
+                                      N(C.Material.SigRdCCT, 2)}));
+  C.Writer.Check(Format("{e} = %s", {N(Util, 3)}), Util <= 1.0);
+}
+
+void WriteNodeChecks(TReportContext& C) {
+  TReportWriter& w = C.Writer;
+  const TTrussModel& m = C.Model;
+  w.Heading1("6. Provjera čvorova");
+  w.Heading2("6.1 Ležajni čvorovi (CCT)");
+  WriteBearingNode(C, "lijevi ležaj:  {s},Ed = R,A / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
+                   m.ReactionLeft, m.BearingStressLeft, m.BearingUtilLeft);
+  WriteBearingNode(C, "desni ležaj:  {s},Ed = R,B / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
+                   m.ReactionRight, m.BearingStressRight, m.BearingUtilRight);
+  w.Heading2("6.2 Čvorovi pod opterećenjem na gornjem rubu (CCC)");
+  w.Equation(
+      Format("{s},Ed = q,Ed / b = %s / %s = %s MPa  %s  %s MPa",
+             {N(m.QTopEd, 2), N(C.Input.b, 0), N(m.TopLoadStress, 3), "{le}", N(C.Material.SigRdCCC, 2)}));
+  w.Check(Format("{e} = %s", {N(m.TopNodeUtil, 3)}), m.TopNodeUtil <= 1.0);
+}
+
+}  // namespace
+
+void WriteModelAndChecks(TReportContext& C) {
+  WriteModel(C);
+  WriteStrutCheck(C);
+  WriteNodeChecks(C);
+}
+
+}  // namespace kv

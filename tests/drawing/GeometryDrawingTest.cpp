@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DrawTestSupport.h"
+#include "analysis/KVTruss.h"
+
+namespace kv {
+namespace {
+
+using test::DefaultBeam;
+using test::DimIds;
+using test::FindText;
+using test::NoOpening;
+using test::OnLayer;
+
+// The grid and loads only: the geometry drawing reads no forces.
+TTrussModel Built(const TKVInput& In) {
+  TTrussModel M(In);
+  M.BuildGrid();
+  M.BuildMembers();
+  M.AssignGroups();
+  M.ApplyLoads();
+  return M;
+}
+
+int ArrowHeads(const TDrawing& D, double TipY) {
+  int n = 0;
+  for (const TEntity* E : OnLayer(D, "OPTERECENJE"))
+    n += E->Kind == kEntPolyline && E->Points[0].Y == TipY ? 1 : 0;
+  return n;
+}
+
+TEST(GeometryDrawing, DimensionIdentitiesInOrder) {
+  TDrawing D;
+  BuildGeometryDrawing(Built(DefaultBeam()), D);
+  EXPECT_EQ(DimIds(D), (std::vector<int>{1, 3, 3, 11, 4, 5, 6, 7, 8, 9, 2}));
+  BuildGeometryDrawing(Built(NoOpening()), D);
+  EXPECT_EQ(DimIds(D), (std::vector<int>{1, 3, 3, 11, 2}));
+  EXPECT_EQ(D.Title, "Geometrija");
+}
+
+TEST(GeometryDrawing, LoadsOnTopAndHungBetweenBearings) {
+  TDrawing D;
+  BuildGeometryDrawing(Built(DefaultBeam()), D);
+  const double th = 75;
+  EXPECT_EQ(ArrowHeads(D, 3000), 24);
+  EXPECT_EQ(ArrowHeads(D, -2.2 * th), 20);
+  ASSERT_NE(FindText(D, "g,k = 80.0 kN/m;  q,k = 40.0 kN/m"), nullptr);
+  const TEntity* Hung = FindText(D, "donji rub: g,k = 15.0 kN/m;  q,k = 10.0 kN/m");
+  ASSERT_NE(Hung, nullptr);
+  EXPECT_EQ(Hung->VAlign, 1);
+
+  TKVInput In = DefaultBeam();
+  In.gkBottom = In.qkBottom = 0;
+  TDrawing Unloaded;
+  BuildGeometryDrawing(Built(In), Unloaded);
+  EXPECT_EQ(ArrowHeads(Unloaded, -2.2 * th), 0);
+  EXPECT_EQ(Unloaded.Count, D.Count - 2 * 20 - 1);
+  EXPECT_EQ(DimIds(Unloaded), DimIds(D));
+}
+
+TEST(GeometryDrawing, SpanAndInformationTexts) {
+  TDrawing D;
+  BuildGeometryDrawing(Built(DefaultBeam()), D);
+  const TEntity* Span = FindText(D, "L = 660");  // (L - a) / 10
+  ASSERT_NE(Span, nullptr);
+  EXPECT_EQ(Span->DimId, 11);
+  EXPECT_EQ(Span->Layer, "KOTE");
+  const TEntity* Info = FindText(D, "b = 25 cm, C30/37;  kote u cm");
+  ASSERT_NE(Info, nullptr);
+  EXPECT_EQ(Info->HAlign, 2);
+  EXPECT_EQ(Info->X1, 7000);
+  ASSERT_NE(FindText(D, "GEOMETRIJA I OPTEREĆENJE"), nullptr);
+  EXPECT_TRUE(OnLayer(D, "0").empty());
+}
+
+TEST(GeometryDrawing, RebuildingGivesTheSameDrawing) {
+  const TTrussModel M = Built(DefaultBeam());
+  TDrawing D;
+  BuildGeometryDrawing(M, D);
+  const std::string First = test::DumpEntities(D);
+  BuildGeometryDrawing(M, D);
+  EXPECT_EQ(test::DumpEntities(D), First);
+}
+
+TEST(GeometryDrawing, GoldenNoOpening) {
+  TKVInput In = NoOpening();
+  In.L = 4000;
+  In.H = 2000;
+  In.gkBottom = In.qkBottom = 0;
+  TDrawing D;
+  BuildGeometryDrawing(Built(In), D);
+  test::ExpectGolden("geometry_no_opening", test::DumpEntities(D));
+}
+
+TEST(GeometryDrawing, PicturesForReview) {
+  TDrawing D;
+  BuildGeometryDrawing(Built(DefaultBeam()), D);
+  test::SaveSvg(D, "geometry_default");
+  BuildGeometryDrawing(Built(NoOpening()), D);
+  test::SaveSvg(D, "geometry_no_opening");
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "DrawTestSupport.h"
+#include "analysis/KVTruss.h"
+
+namespace kv {
+namespace {
+
+using test::FindText;
+using test::OnLayer;
+
+// A model of the beam without opening with hand-set forces on a few members whose
+// nodes are all different, so each member's effect on the drawing can be told.
+class StmDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    M.BuildGrid();
+    M.BuildMembers();
+    M.AssignGroups();
+    M.ApplyLoads();
+    for (TTrussMember& m : M.Members)
+      m.Force = 0;
+    OddChord = Pick([&](const TTrussMember& m) { return m.Kind == kHorizontal && Col(m) % 2 == 1; });
+    EvenChord = Pick([&](const TTrussMember& m) { return m.Kind == kHorizontal && Col(m) % 2 == 0; });
+    Diagonal = Pick([](const TTrussMember& m) { return m.Kind == kDiagonal; });
+    Weak = Pick([](const TTrussMember& m) { return m.Kind == kVertical; });
+    TooWeak = Pick([](const TTrussMember& m) { return m.Kind == kVertical; });
+    Set(OddChord, 300);   // the largest force, a tie
+    Set(Diagonal, -200);  // a labelled strut
+    Set(EvenChord, 90);   // exactly 0.3 Fmax: labelled
+    Set(Weak, -3);        // exactly 0.01 Fmax: drawn
+    Set(TooWeak, 2.99);   // below 0.01 Fmax: left out
+    M.ReactionLeft = 512.34;
+    M.ReactionRight = 498.76;
+  }
+
+  int Col(const TTrussMember& m) const { return M.Nodes[m.NodeI].Col; }
+  void Set(int i, double F) { M.Members[i].Force = F; }
+
+  // The first member that passes Pred and shares no node with the members picked before.
+  template <class TPred>
+  int Pick(TPred Pred) {
+    for (std::size_t i = 0; i < M.Members.size(); ++i) {
+      const TTrussMember& m = M.Members[i];
+      if (!Pred(m) || Used.count(m.NodeI) || Used.count(m.NodeJ)) continue;
+      Used.insert(m.NodeI);
+      Used.insert(m.NodeJ);
+      return static_cast<int>(i);
+    }
+    ADD_FAILURE() << "no member to pick";
+    return 0;
+  }
+
+  TDrawing Built() {
+    TDrawing D;
+    BuildStmDrawing(M, D);
+    return D;
+  }
+
+  TTrussModel M{test::NoOpening()};
+  std::set<int> Used;
+  int OddChord = 0, EvenChord = 0, Diagonal = 0, Weak = 0, TooWeak = 0;
+};
+
+std::vector<const TEntity*> MemberLines(const TDrawing& D) {
+  return test::Select(D, [](const TEntity& E) {
+    return E.Kind == kEntLine && E.Weight >= 1 && E.Weight <= 8 &&
+           (E.Layer == "STM_ZATEGE" || E.Layer == "STM_STAPOVI") && E.Y1 > -1;  // not the legend
+  });
+}
+
+TEST_F(StmDrawing, StrutsFirstThenTiesWeightedByForce) {
+  const TDrawing D = Built();
+  const auto Lines = MemberLines(D);
+  ASSERT_EQ(Lines.size(), 4u);
+  // Pass order, each in member order: struts (F <= 0), then ties.
+  std::vector<std::pair<double, double>> Expected = {{-200, 1 + 7 * 200.0 / 300}, {-3, 1.07}};
+  if (Weak < Diagonal) std::swap(Expected[0], Expected[1]);
+  Expected.push_back(OddChord < EvenChord ? std::pair{300.0, 8.0} : std::pair{90.0, 3.1});
+  Expected.push_back(OddChord < EvenChord ? std::pair{90.0, 3.1} : std::pair{300.0, 8.0});
+  for (std::size_t i = 0; i < 4; ++i) {
+    const bool Tie = Expected[i].first > 0;
+    EXPECT_EQ(Lines[i]->Layer, Tie ? "STM_ZATEGE" : "STM_STAPOVI") << i;
+    EXPECT_EQ(Lines[i]->Colour, Tie ? 1 : 5) << i;
+    EXPECT_NEAR(Lines[i]->Weight, Expected[i].second, 1e-12) << i;
+  }
+}
+
+TEST_F(StmDrawing, LabelsFromThirtyPercentAndChordsOnEvenColumnsOnly) {
+  const TDrawing D = Built();
+  std::vector<std::string> Labels;
+  for (const TEntity* E : test::Select(D, [](const TEntity& E) {
+         return E.Kind == kEntText && E.Layer.rfind("STM_", 0) == 0 && E.TextHeight == 0.65 * 75;
+       }))
+    Labels.push_back(E->Text);
+  std::vector<std::string> Expected = {"-200", "90"};
+  if (EvenChord < Diagonal) std::swap(Expected[0], Expected[1]);
+  EXPECT_EQ(Labels, Expected);
+  const TEntity* Strut = FindText(D, "-200");
+  const TTrussMember& m = M.Members[Diagonal];
+  EXPECT_DOUBLE_EQ(Strut->X1, (M.Nodes[m.NodeI].X + M.Nodes[m.NodeJ].X) / 2);
+  EXPECT_DOUBLE_EQ(Strut->Y1, (M.Nodes[m.NodeI].Y + M.Nodes[m.NodeJ].Y) / 2 + 0.3 * 75);
+}
+
+TEST_F(StmDrawing, DotsOnlyOnNodesOfDrawnMembers) {
+  const TDrawing D = Built();
+  const auto Dots = OnLayer(D, "STM_CVOROVI");
+  ASSERT_EQ(Dots.size(), 8u);
+  std::set<std::pair<double, double>> At;
+  for (const TEntity* E : Dots) {
+    EXPECT_EQ(E->Kind, kEntCircle);
+    EXPECT_EQ(E->FillColour, 7);
+    At.insert({E->X1, E->Y1});
+  }
+  const TTrussMember& Left = M.Members[TooWeak];
+  EXPECT_EQ(At.count({M.Nodes[Left.NodeI].X, M.Nodes[Left.NodeI].Y}), 0u);
+}
+
+TEST_F(StmDrawing, LoadsReactionsTitleAndLegend) {
+  TDrawing D = Built();
+  ASSERT_NE(FindText(D, "R = 512.3 kN"), nullptr);
+  const TEntity* Right = FindText(D, "R = 498.8 kN");
+  ASSERT_NE(Right, nullptr);
+  EXPECT_EQ(Right->HAlign, 2);
+  ASSERT_NE(FindText(D, "STM MODEL (GSN) - ZIDNI NOSAČ ZN-1"), nullptr);
+  ASSERT_NE(FindText(D, "Debljina linije razmjerna sili; max |F| = 300.0 kN"), nullptr);
+  ASSERT_NE(FindText(D, "tlačni štap (tlak) [kN]"), nullptr);
+  EXPECT_GT(M.QBottomEd, 0.01);
+  EXPECT_NE(FindText(D, "q,Ed,donji = " + FloatToTextPoint(M.QBottomEd, 1) + " kN/m (obješeno)"), nullptr);
+  EXPECT_TRUE(test::DimIds(D).empty());
+  EXPECT_EQ(D.Title, "STM model");
+
+  M.QBottomEd = 0.01;
+  D = Built();
+  EXPECT_TRUE(test::Select(D, [](const TEntity& E) { return E.Text.rfind("q,Ed,donji", 0) == 0; }).empty());
+  int Reactions = 0;
+  for (const TEntity* E : OnLayer(D, "OPTERECENJE"))
+    Reactions += E->Kind == kEntPolyline && E->Weight == 2;
+  EXPECT_EQ(Reactions, 2);
+}
+
+TEST_F(StmDrawing, BuildingLeavesTheModelUnchanged) {
+  for (TTrussMember& m : M.Members)
+    m.Width = 123;
+  const std::vector<TTrussMember> Members = M.Members;
+  Built();
+  ASSERT_EQ(M.Members.size(), Members.size());
+  for (std::size_t i = 0; i < Members.size(); ++i) {
+    EXPECT_EQ(M.Members[i].Width, Members[i].Width);
+    EXPECT_EQ(M.Members[i].Force, Members[i].Force);
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,162 @@
+// Writes a DXF file for the check by an independent DXF reader, together with what
+// the reader must find, tab-separated: "COUNT layer type n" per layer and entity
+// type, and "TEXT value" per text. Usage: kv_dxf_sample OUT.dxf OUT.expected [beam]
+// where "beam" writes the default beam's reinforcement drawing with its
+// strut-and-tie drawing stacked below, and no argument a hand-made pair of drawings.
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/KVDxf.h"
+#ifdef KV_WITH_DESIGN
+#include "reinforcement/KVReinf.h"
+#endif
+
+namespace {
+
+using namespace kv;
+
+// Two drawings with every entity kind the writer knows: lines (dashed too), open,
+// closed and filled polylines, discs, outline and white-filled circles, texts with
+// every anchor, rotated, with the diameter sign and Croatian letters, a blank text.
+std::vector<TDrawing> HandMadeDrawings() {
+  std::vector<TDrawing> drawings(2);
+  TDrawing& a = drawings[0];
+  a.Layer = "BETON";
+  a.Colour = 8;
+  a.LineWeight = 2;
+  a.AddRect(true, 254, 0, 0, 7000, 3000);
+  a.Layer = "otvor";
+  a.AddRect(true, -1, 3000, 1000, 4000, 2000);
+  a.Colour = 9;
+  a.AddLine(3000, 1000, 4000, 2000);
+  a.Layer = "KOTE";
+  a.Colour = 7;
+  a.AddDimH("700", 1, 0, 7000, -400, 0, 75);
+  a.AddDimV("300", 2, 0, 3000, -400, 0, 75);
+  a.Layer = "ARMATURA";
+  a.Colour = 1;
+  a.AddPolyline({MakePoint(30, 230), MakePoint(30, 46), MakePoint(6970, 46), MakePoint(6970, 230)}, false);
+  a.AddDashedLine(30, 100, 6970, 100);
+  a.AddCircle(true, 1, 500, -1000, 8);
+  a.Layer = "OZNAKE";
+  a.AddCircle(true, -1, 800, -1000, 60);
+  a.AddCircle(false, 7, 1000, -1000, 60);
+  a.Layer = "TEKST";
+  a.Colour = 7;
+  for (int h = 0; h < 3; ++h)
+    for (int v = 0; v < 3; ++v)
+      a.AddText("6@16 čćšžđ ČĆŠŽĐ", h, 1000.0 * h, 4000 + 200.0 * v, 75, v, 0);
+  a.AddText("   ", 0, 0, 5000, 75, 0, 0);
+  a.AddText("Vertikalno", 0, -600, 1500, 75, 0, 90);
+  a.AddArrow(0, 5000, 500, 5000, 100);
+
+  TDrawing& b = drawings[1];
+  b.Layer = "STM_ZATEGE";
+  b.Colour = 1;
+  b.LineWeight = 4;
+  b.AddLine(0, 0, 7000, 0);
+  b.Layer = "STM_STAPOVI";
+  b.Colour = 5;
+  b.AddDashedLine(0, 0, 3500, 3000);
+  b.Layer = "STM_CVOROVI";
+  b.Colour = 7;
+  b.AddCircle(true, 7, 0, 0, 40);
+  b.AddCircle(true, 7, 7000, 0, 40);
+  b.Layer = "TEKST";
+  b.AddText("STM model", 1, 3500, 3500, 100, 0, 0);
+  return drawings;
+}
+
+#ifdef KV_WITH_DESIGN
+// The DXF command's pair: the reinforcement drawing, and under it the strut-and-tie
+// drawing separated by 15 % of its own height.
+bool DefaultBeamDrawings(std::vector<TDrawing>& Drawings, std::vector<double>& Offsets) {
+  TKVInput input;
+  SetInputDefaults(input);
+  TTrussModel model(input);
+  if (!model.Solve()) {
+    std::fprintf(stderr, "%s\n", model.ErrorText.c_str());
+    return false;
+  }
+  TReinfDesign design(model);
+  design.Design();
+  Drawings.assign(2, TDrawing());
+  BuildReinforcementDrawing(design, Drawings[0]);
+  BuildStmDrawing(model, Drawings[1]);
+  double minXr, minYr, maxXr, maxYr, minXs, minYs, maxXs, maxYs;
+  Drawings[0].GetExtents(minXr, minYr, maxXr, maxYr);
+  Drawings[1].GetExtents(minXs, minYs, maxXs, maxYs);
+  Offsets = {0, minYr - 0.15 * (maxYs - minYs) - maxYs};
+  return true;
+}
+#else
+bool DefaultBeamDrawings(std::vector<TDrawing>&, std::vector<double>&) {
+  std::fprintf(stderr, "built without the reinforcement design\n");
+  return false;
+}
+#endif
+
+std::string TypeOf(const TEntity& E) {
+  switch (E.Kind) {
+    case kEntLine:
+      return "LINE";
+    case kEntPolyline:
+      return "POLYLINE";
+    case kEntCircle:
+      return E.Filled && E.FillColour >= 0 ? "POLYLINE" : "CIRCLE";
+    default:
+      return E.Text.find_first_not_of(" \t\r\n") == std::string::npos ? "" : "TEXT";
+  }
+}
+
+std::string DxfTextValue(const std::string& Text) {
+  std::string out;
+  for (char ch : Text)
+    if (ch == '@')
+      out += "%%c";
+    else
+      out += ch;
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool beam = argc == 4 && std::string(argv[3]) == "beam";
+  if (argc != 3 && !beam) {
+    std::fprintf(stderr, "usage: kv_dxf_sample OUT.dxf OUT.expected [beam]\n");
+    return 2;
+  }
+  std::vector<TDrawing> drawings = HandMadeDrawings();
+  std::vector<double> offsets{0, -6000};
+  if (beam && !DefaultBeamDrawings(drawings, offsets)) return 1;
+
+  std::vector<const TDrawing*> list;
+  std::map<std::pair<std::string, std::string>, int> counts;
+  std::vector<std::string> texts;
+  for (const TDrawing& d : drawings) {
+    list.push_back(&d);
+    for (int i = 0; i < d.Count; ++i) {
+      const std::string type = TypeOf(d.Entities[i]);
+      std::string layer = d.Entities[i].Layer;
+      for (char& ch : layer)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+      if (!type.empty()) ++counts[{layer, type}];
+      if (type == "TEXT") texts.push_back(DxfTextValue(d.Entities[i].Text));
+    }
+  }
+  if (!WriteDxf(argv[1], list, offsets)) {
+    std::fprintf(stderr, "WriteDxf failed for %s\n", argv[1]);
+    return 1;
+  }
+  std::ofstream out(argv[2]);
+  for (const auto& [key, n] : counts)
+    out << "COUNT\t" << key.first << '\t' << key.second << '\t' << n << '\n';
+  for (const std::string& text : texts)
+    out << "TEXT\t" << text << '\n';
+  return out ? 0 : 1;
+}

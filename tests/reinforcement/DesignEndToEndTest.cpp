@@ -1,0 +1,345 @@
+// The design of solved models: the default beam's schedule, the beam without an
+// opening, the mended causes of bars outside the concrete, and a sweep of inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "ReinfTestSupport.h"
+#include "platform/Format.h"
+
+namespace kv {
+namespace {
+
+using test::DefaultBeam;
+using test::FindPosition;
+using test::GeometryFault;
+using test::NoOpening;
+
+struct TSolved {
+  explicit TSolved(const TKVInput& in, int method = 0) : Model(in) {
+    Model.Method = method;
+    Solved = Model.Solve();
+    Design = std::make_unique<TReinfDesign>(Model);
+    if (Solved) Design->Design();
+  }
+  TTrussModel Model;
+  std::unique_ptr<TReinfDesign> Design;
+  bool Solved = false;
+};
+
+std::string MisfitWarning(const std::string& description) {
+  return Format(
+      "Armatura \"%s\" ne stane u beton sa zaštitnim slojem - provjerite debljinu nosača, zaštitni sloj i "
+      "položaj otvora.",
+      {description});
+}
+
+TEST(DesignEndToEnd, DefaultBeamSchedule) {
+  TSolved s(DefaultBeam());
+  ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
+  const TReinfDesign& d = *s.Design;
+  struct Row {
+    const char* description;
+    const char* shape;
+    int count;
+    double diameter, length;
+    const char* dims;
+  } expect[] = {
+      {"?", "?", 0, 0, 0, "?"},
+  };
+  ASSERT_EQ(d.Positions.size(), std::size(expect));
+  for (std::size_t i = 0; i < d.Positions.size(); ++i) {
+    const TPosition& p = d.Positions[i];
+    SCOPED_TRACE(p.Description);
+    EXPECT_EQ(p.Number, static_cast<int>(i) + 1);
+    EXPECT_EQ(p.Description, expect[i].description);
+    EXPECT_EQ(p.Shape, expect[i].shape);
+    EXPECT_EQ(p.Count, expect[i].count);
+    EXPECT_EQ(p.Diameter, expect[i].diameter);
+    EXPECT_EQ(p.Length, expect[i].length);
+    EXPECT_EQ(p.Dims, expect[i].dims);
+  }
+  EXPECT_EQ(GeometryFault(d), "");
+  EXPECT_NEAR(d.ConcreteVolume, 4.95, 1e-12);
+  EXPECT_NEAR(d.FormworkArea, 43.95, 1e-12);
+  EXPECT_EQ(d.Warnings.find("ne stane u beton"), std::string::npos);
+}
+
+TEST(DesignEndToEnd, NoOpeningSixPositions) {
+  for (int method : {0, 1}) {
+    TSolved s(NoOpening(), method);
+    ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
+    const TReinfDesign& d = *s.Design;
+    ASSERT_EQ(d.Positions.size(), 6u);
+    const char* names[] = {"glavna donja zatega", "vertikalna mreža (U)"};
+    EXPECT_EQ(d.Positions[0].Description, names[0]);
+    EXPECT_EQ(d.Positions[3].Description, names[1]);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(d.Positions[static_cast<std::size_t>(i)].Number, i + 1);
+    EXPECT_EQ(GeometryFault(d), "");
+    EXPECT_NEAR(d.ConcreteVolume, 5.25, 1e-12);
+    EXPECT_NEAR(d.FormworkArea, 45.25, 1e-12);
+  }
+}
+
+// Each cause: the input, what the rules as written would do with it (checked on the
+// design's own numbers), and the position named in the warning when the bars are needed.
+struct TCause {
+  const char* name;
+  std::function<void(TKVInput&)> input;
+  std::function<bool(const TReinfDesign&)> before;
+  const char* warned;  // nullptr: optional bars were left out without a warning
+};
+
+double UBarLeg(const TReinfDesign& d) {
+  return std::stod(FindPosition(d, "U-šipke - krajevi i bokovi otvora")->Dims);
+}
+double CapLeg(const TReinfDesign& d) {
+  return std::stod(FindPosition(d, "U-kape - vrh zida i rubovi otvora")->Dims);
+}
+
+const TCause kCauses[] = {
+    {"1 end U-bars into an opening near the end", [](TKVInput& in) { in.OpX = 550; },
+     [](const TReinfDesign& d) {
+       return FindPosition(d, "horiz. mreža lijevo od otvora") &&
+              d.Input.Cover + UBarLeg(d) > d.Input.OpX - d.Input.Cover;
+     },
+     nullptr},
+    {"2 top caps into the opening", [](TKVInput& in) { in.OpY = 1500; },
+     [](const TReinfDesign& d) {
+       const TKVInput& in = d.Input;
+       return in.H - in.Cover - d.MeshDiamV / 2 - CapLeg(d) < in.OpY + in.OpH + in.Cover;
+     },
+     nullptr},
+    {"3 corner bars that do not fit", [](TKVInput& in) { in.OpY = 250; },
+     [](const TReinfDesign& d) {
+       // Bottom corners, second bar at 150 mm: its lower end under the bottom cover.
+       const double r = d.Model.OpeningOffset + 120;
+       return d.Input.OpY - r / std::sqrt(2.0) - 150 / std::sqrt(2.0) < d.Input.Cover;
+     },
+     nullptr},
+    {"4 main-tie layers into the opening",
+     [](TKVInput& in) {
+       in.H = 1000;
+       in.OpY = 250;
+       in.OpH = 300;
+       in.gkTop = 150;
+     },
+     [](const TReinfDesign& d) { return d.MainTopLayer > d.Input.OpY - d.Input.Cover; },
+     "glavna donja zatega"},
+    {"5 tie below the opening under the bottom cover",
+     [](TKVInput& in) {
+       in.OpY = 250;
+       in.Cover = 80;
+       in.OpH = 1000;
+       in.OpW = 2000;
+       in.OpX = 1000;
+       in.gkTop = 250;
+       in.qkTop = 200;
+       in.gkBottom = 100;
+     },
+     [](const TReinfDesign& d) {
+       const TTieDesign& t = d.TieBelowOpening;
+       return d.Input.OpY - d.Model.OpeningOffset - (t.Count / 2 - 1) * (t.Diameter + 30) < d.Input.Cover;
+     },
+     "ispod otvora"},
+    {"6 lintel above the top cover",
+     [](TKVInput& in) {
+       in.OpY = 1500;
+       in.Cover = 80;
+       in.OpX = 1500;
+       in.gkTop = 350;
+       in.qkTop = 100;
+     },
+     [](const TReinfDesign& d) {
+       const TTieDesign& t = d.TieAboveOpening;
+       const TKVInput& in = d.Input;
+       return in.OpY + in.OpH + d.Model.OpeningOffset + (t.Count / 2 - 1) * (t.Diameter + 30) >
+              in.H - in.Cover;
+     },
+     "iznad otvora (nadvoj)"},
+    {"7 hook legs above the top cover",
+     [](TKVInput& in) {
+       in.H = 600;
+       in.HasOpening = false;
+       in.gkTop = 150;
+       in.qkTop = 100;
+       in.gkBottom = 50;
+     },
+     [](const TReinfDesign& d) {
+       return d.Hooked && d.AnchOK && d.MainTopLayer + d.HookLeg > d.Input.H - d.Input.Cover;
+     },
+     "glavna donja zatega"},
+    {"8 verticals beside the opening past the end cover",
+     [](TKVInput& in) {
+       in.a = 100;
+       in.OpX = 250;
+       in.Cover = 80;
+       in.OpW = 2000;
+       in.OpH = 2000;
+       in.OpY = 500;
+       in.qkTop = 200;
+       in.gkBottom = 100;
+     },
+     [](const TReinfDesign& d) {
+       const TTieDesign& t = d.OpeningVerticals;
+       return d.Input.OpX - d.Model.OpeningOffset - (t.Count / 2 - 1) * (t.Diameter + 30) < d.Input.Cover;
+     },
+     "vertikalno uz otvor"},
+    {"9 web levels above the top edge",
+     [](TKVInput& in) {
+       in.H = 500;
+       in.HasOpening = false;
+       in.Cover = 50;
+       in.gkTop = 250;
+       in.qkTop = 200;
+       in.gkBottom = 100;
+     },
+     [](const TReinfDesign& d) {
+       const double dT = d.TopEdge.Diameter;
+       const double zTopLowest =
+           d.Input.H - d.Input.Cover - d.MeshDiamV - dT / 2 - (d.TopEdge.Count / 2 - 1) * (dT + 25);
+       return d.MainTopLayer + std::max(d.MainTie.Diameter + 50, 0.75 * d.MeshSpacingH) > zTopLowest;
+     },
+     "horizontalna mreža"},
+};
+
+TEST(DesignEndToEnd, MendedCausesOfBarsOutsideTheConcrete) {
+  for (const TCause& c : kCauses) {
+    SCOPED_TRACE(c.name);
+    TKVInput in = DefaultBeam();
+    c.input(in);
+    TSolved s(in);
+    ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
+    const TReinfDesign& d = *s.Design;
+    EXPECT_TRUE(c.before(d)) << "the input no longer shows the cause";
+    EXPECT_EQ(GeometryFault(d), "");
+    // Needed bars keep their count.
+    EXPECT_EQ(FindPosition(d, "glavna donja zatega")->Count, d.MainTie.Count);
+    if (in.HasOpening) {
+      EXPECT_EQ(FindPosition(d, "ispod otvora")->Count, d.TieBelowOpening.Count);
+      EXPECT_EQ(FindPosition(d, "iznad otvora (nadvoj)")->Count, d.TieAboveOpening.Count);
+      EXPECT_EQ(FindPosition(d, "vertikalno uz otvor")->Count, 2 * d.OpeningVerticals.Count);
+    }
+    if (c.warned) {
+      const std::size_t at = d.Warnings.find(MisfitWarning(c.warned));
+      EXPECT_NE(at, std::string::npos) << d.Warnings;
+      // After the centroid warning, before the final checks.
+      EXPECT_LT(d.Warnings.find("Težište glavne zatege") + 1, at + 1);
+      const std::size_t checks = std::min(d.Warnings.find("Prekoračena"), d.Warnings.find("L/H > 3"));
+      EXPECT_GT(checks, at);
+    }
+    if (c.warned)
+      EXPECT_EQ(test::CountWarningLines(d.Warnings, MisfitWarning(c.warned)), 1) << d.Warnings;
+    else
+      EXPECT_EQ(test::CountWarningLines(d.Warnings, "ne stane u beton"), 0) << d.Warnings;
+  }
+}
+
+// Valid inputs spread over the admissible range, a quarter of the values at the limits of their rules.
+class TInputSweep {
+ public:
+  explicit TInputSweep(std::uint64_t seed) : state_(seed) {}
+
+  TKVInput Next(bool withOpening) {
+    TKVInput in = DefaultBeam();
+    in.L = Pick(1000, 40000);
+    in.H = Pick(500, 15000);
+    in.Cover = Pick(15, 80);
+    in.b = Pick(std::max(120.0, 2 * in.Cover + 40), 1000);
+    in.a = Pick(100, 0.25 * in.L);
+    in.ConcreteClass = static_cast<int>(Pick(0, 6.999));
+    in.AlphaCC = Pick(0.85, 1);
+    in.gkTop = Pick(0, 500);
+    in.qkTop = Pick(0, 300);
+    in.gkBottom = Pick(0, 150);
+    in.qkBottom = Pick(0, 100);
+    in.GammaG = Pick(1, 1.35);
+    in.GammaQ = Pick(1, 1.5);
+    const double freeLength = in.L - 2 * in.a - 300;
+    in.HasOpening = withOpening && freeLength >= 200 && in.H - 550 >= 200;
+    if (in.HasOpening) {
+      in.OpW = Pick(200, freeLength);
+      in.OpX = Pick(in.a + 150, in.L - in.a - 150 - in.OpW);
+      in.OpH = Pick(200, in.H - 550);
+      in.OpY = Pick(250, in.H - 300 - in.OpH);
+    }
+    return in;
+  }
+
+ private:
+  double Uniform() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<double>(state_ >> 11) * 0x1.0p-53;
+  }
+  double Pick(double low, double high) {
+    const double u = Uniform();
+    if (u < 0.125) return low;
+    if (u < 0.25) return high;
+    return low + Uniform() * (high - low);
+  }
+  std::uint64_t state_;
+};
+
+bool AllFinite(const TReinfDesign& d) {
+  std::vector<double> v = {d.MeshReqH,     d.MeshReqV,  d.MeshMin,        d.MeshSMax,       d.MeshDiamH,
+                           d.MeshSpacingH, d.MeshDiamV, d.MeshSpacingV,   d.MeshAsH,        d.MeshAsV,
+                           d.AnchForce,    d.AnchSigma, d.AnchLbRqd,      d.AnchLbd,        d.AnchLbMin,
+                           d.AnchAvail,    d.HookLeg,   d.OpeningAnchLen, d.MainLayerPitch, d.MainCentroid,
+                           d.MainTopLayer, d.TotalMass, d.ConcreteVolume, d.FormworkArea,   d.SteelPerM3};
+  for (const TTieDesign* t :
+       {&d.MainTie, &d.TopEdge, &d.TieBelowOpening, &d.TieAboveOpening, &d.OpeningVerticals})
+    v.insert(v.end(), {t->Force, t->AsReq, t->Diameter, t->AsProv, t->Util});
+  for (const TPosition& p : d.Positions)
+    v.insert(v.end(), {p.Diameter, p.Length});
+  for (const TDiameterTotal& t : d.Totals)
+    v.insert(v.end(), {t.LengthM, t.Mass});
+  for (double x : v)
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+std::string Describe(const TKVInput& in, int method) {
+  return Format(
+      "method %d L %.1f H %.1f b %.1f a %.1f c %.1f opening %d at %.1f, %.1f size %.1f x %.1f loads %.1f "
+      "%.1f %.1f "
+      "%.1f",
+      {method, in.L, in.H, in.b, in.a, in.Cover, in.HasOpening ? 1 : 0, in.OpX, in.OpY, in.OpW, in.OpH,
+       in.gkTop, in.qkTop, in.gkBottom, in.qkBottom});
+}
+
+TEST(DesignSweep, BarsStayInTheConcrete) {
+  SetDecimalSeparator('.');
+  TInputSweep sweep(0x4b56524549u);
+  constexpr int kInputs = 1200;
+  int designed = 0, withOpening = 0, mended = 0, faults = 0;
+  for (int i = 0; i < kInputs; ++i) {
+    const TKVInput in = sweep.Next(i % 4 < 2);
+    const int method = i % 2;
+    TTrussModel model(in);
+    model.Method = method;
+    if (!model.Solve()) continue;
+    TReinfDesign d(model);
+    ASSERT_NO_THROW(d.Design()) << Describe(in, method);
+    ++designed;
+    if (in.HasOpening) ++withOpening;
+    if (d.Warnings.find("ne stane u beton") != std::string::npos) ++mended;
+    EXPECT_TRUE(AllFinite(d)) << Describe(in, method);
+    const std::string fault = GeometryFault(d);
+    if (!fault.empty() && ++faults <= 10) ADD_FAILURE() << Describe(in, method) << ": " << fault;
+  }
+  EXPECT_EQ(faults, 0);
+  EXPECT_GE(designed, 1000);
+  EXPECT_GE(withOpening, 400);
+  RecordProperty("designed", designed);
+  RecordProperty("with_opening", withOpening);
+  RecordProperty("misfit_warned", mended);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,146 @@
+// Beams and checks shared by the reinforcement tests.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/KVTruss.h"
+#include "analysis/TestBeams.h"
+#include "design/KVTypes.h"
+#include "reinforcement/KVReinf.h"
+
+namespace kv::test {
+
+// A member of a hand-made model, with only what the design reads.
+inline TTrussMember Member(int group, double force, std::uint8_t kind = kHorizontal, double width = 0,
+                           int nodeI = 0, int nodeJ = 0) {
+  TTrussMember m;
+  m.Group = group;
+  m.Force = force;
+  m.Kind = kind;
+  m.Width = width;
+  m.NodeI = nodeI;
+  m.NodeJ = nodeJ;
+  return m;
+}
+
+// A model with grid, members, groups and loads but no forces yet, and a design of it.
+class TBuilt {
+ public:
+  explicit TBuilt(const TKVInput& in) : Model(Prepared(in)), Design(Model) {}
+  TTrussModel Model;
+  TReinfDesign Design;
+
+ private:
+  static TTrussModel Prepared(const TKVInput& in) {
+    TTrussModel m(in);
+    m.BuildGrid();
+    m.BuildMembers();
+    m.AssignGroups();
+    m.ApplyLoads();
+    return m;
+  }
+};
+
+inline void SetTie(TTieDesign& t, int count, double diameter) {
+  t.Count = count;
+  t.Diameter = diameter;
+  t.AsProv = count * BarArea(diameter);
+}
+
+// Bars of the worked cases: main tie 6@16 straight, top edge 2@12, mesh 8 at 200 mm
+// both ways, opening ties and verticals 4@12, opening bars extended 650 mm.
+inline void SetWorkedBars(TReinfDesign& d) {
+  SetTie(d.MainTie, 6, 16);
+  SetTie(d.TopEdge, 2, 12);
+  SetTie(d.TieBelowOpening, d.Input.HasOpening ? 4 : 0, 12);
+  SetTie(d.TieAboveOpening, d.Input.HasOpening ? 4 : 0, 12);
+  SetTie(d.OpeningVerticals, d.Input.HasOpening ? 4 : 0, d.Input.HasOpening ? 12 : 0);
+  d.MeshDiamH = d.MeshDiamV = 8;
+  d.MeshSpacingH = d.MeshSpacingV = 200;
+  d.Hooked = false;
+  d.HookLeg = 0;
+  d.OpeningAnchLen = 650;
+}
+
+inline const TPosition* FindPosition(const TReinfDesign& d, const std::string& description) {
+  for (const TPosition& p : d.Positions)
+    if (p.Description == description) return &p;
+  return nullptr;
+}
+
+// True when the segment a-b meets the open box (x0, x1) x (z0, z1) (clipping in the elevation).
+inline bool SegmentMeetsBox(const TBarPoint& a, const TBarPoint& b, double x0, double x1, double z0,
+                            double z1) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.X - a.X, dz = b.Z - a.Z;
+  const double p[4] = {-dx, dx, -dz, dz};
+  const double q[4] = {a.X - x0, x1 - a.X, a.Z - z0, z1 - a.Z};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] <= 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
+// Empty when every bar lies at least the cover (less 1 mm) inside every outer face
+// and away from every edge of the opening, and the schedule adds up; otherwise
+// what is wrong first.
+inline std::string GeometryFault(const TReinfDesign& d) {
+  constexpr double kTol = 1;  // mm
+  const TKVInput& in = d.Input;
+  const double c = in.Cover;
+  for (const TPosition& p : d.Positions) {
+    std::ostringstream where;
+    where << "position " << p.Number << " \"" << p.Description << "\": ";
+    if (p.Bars.empty()) return where.str() + "no bars";
+    if (p.Count != static_cast<int>(p.Bars.size())) return where.str() + "count differs from its bars";
+    for (const TBarInst& bar : p.Bars) {
+      if (bar.Pts.size() < 2) return where.str() + "bar with fewer than two points";
+      for (std::size_t i = 0; i < bar.Pts.size(); ++i) {
+        const TBarPoint& q = bar.Pts[i];
+        if (!std::isfinite(q.X) || !std::isfinite(q.Y) || !std::isfinite(q.Z))
+          return where.str() + "not a number";
+        if (q.X < c - kTol || q.X > in.L - c + kTol || q.Z < c - kTol || q.Z > in.H - c + kTol ||
+            std::fabs(q.Y) > in.b / 2 - c + kTol) {
+          where << "point (" << q.X << ", " << q.Y << ", " << q.Z << ") outside the cover";
+          return where.str();
+        }
+        if (in.HasOpening && i > 0 &&
+            SegmentMeetsBox(bar.Pts[i - 1], q, in.OpX - c + kTol, in.OpX + in.OpW + c - kTol,
+                            in.OpY - c + kTol, in.OpY + in.OpH + c - kTol)) {
+          where << "segment to (" << q.X << ", " << q.Z << ") within the cover of the opening";
+          return where.str();
+        }
+      }
+    }
+  }
+  double mass = 0;
+  for (const TDiameterTotal& t : d.Totals)
+    mass += t.Mass;
+  if (std::fabs(mass - d.TotalMass) > 1e-9 * std::max(1.0, mass))
+    return "TotalMass differs from the sum of Totals";
+  return "";
+}
+
+inline int CountWarningLines(const std::string& warnings, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = warnings.find(part); at != std::string::npos; at = warnings.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+}  // namespace kv::test

@@ -1,0 +1,145 @@
+// Tie bar choice, the design run's order of warnings and the final checks.
+#include <gtest/gtest.h>
+
+#include "ReinfTestSupport.h"
+#include "platform/Format.h"
+
+namespace kv {
+namespace {
+
+using test::DefaultBeam;
+using test::NoOpening;
+using test::TBuilt;
+
+// A model whose only member is a tie of the group carrying the force that needs AsReq.
+struct TOneTie {
+  explicit TOneTie(int group, double asReq) : Model(DefaultBeam()) {
+    Model.Members.push_back(test::Member(group, asReq * Model.Material.fyd / 1000));
+  }
+  TTrussModel Model;
+};
+
+TEST(TieDesign, ChoosesCheapestBars) {
+  struct Case {
+    const char* name;
+    int group, minCount, maxCount;
+    double asReq;
+    int count;
+    double diameter;
+    bool warned;
+  } cases[] = {
+      {"no tension", kGroupMainTie, 4, 12, 0, 4, 12, false},
+      {"10@12 loses to 6@16", kGroupMainTie, 4, 12, 1000, 6, 16, false},
+      {"10@14 beats 8@16", kGroupMainTie, 4, 12, 1500, 10, 14, false},
+      {"4@32", kGroupMainTie, 4, 12, 3000, 4, 32, false},
+      {"12@32 just enough", kGroupMainTie, 4, 12, 9650, 12, 32, false},
+      {"beyond 12@32", kGroupMainTie, 4, 12, 9651, 12, 32, true},
+      {"top edge without tension", kGroupTopChord, 2, 4, 0, 2, 12, false},
+      {"top edge 2@28", kGroupTopChord, 2, 4, 1000, 2, 28, false},
+      {"top edge beyond 4@32", kGroupTopChord, 2, 4, 3218, 4, 32, true},
+      {"opening tie", kGroupBelowOpening, 4, 8, 500, 4, 14, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TOneTie model(c.group, c.asReq);
+    TReinfDesign d(model.Model);
+    TTieDesign tie;
+    d.DesignTie(tie, "Veza", c.group, c.minCount, c.maxCount, 12);
+    EXPECT_EQ(tie.Name, "Veza");
+    EXPECT_EQ(tie.Group, c.group);
+    EXPECT_NEAR(tie.AsReq, c.asReq, 1e-6);
+    EXPECT_EQ(tie.Count, c.count);
+    EXPECT_EQ(tie.Diameter, c.diameter);
+    EXPECT_DOUBLE_EQ(tie.AsProv, c.count * BarArea(c.diameter));
+    EXPECT_DOUBLE_EQ(tie.Util, tie.AsReq / tie.AsProv);
+    EXPECT_EQ(d.Warnings.empty(), !c.warned);
+  }
+}
+
+TEST(TieDesign, WarningForTooMuchSteel) {
+  TOneTie model(kGroupMainTie, 10500);
+  TReinfDesign d(model.Model);
+  d.DesignTie(d.MainTie, "Glavna donja zatega", kGroupMainTie, 4, 12, 12);
+  EXPECT_EQ(d.Warnings,
+            "Glavna donja zatega: potrebna armatura 10500 mm2 premašuje 12@32 - povećajte debljinu nosača.");
+}
+
+TEST(TieDesign, WarnJoinsLinesWithCrLf) {
+  const TTrussModel m(DefaultBeam());
+  TReinfDesign d(m);
+  d.Warn("a");
+  EXPECT_EQ(d.Warnings, "a");
+  d.Warn("b");
+  EXPECT_EQ(d.Warnings, "a\r\nb");
+}
+
+TEST(DesignRun, WithoutOpeningOnlyTheTwelveMillimetreDiameters) {
+  TBuilt b(NoOpening());
+  b.Design.Design();
+  for (const TTieDesign* t : {&b.Design.TieBelowOpening, &b.Design.TieAboveOpening}) {
+    EXPECT_EQ(t->Diameter, 12);
+    EXPECT_EQ(t->Count, 0);
+    EXPECT_EQ(t->Force, 0);
+    EXPECT_TRUE(t->Name.empty());
+  }
+  EXPECT_EQ(b.Design.OpeningVerticals.Diameter, 0);
+  EXPECT_EQ(b.Design.OpeningVerticals.Count, 0);
+  EXPECT_EQ(b.Design.OpeningAnchLen, 650);
+  EXPECT_TRUE(b.Design.Warnings.empty()) << b.Design.Warnings;
+}
+
+TEST(DesignRun, WithOpeningNamesEveryTie) {
+  TBuilt b(DefaultBeam());
+  b.Design.Design();
+  const TReinfDesign& d = b.Design;
+  EXPECT_EQ(d.MainTie.Name, "Glavna donja zatega");
+  EXPECT_EQ(d.TopEdge.Name, "Gornji rub");
+  EXPECT_EQ(d.TieBelowOpening.Name, "Zatega ispod otvora");
+  EXPECT_EQ(d.TieAboveOpening.Name, "Zatega iznad otvora");
+  EXPECT_EQ(d.OpeningVerticals.Name, "Vertikale uz otvor");
+  EXPECT_EQ(d.OpeningVerticals.Group, kGroupOpeningVertical);
+  EXPECT_EQ(d.OpeningVerticals.Count, 4);
+}
+
+TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
+  struct Case {
+    const char* name;
+    double strut, bearingLeft, bearingRight, topNode, span;  // span: support axes apart, in H
+    const char* warnings;
+  } cases[] = {
+      {"all at the limit", 1, 1, 1, 1, 3, ""},
+      {"strut", 1.234, 0, 0, 0, 1,
+       "Prekoračena nosivost tlačnog štapa (iskorištenost 1,23) - povećajte debljinu ili klasu betona."},
+      {"right bearing", 0, 0, 1.01, 0, 1,
+       "Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača."},
+      {"top node", 0, 0, 0, 1.01, 1, "Prekoračena nosivost čvora pod opterećenjem na gornjem rubu."},
+  };
+  SetDecimalSeparator(',');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBuilt b(NoOpening());
+    b.Model.MaxStrutUtil = c.strut;
+    b.Model.BearingUtilLeft = c.bearingLeft;
+    b.Model.BearingUtilRight = c.bearingRight;
+    b.Model.TopNodeUtil = c.topNode;
+    b.Model.XRightSupport = b.Model.XLeftSupport + c.span * b.Model.Input.H;
+    b.Design.Design();
+    EXPECT_EQ(b.Design.Warnings, c.warnings);
+  }
+
+  // L/H just above 3, after a tie warning.
+  TBuilt b(NoOpening());
+  b.Model.Members.push_back(test::Member(kGroupMainTie, 10500 * b.Model.Material.fyd / 1000));
+  b.Model.XRightSupport = b.Model.XLeftSupport + 3 * b.Model.Input.H + 1;
+  b.Design.Design();
+  const std::string& w = b.Design.Warnings;
+  const std::size_t tieAt = w.find("Glavna donja zatega: potrebna armatura 10500 mm2");
+  const std::size_t spanAt = w.find("L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).");
+  ASSERT_NE(tieAt, std::string::npos) << w;
+  ASSERT_NE(spanAt, std::string::npos) << w;
+  EXPECT_LT(tieAt, spanAt);
+  EXPECT_EQ(w.substr(spanAt - 2, 2), "\r\n");
+}
+
+}  // namespace
+}  // namespace kv
