@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "drawing/KVDrawRound.h"
 #include "platform/CodePage.h"

@@ -1,0 +1,28 @@
+// The whole calculation run of the default beam: analysis, design, three drawings
+// and the plain-text report.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "calc/KVCalc.h"
+
+namespace {
+
+void CalculationRun(benchmark::State& State, int Method) {
+  kv::TKVInput Input;
+  kv::SetInputDefaults(Input);
+  for (auto _ : State) {
+    kv::TCalcResults Results;
+    std::string Error;
+    if (!kv::RunCalculation(Input, Method, Results, Error)) {
+      State.SkipWithError(Error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(Results.ReportLines.data());
+  }
+}
+
+BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisation, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CalculationRun, StiffnessIteration, 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

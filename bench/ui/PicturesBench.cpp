@@ -1,0 +1,61 @@
+// The four report pictures of the default beam, painted as the report command does,
+// and with their bitmap files written.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <string>
+
+#include "calc/KVCalc.h"
+#include "ui/KVCanvas.h"
+
+namespace {
+
+const kv::TCalcResults& DefaultResults() {
+  static const kv::TCalcResults Results = [] {
+    kv::TKVInput Input;
+    kv::SetInputDefaults(Input);
+    kv::TCalcResults R;
+    std::string Error;
+    kv::RunCalculation(Input, 0, R, Error);
+    return R;
+  }();
+  return Results;
+}
+
+void ReportPictures(benchmark::State& State, bool Save) {
+  const kv::TCalcResults& R = DefaultResults();
+  if (!R.HasResults()) {
+    State.SkipWithError("default beam not calculated");
+    return;
+  }
+  const std::string Dir = QDir::tempPath().toStdString() + "/";
+  std::string Error;
+  for (auto _ : State) {
+    const QImage Pictures[] = {
+        kv::RenderLogoBitmap(900, 150, true), kv::RenderDrawingBitmap(*R.GeometryDrawing, 2000),
+        kv::RenderDrawingBitmap(*R.StmDrawing, 2400), kv::RenderDrawingBitmap(*R.ReinforcementDrawing, 3200)};
+    if (Save)
+      for (int i = 0; i < 4; ++i)
+        kv::SaveBitmapFile(Pictures[i], Dir + "kv_bench_" + std::to_string(i) + ".bmp", Error);
+    benchmark::DoNotOptimize(Pictures[3].constBits());
+  }
+  if (Save)
+    for (int i = 0; i < 4; ++i)
+      QFile::remove(QString::fromStdString(Dir + "kv_bench_" + std::to_string(i) + ".bmp"));
+}
+
+BENCHMARK_CAPTURE(ReportPictures, Painted, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReportPictures, PaintedAndSaved, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
