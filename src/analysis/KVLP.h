@@ -21,6 +21,7 @@ constexpr double kLPInfinity = 5e29;
 
 // Solves the M x N problem. X (length N) and Objective are defined only for
 // status 0; Iterations counts every iteration of both phases whatever the status.
+// Arrays shorter than M or N give status 1 after no iteration.
 int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
             const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations);
 

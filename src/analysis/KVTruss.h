@@ -103,6 +103,8 @@ class TTrussModel {
   // Layout optimisation.
   double StrutCapacity(int Member) const;  // kN
   int SolveLP(bool WithStrutLimit);        // simplex status
+  // The optimisation's linear programme: equilibrium rows A.X = B, costs C, bounds.
+  void BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDoubleArr& C, TDoubleArr& Upper) const;
 
   // Stiffness iteration.
   void SetStiffness(bool Initial);

@@ -1,13 +1,79 @@
+// Layout optimisation: the least tie volume among the force fields in equilibrium
+// with the nodal loads, optionally with every strut within its concrete capacity.
+// Per member a tension variable (column 2i) and a compression variable (2i+1).
+#include <cmath>
+
 #include "analysis/KVTruss.h"
 
 namespace kv {
 
-double TTrussModel::StrutCapacity(int) const {
-  return 0;
+namespace {
+
+constexpr double kNoUpperBound = 1e30;
+constexpr int kNoEquation = -1;
+
+}  // namespace
+
+double TTrussModel::StrutCapacity(int Member) const {
+  const TTrussMember& m = Members[Member];
+  const double sigma = m.TopChord ? Material.SigRdChord : Material.SigRdStrut;
+  return sigma * Input.b * m.Width / 1000;  // MPa * mm2 gives N
 }
 
-int TTrussModel::SolveLP(bool) {
-  return kLPIterationLimit;
+void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDoubleArr& C,
+                          TDoubleArr& Upper) const {
+  // One equilibrium row per free direction of an active node; supports and the
+  // opening zone have none, so reactions are free and zone loads are not carried.
+  std::vector<int> rowX(Nodes.size(), kNoEquation), rowY(Nodes.size(), kNoEquation);
+  int rows = 0;
+  for (std::size_t i = 0; i < Nodes.size(); ++i) {
+    const TTrussNode& n = Nodes[i];
+    if (!n.Active) continue;
+    if (!n.FixX) rowX[i] = rows++;
+    if (!n.FixY) rowY[i] = rows++;
+  }
+  const int cols = 2 * static_cast<int>(Members.size());
+  A.assign(rows, TDoubleArr(cols, 0.0));
+  B.assign(rows, 0.0);
+  C.assign(cols, 0.0);
+  Upper.assign(cols, kNoUpperBound);
+  auto add = [&](int row, int member, double coefficient) {
+    if (row == kNoEquation) return;
+    A[row][2 * member] += coefficient;
+    A[row][2 * member + 1] += -coefficient;
+  };
+  for (int i = 0; i < static_cast<int>(Members.size()); ++i) {
+    const TTrussMember& m = Members[i];
+    add(rowX[m.NodeI], i, m.Cx);
+    add(rowY[m.NodeI], i, m.Cy);
+    add(rowX[m.NodeJ], i, -m.Cx);
+    add(rowY[m.NodeJ], i, -m.Cy);
+    // An inclined tie is paid as the orthogonal bar path that replaces it.
+    double tieCost = m.Kind == kDiagonal ? (std::abs(m.Cx) + std::abs(m.Cy)) * m.Length : m.Length;
+    if (m.Group == kGroupWeb) tieCost *= WebTieCostFactor;
+    C[2 * i] = tieCost;
+    C[2 * i + 1] = StrutCostFactor * m.Length;
+    if (WithStrutLimit) Upper[2 * i + 1] = StrutCapacity(i);
+  }
+  for (std::size_t i = 0; i < Nodes.size(); ++i) {
+    if (rowX[i] != kNoEquation) B[rowX[i]] = -Nodes[i].Fx;
+    if (rowY[i] != kNoEquation) B[rowY[i]] = -Nodes[i].Fy;
+  }
+}
+
+int TTrussModel::SolveLP(bool WithStrutLimit) {
+  TDoubleMat a;
+  TDoubleArr rhs, cost, upper;
+  BuildLP(WithStrutLimit, a, rhs, cost, upper);
+  TDoubleArr x;
+  double objective = 0;
+  const int status = Simplex(static_cast<int>(rhs.size()), static_cast<int>(cost.size()), a, rhs, cost, upper,
+                             x, objective, LPIterations);
+  if (status == kLPOptimal) {
+    for (std::size_t i = 0; i < Members.size(); ++i)
+      Members[i].Force = x[2 * i] - x[2 * i + 1];
+  }
+  return status;
 }
 
 }  // namespace kv

@@ -1,6 +1,8 @@
-// Regression beams shared by the analysis tests: the default beam and variants.
+// Regression beams shared by the analysis tests (the default beam and variants) and
+// the model built from one without solving.
 #pragma once
 
+#include "analysis/KVTruss.h"
 #include "design/KVTypes.h"
 
 namespace kv::test {
@@ -15,6 +17,82 @@ inline TKVInput NoOpening() {
   TKVInput in = DefaultBeam();
   in.HasOpening = false;
   return in;
+}
+
+// The opening 150 mm from the inner edge of the left bearing.
+inline TKVInput OpeningNearLeftSupport() {
+  TKVInput in = DefaultBeam();
+  in.OpX = in.a + 150;
+  return in;
+}
+
+// The opening 150 mm from the inner edge of the right bearing.
+inline TKVInput OpeningNearRightSupport() {
+  TKVInput in = DefaultBeam();
+  in.OpX = in.L - in.a - 150 - in.OpW;
+  return in;
+}
+
+inline TKVInput LongAndLow() {
+  TKVInput in = DefaultBeam();
+  in.L = 10000;
+  in.H = 1500;
+  in.HasOpening = false;
+  return in;
+}
+
+inline TKVInput TallAndShort() {
+  TKVInput in = DefaultBeam();
+  in.L = 3000;
+  in.H = 6000;
+  in.a = 400;
+  in.OpX = 800;
+  in.OpW = 800;
+  in.OpY = 2500;
+  in.OpH = 1000;
+  return in;
+}
+
+// A wall so thin under so much load that no force field keeps every strut within its
+// capacity: the optimisation falls back to the run without the strut limit.
+inline TKVInput ThinWall() {
+  TKVInput in = DefaultBeam();
+  in.b = 120;
+  in.gkTop = 400;
+  in.qkTop = 200;
+  return in;
+}
+
+// A 6 m high wall: chord axes 300 mm above the bottom and 480 mm below the top as the
+// grid rules place them, grid step 1044 mm, so its 3 m wide opening has two grid
+// columns between its tie axes. The opening is 250 mm above the bottom edge.
+inline TKVInput OpeningNearBottom() {
+  TKVInput in = DefaultBeam();
+  in.L = 12000;
+  in.H = 6000;
+  in.OpX = 3000;
+  in.OpW = 3000;
+  in.OpY = 250;
+  in.OpH = 1000;
+  return in;
+}
+
+// The same wall with the opening 300 mm below the top edge.
+inline TKVInput OpeningNearTop() {
+  TKVInput in = OpeningNearBottom();
+  in.OpY = 4000;
+  in.OpH = 1700;
+  return in;
+}
+
+// The construction steps of the analysis run, without solving.
+inline TTrussModel Built(const TKVInput& in) {
+  TTrussModel m(in);
+  m.BuildGrid();
+  m.BuildMembers();
+  m.AssignGroups();
+  m.ApplyLoads();
+  return m;
 }
 
 }  // namespace kv::test

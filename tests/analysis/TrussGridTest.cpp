@@ -10,18 +10,9 @@
 namespace kv {
 namespace {
 
+using test::Built;
 using test::DefaultBeam;
 using test::NoOpening;
-
-// The construction steps of the analysis run, without solving.
-TTrussModel Built(const TKVInput& in) {
-  TTrussModel m(in);
-  m.BuildGrid();
-  m.BuildMembers();
-  m.AssignGroups();
-  m.ApplyLoads();
-  return m;
-}
 
 int CountKind(const TTrussModel& m, std::uint8_t kind) {
   return static_cast<int>(std::count_if(m.Members.begin(), m.Members.end(),
@@ -260,28 +251,18 @@ TEST(TrussGrid, LongBeamEnlargesTheStepToFit) {
 }
 
 TEST(TrussGrid, ChordAxisNearOpeningIsMoved) {
-  // With a 6 m high wall the default chord axes lie 300 and 480 mm from the edges;
-  // openings 250 mm from the bottom and 300 mm from the top leave one-row strips.
-  TKVInput in = DefaultBeam();
-  in.L = 12000;
-  in.H = 6000;
-  in.a = 400;
-  in.OpX = 3000;
-  in.OpW = 1000;
-  in.OpY = 250;
-  in.OpH = 1000;
-  TTrussModel low = Built(in);
-  EXPECT_DOUBLE_EQ(low.YBottomTie, in.Cover + 35);
+  // Left where the grid rules put them, these chord axes would leave one-row strips.
+  const TTrussModel low = Built(test::OpeningNearBottom());
+  const double cover = low.Input.Cover;
+  EXPECT_DOUBLE_EQ(low.YBottomTie, cover + 35);
   EXPECT_DOUBLE_EQ(low.YTopChord, 6000 - 0.08 * 6000);
-  EXPECT_TRUE(Contains(low.YLines, in.Cover + 35));
-  EXPECT_TRUE(Contains(low.YLines, in.OpY - low.OpeningOffset));
+  EXPECT_TRUE(Contains(low.YLines, cover + 35));
+  EXPECT_TRUE(Contains(low.YLines, 250 - low.OpeningOffset));
 
-  in.OpY = 4000;
-  in.OpH = 1700;
-  TTrussModel high = Built(in);
-  EXPECT_DOUBLE_EQ(high.YBottomTie, 300);
-  EXPECT_DOUBLE_EQ(high.YTopChord, 6000 - (in.Cover + 40));
-  EXPECT_TRUE(Contains(high.YLines, 6000 - (in.Cover + 40)));
+  const TTrussModel high = Built(test::OpeningNearTop());
+  EXPECT_DOUBLE_EQ(high.YBottomTie, 0.05 * 6000);
+  EXPECT_DOUBLE_EQ(high.YTopChord, 6000 - (cover + 40));
+  EXPECT_TRUE(Contains(high.YLines, 6000 - (cover + 40)));
   EXPECT_TRUE(Contains(high.YLines, 5700 + high.OpeningOffset));
 }
 

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "analysis/KVLP.h"
+
+namespace kv {
+namespace {
+
+constexpr double kNone = 1e30;  // no upper bound
+
+struct TProblem {
+  TDoubleMat A;
+  TDoubleArr B, C, Upper;
+};
+
+struct TOutcome {
+  int Status = -1;
+  TDoubleArr X;
+  double Objective = 0;
+  int Iterations = -1;
+};
+
+TOutcome Solve(const TProblem& p) {
+  TOutcome o;
+  o.Status = Simplex(static_cast<int>(p.B.size()), static_cast<int>(p.C.size()), p.A, p.B, p.C, p.Upper, o.X,
+                     o.Objective, o.Iterations);
+  return o;
+}
+
+// Rows A.x <= B (B >= 0) and an objective to maximise, posed as a phase-1 problem: the
+// artificial variables play the slacks, and one more row that never binds makes every
+// column's sum equal to its objective coefficient, so phase 1 runs the largest-
+// coefficient rule on exactly this problem from the origin.
+TProblem PhaseOneProblem(TDoubleMat A, TDoubleArr B, const TDoubleArr& objective, double slackOfExtraRow,
+                         TDoubleArr upper) {
+  TDoubleArr extra(objective.size());
+  for (std::size_t j = 0; j < objective.size(); ++j) {
+    double sum = 0;
+    for (const TDoubleArr& row : A)
+      sum += row[j];
+    extra[j] = objective[j] - sum;
+  }
+  A.push_back(extra);
+  B.push_back(slackOfExtraRow);
+  return {A, B, TDoubleArr(objective.size(), 1.0), upper};
+}
+
+// The Klee-Minty cube in n dimensions, on which that rule visits all 2^n vertices.
+TProblem KleeMinty(int n) {
+  TDoubleMat A(n, TDoubleArr(n, 0.0));
+  TDoubleArr B(n), objective(n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < i; ++j)
+      A[i][j] = std::ldexp(1.0, i - j + 1);
+    A[i][i] = 1;
+    B[i] = std::pow(5.0, i + 1);
+    objective[i] = std::ldexp(1.0, n - i - 1);
+  }
+  return PhaseOneProblem(A, B, objective, std::pow(5.0, n + 1), TDoubleArr(n, kNone));
+}
+
+TEST(Simplex, StatusOfSmallProblems) {
+  struct Case {
+    const char* name;
+    TProblem problem;
+    int status;
+    TDoubleArr x;  // expected for status 0
+    double objective;
+  };
+  const Case cases[] = {
+      {"two equations", {{{1, 1}, {1, -1}}, {4, 2}, {1, 2}, {kNone, kNone}}, kLPOptimal, {3, 1}, 5},
+      {"contradicting rows", {{{1, 1}, {1, 1}}, {1, 2}, {1, 1}, {kNone, kNone}}, kLPInfeasible, {}, 0},
+      {"bounds too tight", {{{1, 1}}, {10}, {1, 1}, {3, 3}}, kLPInfeasible, {}, 0},
+      {"objective without limit", {{{1, -1}}, {0}, {-1, 0}, {kNone, kNone}}, kLPUnbounded, {}, 0},
+      {"upper bound 0", {{{1, 1}}, {1}, {-1, 0}, {0, kNone}}, kLPOptimal, {0, 1}, 0},
+      {"no rows, bounded", {{}, {}, {-1}, {5}}, kLPOptimal, {5}, -5},
+      {"no rows, free", {{}, {}, {-1}, {kNone}}, kLPUnbounded, {}, 0},
+      {"all right-hand sides zero",
+       {{{1, -1, 0}, {0, 1, -1}}, {0, 0}, {1, 1, 1}, {kNone, kNone, kNone}},
+       kLPOptimal,
+       {0, 0, 0},
+       0},
+  };
+  for (const Case& c : cases) {
+    const TOutcome o = Solve(c.problem);
+    ASSERT_EQ(o.Status, c.status) << c.name;
+    EXPECT_GE(o.Iterations, 1) << c.name;
+    if (c.status != kLPOptimal) continue;
+    ASSERT_EQ(o.X.size(), c.x.size()) << c.name;
+    for (std::size_t j = 0; j < c.x.size(); ++j)
+      EXPECT_NEAR(o.X[j], c.x[j], 1e-12) << c.name << " x" << j;
+    EXPECT_NEAR(o.Objective, c.objective, 1e-12) << c.name;
+  }
+}
+
+TEST(Simplex, BoundFlipTakesTheVariableToItsUpperBound) {
+  // minimise -x with x + y = 10, x <= 5: x enters, its own bound (5) is nearer than the
+  // row's limit (10), so it flips to 5; y then replaces the artificial. One pricing pass
+  // ends each phase: 2 + 1 iterations in phase 1, 1 in phase 2.
+  const TOutcome o = Solve({{{1, 1}}, {10}, {-1, 0}, {5, kNone}});
+  ASSERT_EQ(o.Status, kLPOptimal);
+  EXPECT_EQ(o.X[0], 5);
+  EXPECT_EQ(o.X[1], 5);
+  EXPECT_EQ(o.Objective, -5);
+  EXPECT_EQ(o.Iterations, 4);
+}
+
+TEST(Simplex, NegativeRightHandSideEqualsTheNegatedRow) {
+  const TProblem given = {{{1, 2, -1, 0}, {-3, 1, 0, 2}}, {-4, 5}, {2, 3, 1, 1}, {kNone, 2, kNone, kNone}};
+  TProblem negated = given;
+  for (double& a : negated.A[0])
+    a = -a;
+  negated.B[0] = 4;
+  const TOutcome a = Solve(given);
+  const TOutcome b = Solve(negated);
+  ASSERT_EQ(a.Status, kLPOptimal);
+  ASSERT_EQ(b.Status, kLPOptimal);
+  EXPECT_EQ(a.Iterations, b.Iterations);
+  EXPECT_EQ(a.Objective, b.Objective);
+  for (std::size_t j = 0; j < a.X.size(); ++j)
+    EXPECT_EQ(a.X[j], b.X[j]);
+  EXPECT_NEAR(-a.X[0] - 2 * a.X[1] + a.X[2], 4, 1e-12);
+}
+
+TEST(Simplex, LargestCoefficientRuleWalksTheKleeMintyCube) {
+  // 2^n - 1 pivots and one final pricing pass; phase 1 then leaves the extra row's
+  // artificial positive, so the problem reports infeasible.
+  for (int n : {3, 6, 10}) {
+    const TOutcome o = Solve(KleeMinty(n));
+    EXPECT_EQ(o.Status, kLPInfeasible) << n;
+    EXPECT_EQ(o.Iterations, 1 << n) << n;
+  }
+}
+
+TEST(Simplex, IterationLimit) {
+  const TOutcome o = Solve(KleeMinty(16));  // 65536 iterations needed
+  EXPECT_EQ(o.Status, kLPIterationLimit);
+  EXPECT_EQ(o.Iterations, 60001);
+}
+
+TEST(Simplex, AntiCyclingEndsACycleOfDegeneratePivots) {
+  // Chvatal's example cycles through six degenerate bases under the largest-
+  // coefficient rule with ties left by the lowest index; x1 <= 1 is a bound here.
+  // After 61 degenerate iterations the first eligible column enters and the run ends.
+  const TProblem p = PhaseOneProblem({{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}}, {0, 0}, {10, -57, -9, -24},
+                                     1000, {1, kNone, kNone, kNone});
+  const TOutcome o = Solve(p);
+  EXPECT_EQ(o.Status, kLPInfeasible);
+  EXPECT_GT(o.Iterations, 61);
+  EXPECT_LT(o.Iterations, 80);
+}
+
+TEST(Simplex, TooShortArraysAreRejected) {
+  TDoubleArr x;
+  double objective = 0;
+  int iterations = -1;
+  EXPECT_EQ(Simplex(2, 2, {{1, 1}}, {1, 1}, {1, 1}, {kNone, kNone}, x, objective, iterations), kLPInfeasible);
+  EXPECT_EQ(iterations, 0);
+  EXPECT_EQ(Simplex(1, 3, {{1, 1}}, {1}, {1, 1, 1}, {kNone, kNone, kNone}, x, objective, iterations),
+            kLPInfeasible);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GlpkLP.h"
+#include "TestBeams.h"
+#include "analysis/KVTruss.h"
+
+namespace kv {
+namespace {
+
+using namespace test;
+
+const char kSingular[] = "Singularna matrica krutosti - model nije stabilan.";
+
+TTrussModel Solved(const TKVInput& in, int method = 0) {
+  TTrussModel m(in);
+  m.Method = method;
+  EXPECT_TRUE(m.Solve()) << m.ErrorText;
+  return m;
+}
+
+// The stiffness iteration as the analysis run drives it, with a chosen number of solves.
+bool Iterate(TTrussModel& m, int solves) {
+  m.SetStiffness(true);
+  for (int s = 0; s < solves; ++s) {
+    if (!m.SolveStiffness()) return false;
+    if (s + 1 < solves) m.SetStiffness(false);
+  }
+  return true;
+}
+
+TEST(TrussSolve, DefaultBeamByOptimisation) {
+  const TTrussModel m = Solved(DefaultBeam());
+  EXPECT_EQ(m.Method, 0);
+  EXPECT_EQ(m.LPStatus, kLPOptimal);
+  EXPECT_TRUE(m.StrutLimitMet);
+  EXPECT_NEAR(m.ReactionLeft, 796.90, 0.005);
+  EXPECT_NEAR(m.ReactionRight, 792.91, 0.005);
+  EXPECT_LT(m.EquilibriumError, 1e-6);
+  EXPECT_NEAR(m.ReactionLeft + m.ReactionRight, m.TotalLoadEd, 1e-6);
+  // The pivot sequence is fixed by the arithmetic: any build that changes it fails here.
+  EXPECT_EQ(m.LPIterations, 1819);
+  EXPECT_NEAR(m.MaxAbsForce(), 757.886184842259, 1e-9);
+  for (std::size_t i = 0; i < m.Members.size(); ++i) {
+    EXPECT_TRUE(std::isfinite(m.Members[i].Force));
+    EXPECT_GE(m.Members[i].Force, -m.StrutCapacity(static_cast<int>(i)) - 1e-6) << i;
+  }
+  int tie = -1;
+  EXPECT_GT(m.MaxTieForce(kGroupMainTie, tie), 0);
+  EXPECT_EQ(m.Members[tie].Group, kGroupMainTie);
+  EXPECT_EQ(m.LeftSupportNode, 0);
+  EXPECT_EQ(m.Nodes[m.LeftSupportNode].Ry, m.ReactionLeft);
+}
+
+TEST(TrussSolve, DefaultBeamByStiffnessIteration) {
+  const TTrussModel m = Solved(DefaultBeam(), 1);
+  EXPECT_EQ(m.Method, 1);
+  EXPECT_EQ(m.LPStatus, -1);
+  EXPECT_FALSE(m.StrutLimitMet);
+  // The support system is statically determinate: the reactions follow from the loads.
+  EXPECT_NEAR(m.ReactionLeft, 796.90, 0.005);
+  EXPECT_NEAR(m.ReactionRight, 792.91, 0.005);
+  EXPECT_LT(m.EquilibriumError, 1e-6);
+  for (const TTrussNode& n : m.Nodes) {
+    if (n.Active) continue;
+    EXPECT_EQ(n.Ux, 0);
+    EXPECT_EQ(n.Uy, 0);
+  }
+}
+
+TEST(TrussSolve, StiffnessIterationMakesEightSolves) {
+  const TTrussModel solved = Solved(DefaultBeam(), 1);
+  auto forcesAfter = [](int solves) {
+    TTrussModel m = Built(DefaultBeam());
+    EXPECT_TRUE(Iterate(m, solves));
+    std::vector<double> f;
+    for (const TTrussMember& t : m.Members)
+      f.push_back(t.Force);
+    return f;
+  };
+  const std::vector<double> seven = forcesAfter(7), eight = forcesAfter(8), nine = forcesAfter(9);
+  ASSERT_EQ(eight.size(), solved.Members.size());
+  for (std::size_t i = 0; i < eight.size(); ++i)
+    EXPECT_EQ(solved.Members[i].Force, eight[i]) << i;
+  EXPECT_NE(seven, eight);
+  EXPECT_NE(nine, eight);
+}
+
+TEST(TrussSolve, StiffnessRules) {
+  TTrussModel m = Built(DefaultBeam());
+  m.SetStiffness(true);
+  const TTrussMember& web = m.Members[m.Members.size() - 1];
+  EXPECT_DOUBLE_EQ(web.EA, m.Material.Ecm * m.Input.b * web.Width);
+  // A named tie with a tiny force keeps the stiffness of 0.2 % of its section in steel.
+  TTrussMember& tie = m.Members[0];
+  ASSERT_EQ(tie.Group, kGroupMainTie);
+  const double initial = tie.EA;
+  tie.Force = 1e-6;
+  const double webInitial = web.EA;
+  m.Members.back().Force = 10;
+  m.SetStiffness(false);
+  EXPECT_DOUBLE_EQ(tie.EA, (initial + 0.002 * m.Input.b * tie.Width * m.Input.Es) / 2);
+  EXPECT_DOUBLE_EQ(web.EA, (webInitial + 0.02 * m.Input.Es * 0.5 * web.Width) / 2);
+}
+
+TEST(TrussSolve, UnstableModelReportsASingularMatrix) {
+  TTrussModel m = Built(DefaultBeam());
+  std::erase_if(m.Members, [](const TTrussMember& t) { return t.Kind != kHorizontal; });
+  for (TTrussMember& t : m.Members)
+    t.Force = 7;
+  m.Nodes[5].Uy = 3;
+  EXPECT_FALSE(Iterate(m, 8));
+  EXPECT_EQ(m.ErrorText, kSingular);
+  EXPECT_EQ(m.Members[0].Force, 7);
+  EXPECT_EQ(m.Nodes[5].Uy, 3);
+}
+
+TEST(TrussSolve, InvalidInputLeavesResultsUntouched) {
+  TTrussModel m = Solved(DefaultBeam());
+  const TTrussModel before = m;
+  m.Input.L = 999;
+  EXPECT_FALSE(m.Solve());
+  EXPECT_EQ(m.ErrorText, "Duljina nosača mora biti 100 - 4000 cm.");
+  ASSERT_EQ(m.Members.size(), before.Members.size());
+  for (std::size_t i = 0; i < m.Members.size(); ++i) {
+    EXPECT_EQ(m.Members[i].Force, before.Members[i].Force);
+    EXPECT_EQ(m.Members[i].Width, before.Members[i].Width);
+  }
+  EXPECT_EQ(m.ReactionLeft, before.ReactionLeft);
+  EXPECT_EQ(m.LPIterations, before.LPIterations);
+  EXPECT_EQ(m.MaxStrutUtil, before.MaxStrutUtil);
+  EXPECT_EQ(m.Nodes.size(), before.Nodes.size());
+
+  TKVInput thin = DefaultBeam();
+  thin.b = 100;
+  TTrussModel fresh(thin);
+  EXPECT_FALSE(fresh.Solve());
+  EXPECT_EQ(fresh.ErrorText, "Debljina nosača mora biti 12 - 100 cm.");
+  EXPECT_TRUE(fresh.Nodes.empty());
+  EXPECT_TRUE(fresh.Members.empty());
+}
+
+TEST(TrussSolve, ThinWallFallsBackToTheRunWithoutStrutLimit) {
+  const TTrussModel m = Solved(ThinWall());
+  EXPECT_FALSE(m.StrutLimitMet);
+  EXPECT_EQ(m.Method, 0);
+  EXPECT_EQ(m.LPStatus, kLPOptimal);
+  EXPECT_GT(m.MaxStrutUtil, 1);
+  EXPECT_LT(m.EquilibriumError, 1e-6);
+}
+
+// Chord axes too close to the opening, as the grid rules alone would place them.
+struct TStripCase {
+  const char* name;
+  TKVInput input;
+  bool below;  // the strip below the opening, else above
+};
+
+TEST(TrussSolve, OpeningNearTopOrBottomKeepsTwoRowsInTheStrip) {
+  const TStripCase cases[] = {{"opening 250 mm above the bottom", OpeningNearBottom(), true},
+                              {"opening 300 mm below the top", OpeningNearTop(), false}};
+  for (const TStripCase& c : cases) {
+    // As the grid rules alone lay it: both optimisation runs fail and the stiffness
+    // matrix is singular.
+    TTrussModel before(c.input);
+    before.BuildGrid();
+    const double h = std::min(before.XRightSupport - before.XLeftSupport, c.input.H);
+    before.YBottomTie = std::max(0.05 * h, c.input.Cover + 35);
+    before.YTopChord = c.input.H - std::max(0.08 * h, c.input.Cover + 40);
+    before.LayGrid();
+    before.BuildMembers();
+    before.AssignGroups();
+    before.ApplyLoads();
+    EXPECT_NE(before.SolveLP(true), kLPOptimal) << c.name;
+    EXPECT_NE(before.SolveLP(false), kLPOptimal) << c.name;
+    EXPECT_FALSE(Iterate(before, 8)) << c.name;
+    EXPECT_EQ(before.ErrorText, kSingular) << c.name;
+
+    const TTrussModel after = Solved(c.input);
+    EXPECT_EQ(c.below ? after.YBottomTie : after.YTopChord,
+              c.below ? c.input.Cover + 35 : c.input.H - (c.input.Cover + 40))
+        << c.name;
+    EXPECT_EQ(after.Method, 0) << c.name;
+    EXPECT_LT(after.EquilibriumError, 1e-6) << c.name;
+  }
+}
+
+TEST(TrussSolve, SimplexMatchesGlpkOnTheOptimisationProblems) {
+  struct Case {
+    const char* name;
+    TKVInput input;
+  };
+  const Case cases[] = {
+      {"default", DefaultBeam()},
+      {"no opening", NoOpening()},
+      {"opening near left support", OpeningNearLeftSupport()},
+      {"opening near right support", OpeningNearRightSupport()},
+      {"long and low", LongAndLow()},
+      {"tall and short", TallAndShort()},
+      {"thin wall", ThinWall()},
+  };
+  for (const Case& c : cases) {
+    const TTrussModel m = Built(c.input);
+    for (bool limit : {true, false}) {
+      TDoubleMat a;
+      TDoubleArr b, cost, upper, x;
+      m.BuildLP(limit, a, b, cost, upper);
+      double objective = 0;
+      int iterations = 0;
+      const int status = Simplex(static_cast<int>(b.size()), static_cast<int>(cost.size()), a, b, cost, upper,
+                                 x, objective, iterations);
+      const TGlpkResult reference = GlpkSolve(a, b, cost, upper);
+      SCOPED_TRACE(std::string(c.name) + (limit ? ", strut limit" : ", no strut limit"));
+      EXPECT_EQ(status == kLPOptimal, reference.Optimal);
+      if (status == kLPOptimal && reference.Optimal) {
+        EXPECT_LT(std::abs(objective - reference.Objective), 1e-6 * std::abs(reference.Objective));
+      }
+    }
+  }
+}
+
+TEST(TrussResults, CrossingStrutsShareTheCellWidth) {
+  TTrussModel m = Built(DefaultBeam());
+  int d = 0;
+  while (m.Members[d].Partner < 0)
+    ++d;
+  TTrussMember &a = m.Members[d], &b = m.Members[m.Members[d].Partner];
+  struct Case {
+    double fa, fb;
+    double widthShare;  // of DiagWidth, for member a
+  };
+  const Case cases[] = {{-10, -10, 0.5}, {-30, -10, 0.75}, {-10, 5, 1.0}, {-10, 0, 1.0}};
+  const double initial = a.Width;
+  for (const Case& c : cases) {
+    a.Width = initial;
+    b.Width = initial;
+    a.Force = c.fa;
+    b.Force = c.fb;
+    m.ComputeStresses();
+    EXPECT_DOUBLE_EQ(a.Width, std::max(initial, c.widthShare * a.DiagWidth)) << c.fa << " " << c.fb;
+    EXPECT_DOUBLE_EQ(a.Stress, -c.fa * 1000 / (m.Input.b * a.Width));
+    EXPECT_EQ(a.StressLimit, m.Material.SigRdStrut);
+  }
+}
+
+TEST(TrussResults, NoCompressionMeansNoWorstStrut) {
+  TTrussModel m = Built(DefaultBeam());
+  m.Members[3].Force = 12;
+  m.ComputeReactions();
+  m.ComputeStresses();
+  EXPECT_EQ(m.MaxStrutUtil, 0);
+  EXPECT_EQ(m.MaxStrutMember, -1);
+  EXPECT_EQ(m.Members[3].Stress, 0);
+  EXPECT_DOUBLE_EQ(m.TopLoadStress, 168.0 / 250);
+  EXPECT_DOUBLE_EQ(m.TopNodeUtil, m.TopLoadStress / m.Material.SigRdCCC);
+}
+
+}  // namespace
+}  // namespace kv
