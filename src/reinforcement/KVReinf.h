@@ -120,7 +120,9 @@ class TReinfDesign {
   void AddFaceBars(int PosIndex, const TFace& Face, std::initializer_list<TXZ> Path);
   void AddU(int PosIndex, double Y, std::initializer_list<TXZ> Path);
   void Hold(int PosIndex, double& Value, double Low, double High);
-  void DropIfEmpty(int PosIndex);
+  // Ends the position just filled: a warning when it was held or lost a level, and
+  // the position is dropped when it got no bar.
+  void ClosePosition();
   bool BesideOpening(double Z) const;
   bool WithinOpening(double X) const;
   void FinalChecks();
@@ -136,7 +138,6 @@ class TReinfDesign {
   void BuildCornerBars(const TLayout& Lay);
   void BuildUBars(const TLayout& Lay);
   void BuildUCaps(const TLayout& Lay);
-  void WarnMisfits();
 };
 
 TBarPoint BarPoint(double X, double Y, double Z);

@@ -34,6 +34,7 @@ void TReinfDesign::BuildOpeningTies() {
     AddFaceBars(below, faceB, {{xL, z}, {xR, z}});
   }
   Positions[static_cast<std::size_t>(below)].Dims = Format("%.0f", {xR - xL});
+  ClosePosition();
 
   const double dA = TieAboveOpening.Diameter;
   const int above = AddPosition("ravna", "iznad otvora (nadvoj)", dA, 30);
@@ -44,6 +45,7 @@ void TReinfDesign::BuildOpeningTies() {
     AddFaceBars(above, faceA, {{xL, z}, {xR, z}});
   }
   Positions[static_cast<std::size_t>(above)].Dims = Format("%.0f", {xR - xL});
+  ClosePosition();
 }
 
 void TReinfDesign::BuildOpeningVerticals(const TLayout& Lay) {
@@ -62,6 +64,7 @@ void TReinfDesign::BuildOpeningVerticals(const TLayout& Lay) {
     AddFaceBars(pos, face, {{xRight, zL}, {xRight, zH}});
   }
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {zH - zL});
+  ClosePosition();
 }
 
 void TReinfDesign::BuildCornerBars(const TLayout& Lay) {
@@ -114,7 +117,7 @@ void TReinfDesign::BuildCornerBars(const TLayout& Lay) {
     }
   }
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {2 * common});
-  DropIfEmpty(pos);
+  ClosePosition();
 }
 
 void TReinfDesign::BuildUBars(const TLayout& Lay) {
@@ -138,7 +141,7 @@ void TReinfDesign::BuildUBars(const TLayout& Lay) {
   if (Lay.FaceH.Held && !Positions[static_cast<std::size_t>(pos)].Bars.empty())
     Misfit[static_cast<std::size_t>(pos)] = true;
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f / %.0f / %.0f", {uLeg, 2 * yH, uLeg});
-  DropIfEmpty(pos);
+  ClosePosition();
 }
 
 void TReinfDesign::BuildUCaps(const TLayout& Lay) {
@@ -166,6 +169,7 @@ void TReinfDesign::BuildUCaps(const TLayout& Lay) {
     }
   }
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f / %.0f / %.0f", {capLeg, 2 * yV, capLeg});
+  ClosePosition();
 }
 
 }  // namespace kv

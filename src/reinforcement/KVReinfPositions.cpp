@@ -89,9 +89,14 @@ void TReinfDesign::Hold(int PosIndex, double& Value, double Low, double High) {
   Value = std::clamp(Value, Low, std::max(Low, High));
 }
 
-void TReinfDesign::DropIfEmpty(int PosIndex) {
-  // Only the position just filled is dropped, so the numbers stay consecutive.
-  if (PosIndex + 1 != static_cast<int>(Positions.size()) || !Positions.back().Bars.empty()) return;
+void TReinfDesign::ClosePosition() {
+  // Positions are filled one after the other, so the one closed is always the last.
+  if (Misfit.back())
+    Warn(
+        Format("Armatura \"%s\" ne stane u beton sa zaštitnim slojem - provjerite debljinu nosača, "
+               "zaštitni sloj i položaj otvora.",
+               {Positions.back().Description}));
+  if (!Positions.back().Bars.empty()) return;
   Positions.pop_back();
   Misfit.pop_back();
 }
@@ -131,7 +136,6 @@ void TReinfDesign::BuildPositions() {
   }
   BuildUBars(lay);
   BuildUCaps(lay);
-  WarnMisfits();
 }
 
 void TReinfDesign::BuildMainTie() {
@@ -164,6 +168,7 @@ void TReinfDesign::BuildMainTie() {
   TPosition& p = Positions[static_cast<std::size_t>(pos)];
   p.Dims = Hooked ? Format("%.0f / %.0f / %.0f", {HookLeg, in.L - 2 * c, HookLeg})
                   : Format("%.0f", {in.L - 2 * c});
+  ClosePosition();
 }
 
 void TReinfDesign::BuildTopEdge(TLayout& Lay) {
@@ -177,6 +182,7 @@ void TReinfDesign::BuildTopEdge(TLayout& Lay) {
   for (int k = 0; k < nT; ++k)
     AddFaceBars(pos, face, {{c, zT - k * pitch}, {in.L - c, zT - k * pitch}});
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {in.L - 2 * c});
+  ClosePosition();
   Lay.zTopLowest = zT - (nT - 1) * pitch;
 }
 
@@ -208,6 +214,7 @@ void TReinfDesign::BuildHorizontalMesh(const TLayout& Lay) {
   for (double z : Lay.Levels)
     if (!BesideOpening(z)) AddFaceBars(pos, Lay.FaceH, {{xStart, z}, {xEnd, z}});
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {xEnd - xStart});
+  ClosePosition();
   if (!in.HasOpening) return;
 
   const double xLeftEnd = in.OpX - c, xRightStart = in.OpX + in.OpW + c;
@@ -215,12 +222,12 @@ void TReinfDesign::BuildHorizontalMesh(const TLayout& Lay) {
   for (double z : Lay.Levels)
     if (BesideOpening(z)) AddFaceBars(left, Lay.FaceH, {{xStart, z}, {xLeftEnd, z}});
   Positions[static_cast<std::size_t>(left)].Dims = Format("%.0f", {xLeftEnd - xStart});
-  DropIfEmpty(left);
+  ClosePosition();
   const int right = AddPosition("ravna", "horiz. mreža desno od otvora", dH, 5);
   for (double z : Lay.Levels)
     if (BesideOpening(z)) AddFaceBars(right, Lay.FaceH, {{xRightStart, z}, {xEnd, z}});
   Positions[static_cast<std::size_t>(right)].Dims = Format("%.0f", {xEnd - xRightStart});
-  DropIfEmpty(right);
+  ClosePosition();
 }
 
 void TReinfDesign::PlaceStations(TLayout& Lay) {
@@ -241,6 +248,7 @@ void TReinfDesign::BuildVerticalMesh(const TLayout& Lay) {
     if (!WithinOpening(x)) AddU(pos, yV, {{x, zTopV}, {x, zBot}, {x, zBot}, {x, zTopV}});
   Positions[static_cast<std::size_t>(pos)].Dims =
       Format("%.0f / %.0f / %.0f", {zTopV - zBot, 2 * yV, zTopV - zBot});
+  ClosePosition();
   if (!in.HasOpening) return;
 
   // Below the opening the legs stop one diameter lower when a cap fits there.
@@ -251,23 +259,14 @@ void TReinfDesign::BuildVerticalMesh(const TLayout& Lay) {
     if (WithinOpening(x)) AddU(below, yV, {{x, zU}, {x, zBot}, {x, zBot}, {x, zU}});
   Positions[static_cast<std::size_t>(below)].Dims =
       Format("%.0f / %.0f / %.0f", {zU - zBot, 2 * yV, zU - zBot});
-  DropIfEmpty(below);
+  ClosePosition();
 
   const double zA = in.OpY + in.OpH + c + dV, zB = in.H - c - 1.5 * dV;
   const int above = AddPosition("ravna", "vert. mreža iznad otvora", dV, 6);
   for (double x : Lay.Stations)
     if (WithinOpening(x)) AddFaceBars(above, TFace{yV, false}, {{x, zA}, {x, zB}});
   Positions[static_cast<std::size_t>(above)].Dims = Format("%.0f", {zB - zA});
-  DropIfEmpty(above);
-}
-
-void TReinfDesign::WarnMisfits() {
-  for (std::size_t i = 0; i < Positions.size(); ++i)
-    if (Misfit[i])
-      Warn(
-          Format("Armatura \"%s\" ne stane u beton sa zaštitnim slojem - provjerite debljinu nosača, "
-                 "zaštitni sloj i položaj otvora.",
-                 {Positions[i].Description}));
+  ClosePosition();
 }
 
 }  // namespace kv

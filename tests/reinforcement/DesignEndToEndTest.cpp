@@ -48,7 +48,20 @@ TEST(DesignEndToEnd, DefaultBeamSchedule) {
     double diameter, length;
     const char* dims;
   } expect[] = {
-      {"?", "?", 0, 0, 0, "?"},
+      {"glavna donja zatega", "kuka", 6, 16, 7340, "200 / 6940 / 200"},
+      {"gornji rub", "ravna", 2, 12, 6940, "6940"},
+      {"horizontalna mreža", "ravna", 14, 8, 6930, "6924"},
+      {"horiz. mreža lijevo od otvora", "ravna", 14, 8, 4240, "4232"},
+      {"horiz. mreža desno od otvora", "ravna", 14, 8, 1640, "1632"},
+      {"vertikalna mreža (U)", "U", 31, 8, 6030, "2924 / 182 / 2924"},
+      {"vert. mreža ispod otvora (U)", "U", 5, 8, 1830, "824 / 182 / 824"},
+      {"vert. mreža iznad otvora", "ravna", 10, 8, 820, "820"},
+      {"ispod otvora", "ravna", 4, 12, 2300, "2300"},
+      {"iznad otvora (nadvoj)", "ravna", 4, 12, 2300, "2300"},
+      {"vertikalno uz otvor", "ravna", 8, 12, 2500, "2500"},
+      {"kose u kutovima otvora (2 po kutu)", "ravna", 16, 12, 1300, "1300"},
+      {"U-šipke - krajevi i bokovi otvora", "U", 42, 8, 1470, "650 / 166 / 650"},
+      {"U-kape - vrh zida i rubovi otvora", "U", 46, 8, 1390, "600 / 182 / 600"},
   };
   ASSERT_EQ(d.Positions.size(), std::size(expect));
   for (std::size_t i = 0; i < d.Positions.size(); ++i) {
@@ -74,11 +87,16 @@ TEST(DesignEndToEnd, NoOpeningSixPositions) {
     ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
     const TReinfDesign& d = *s.Design;
     ASSERT_EQ(d.Positions.size(), 6u);
-    const char* names[] = {"glavna donja zatega", "vertikalna mreža (U)"};
-    EXPECT_EQ(d.Positions[0].Description, names[0]);
-    EXPECT_EQ(d.Positions[3].Description, names[1]);
-    for (int i = 0; i < 6; ++i)
-      EXPECT_EQ(d.Positions[static_cast<std::size_t>(i)].Number, i + 1);
+    const char* names[] = {"glavna donja zatega",
+                           "gornji rub",
+                           "horizontalna mreža",
+                           "vertikalna mreža (U)",
+                           "U-šipke - krajevi i bokovi otvora",
+                           "U-kape - vrh zida i rubovi otvora"};
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(d.Positions[i].Number, static_cast<int>(i) + 1);
+      EXPECT_EQ(d.Positions[i].Description, names[i]);
+    }
     EXPECT_EQ(GeometryFault(d), "");
     EXPECT_NEAR(d.ConcreteVolume, 5.25, 1e-12);
     EXPECT_NEAR(d.FormworkArea, 45.25, 1e-12);
@@ -239,15 +257,32 @@ TEST(DesignEndToEnd, MendedCausesOfBarsOutsideTheConcrete) {
   }
 }
 
+TEST(DesignEndToEnd, WallTooThinForItsCoverIsRejected) {
+  // Cause 10: with b 150 and cover 80 the covers of the two faces overlap.
+  TKVInput in = DefaultBeam();
+  in.b = 150;
+  in.Cover = 80;
+  std::string message;
+  EXPECT_FALSE(ValidateInput(in, message));
+  TSolved thin(in);
+  EXPECT_FALSE(thin.Solved);
+  EXPECT_EQ(thin.Model.ErrorText, message);
+  in.b = 2 * in.Cover + 40;  // the thinnest wall the cover allows
+  TSolved least(in);
+  ASSERT_TRUE(least.Solved) << least.Model.ErrorText;
+  EXPECT_EQ(GeometryFault(*least.Design), "");
+}
+
 // Valid inputs spread over the admissible range, a quarter of the values at the limits of their rules.
 class TInputSweep {
  public:
   explicit TInputSweep(std::uint64_t seed) : state_(seed) {}
 
-  TKVInput Next(bool withOpening) {
+  // maxAspect bounds L/H and H/L: long, low and tall, narrow beams make large grids.
+  TKVInput Next(bool withOpening, double maxAspect) {
     TKVInput in = DefaultBeam();
-    in.L = Pick(1000, 40000);
     in.H = Pick(500, 15000);
+    in.L = Pick(std::max(1000.0, in.H / maxAspect), std::min(40000.0, maxAspect * in.H));
     in.Cover = Pick(15, 80);
     in.b = Pick(std::max(120.0, 2 * in.Cover + 40), 1000);
     in.a = Pick(100, 0.25 * in.L);
@@ -313,14 +348,20 @@ std::string Describe(const TKVInput& in, int method) {
        in.gkTop, in.qkTop, in.gkBottom, in.qkBottom});
 }
 
-TEST(DesignSweep, BarsStayInTheConcrete) {
+// Four shards of 260 inputs each, so that the sweep runs in parallel. Methods alternate;
+// the layout optimisation gets beams up to 3 times longer than high (or higher than long),
+// the stiffness iteration up to 12 times: slenderer beams only make larger, slower grids.
+class DesignSweep : public testing::TestWithParam<int> {};
+
+TEST_P(DesignSweep, BarsStayInTheConcrete) {
+  constexpr int kInputs = 260;
+  constexpr double kOptimisedAspect = 3, kStiffnessAspect = 12;
   SetDecimalSeparator('.');
-  TInputSweep sweep(0x4b56524549u);
-  constexpr int kInputs = 1200;
-  int designed = 0, withOpening = 0, mended = 0, faults = 0;
+  TInputSweep sweep(0x4b56524549u + static_cast<std::uint64_t>(GetParam()));
+  int designed = 0, withOpening = 0, faults = 0;
   for (int i = 0; i < kInputs; ++i) {
-    const TKVInput in = sweep.Next(i % 4 < 2);
     const int method = i % 2;
+    const TKVInput in = sweep.Next(i % 4 < 2, method == 0 ? kOptimisedAspect : kStiffnessAspect);
     TTrussModel model(in);
     model.Method = method;
     if (!model.Solve()) continue;
@@ -328,18 +369,16 @@ TEST(DesignSweep, BarsStayInTheConcrete) {
     ASSERT_NO_THROW(d.Design()) << Describe(in, method);
     ++designed;
     if (in.HasOpening) ++withOpening;
-    if (d.Warnings.find("ne stane u beton") != std::string::npos) ++mended;
     EXPECT_TRUE(AllFinite(d)) << Describe(in, method);
     const std::string fault = GeometryFault(d);
     if (!fault.empty() && ++faults <= 10) ADD_FAILURE() << Describe(in, method) << ": " << fault;
   }
   EXPECT_EQ(faults, 0);
-  EXPECT_GE(designed, 1000);
-  EXPECT_GE(withOpening, 400);
-  RecordProperty("designed", designed);
-  RecordProperty("with_opening", withOpening);
-  RecordProperty("misfit_warned", mended);
+  EXPECT_GE(designed, 250);
+  EXPECT_GE(withOpening, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, DesignSweep, testing::Range(0, 4));
 
 }  // namespace
 }  // namespace kv

@@ -287,5 +287,23 @@ TEST(Positions, LevelsCoincideInALowBand) {
   EXPECT_EQ(test::GeometryFault(b.Design), "");
 }
 
+TEST(Positions, ThinWallKeepsTheFacesApart) {
+  // b = 2c + 40: 16 mm main bars against 8 mm verticals would lie 4 mm off the mid-plane.
+  TKVInput in = NoOpening();
+  in.b = 120;
+  in.Cover = 40;
+  TLaid b(in);
+  const TPosition& main = b.At("glavna donja zatega");
+  EXPECT_EQ(main.Bars[0].Pts[0].Y, 8);
+  EXPECT_EQ(main.Bars[1].Pts[0].Y, -8);
+  EXPECT_EQ(b.At("gornji rub").Bars[0].Pts[0].Y, 6);  // 60 - 40 - 8 - 6: exactly half the diameter
+  EXPECT_EQ(b.Design.FaceOffset(8, 16), 8);
+  EXPECT_EQ(
+      b.Design.Warnings,
+      "Armatura \"glavna donja zatega\" ne stane u beton sa zaštitnim slojem - provjerite debljinu nosača, "
+      "zaštitni sloj i položaj otvora.");
+  EXPECT_EQ(test::GeometryFault(b.Design), "");
+}
+
 }  // namespace
 }  // namespace kv
