@@ -117,8 +117,11 @@ class TReinfDesign {
   std::vector<bool> Misfit;  // per position: a coordinate was held at a cover line or a level left out
 
   TFace Face(double OuterDiameter, double BarDiameter) const;
+  // One bar along Path in each face plane, +Y first; a held face marks the position.
   void AddFaceBars(int PosIndex, const TFace& Face, std::initializer_list<TXZ> Path);
+  // A U across the thickness: leg end, bend, bend, leg end; the legs at +Y, then -Y.
   void AddU(int PosIndex, double Y, std::initializer_list<TXZ> Path);
+  // Keeps a coordinate between two cover lines and marks the position when it had to.
   void Hold(int PosIndex, double& Value, double Low, double High);
   // Ends the position just filled: a warning when it was held or lost a level, and
   // the position is dropped when it got no bar.

@@ -78,7 +78,6 @@ void TReinfDesign::AddFaceBars(int PosIndex, const TFace& F, std::initializer_li
 }
 
 void TReinfDesign::AddU(int PosIndex, double Y, std::initializer_list<TXZ> Path) {
-  // Path: leg end, bend, bend, leg end; the legs lie at +Y then -Y.
   const TXZ* p = Path.begin();
   AddBar(PosIndex, {BarPoint(p[0].X, Y, p[0].Z), BarPoint(p[1].X, Y, p[1].Z), BarPoint(p[2].X, -Y, p[2].Z),
                     BarPoint(p[3].X, -Y, p[3].Z)});
