@@ -22,6 +22,17 @@ void CalculationRun(benchmark::State& State, int Method) {
   }
 }
 
+// The analysis alone, to tell its share of the run from the design, drawings and report.
+void AnalysisAlone(benchmark::State& State) {
+  kv::TKVInput Input;
+  kv::SetInputDefaults(Input);
+  for (auto _ : State) {
+    kv::TTrussModel Model(Input);
+    benchmark::DoNotOptimize(Model.Solve());
+  }
+}
+
+BENCHMARK(AnalysisAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisation, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CalculationRun, StiffnessIteration, 1)->Unit(benchmark::kMillisecond);
 

@@ -7,11 +7,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "analysis/KVLPKernels.h"
 
 namespace kv {
 
 namespace {
+
+using lp::LargestProduct;
+using lp::SubtractScaledTerms;
+using lp::SubtractScaledTermsTwoRows;
+using lp::TRowTeam;
 
 constexpr double kPriceTol = 1e-9;         // a reduced cost must pass it for its column to enter
 constexpr double kPivotTol = 1e-9;         // |alpha| below this sets no step limit
@@ -25,6 +33,7 @@ constexpr double kNoBound = 1e30;          // upper bound of an artificial varia
 constexpr int kNoColumn = -1;
 constexpr int kNoRow = -1;
 constexpr int kPhaseOptimal = -1;  // RunPhase result when the phase ends at its optimum
+constexpr int kNoPending = -1;
 
 // Up to this share of non-zeros in the pivot row an update walks the gathered
 // non-zeros; above it a plain loop over the whole row is faster. Both give the same
@@ -32,30 +41,18 @@ constexpr int kPhaseOptimal = -1;  // RunPhase result when the phase ends at its
 constexpr double kSparseRowShare = 0.25;
 // Row length of the tableau storage is a multiple of this (one cache line of doubles).
 constexpr int kRowPadding = 8;
+// Dense pivots whose row updates wait to be applied together, row by row: one pass over
+// the tableau for this many pivots instead of one each. The tableau is then read and
+// written once while each row sits in cache; every entry still takes the updates one
+// by one in pivot order, so the values are those of pivot-by-pivot updating.
+constexpr int kMaxPending = 8;
+// A flush of at least this many entry updates is shared among up to kMaxThreads threads
+// (slices of row pairs; every row is updated by one thread with the same arithmetic, so
+// the values do not depend on the number of threads). Smaller ones are quicker on one.
+constexpr double kTeamMinWork = 2e6;
+constexpr int kMaxThreads = 4;
 
 enum class TVarStatus : std::uint8_t { AtLower, AtUpper, Basic };
-
-// Four doubles, one AVX register or two SSE2 ones; arithmetic on it is element by
-// element, exactly as on scalars.
-using TVec4 = double __attribute__((vector_size(32)));
-
-// Target[k] -= Factor * Source[k]: the elimination step, one multiply and one
-// subtract per entry, in whatever vector width the processor offers.
-__attribute__((target_clones("avx2", "default"))) void SubtractScaled(double* __restrict Target,
-                                                                      const double* __restrict Source,
-                                                                      double Factor, int Count) {
-  const TVec4 factor = {Factor, Factor, Factor, Factor};
-  int k = 0;
-  for (; k + 4 <= Count; k += 4) {
-    TVec4 t, s;
-    std::memcpy(&t, Target + k, sizeof t);
-    std::memcpy(&s, Source + k, sizeof s);
-    t -= factor * s;
-    std::memcpy(Target + k, &t, sizeof t);
-  }
-  for (; k < Count; ++k)
-    Target[k] -= Factor * Source[k];
-}
 
 // True when column j of A is the exact negative of column j - 1 in every row.
 bool MirrorsPrevious(const TDoubleMat& A, int M, int j) {
@@ -78,18 +75,40 @@ class TSimplexRun {
 
  private:
   double* Row(int i) { return T.data() + static_cast<std::size_t>(i) * Stride; }
-  const double* Row(int i) const { return T.data() + static_cast<std::size_t>(i) * Stride; }
-  // Tableau entry of row i in the column of variable j.
-  double Entry(int i, int j) const { return Sign[j] * Row(i)[Slot[j]]; }
+  double* PendingRow(int q) { return PendR.data() + static_cast<std::size_t>(q) * Stride; }
+  const double* PendingRow(int q) const { return PendR.data() + static_cast<std::size_t>(q) * Stride; }
+  // The entering column's entry in row i at pending pivot q: its factor for row i.
+  double PendingFactor(int q, int i) const { return PendF[static_cast<std::size_t>(q) * M + i]; }
   void ComputeReducedCosts();
   int Price(bool AntiCycling, double& Sigma) const;
-  // Step along column e in direction Sigma and the row that limits it (kNoRow: the
-  // column's own bound limits it, a bound flip).
+  // The column of variable e as it stands, pending updates included, into Col.
+  void LoadColumn(int e);
+  // Step along the loaded column in direction Sigma and the row that limits it
+  // (kNoRow: the column's own bound limits it, a bound flip).
   double RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& LeaveStatus) const;
   void Pivot(int r, int e);
+  // Applies the pending updates to Target, the stored row i (or a copy of it), over the live slots.
+  void ApplyPending(int i, double* Target) const;
+  // The same for the stored rows i and i + 1, neither of them a pending pivot row.
+  void ApplyPendingTwoRows(int i);
+  void Flush();
+  void SetStatus(int Var, TVarStatus NewStatus);
+  // Exchanges what slots a and b hold: RemapSlots the bookkeeping only, SwapSlots the
+  // stored entries too.
+  void RemapSlots(int a, int b);
   void SwapSlots(int a, int b);
-  void Thaw(int Var);
-  void Freeze(int Var);
+  // Slot k becomes the unit vector with Value in row r; no pending pivot touches it.
+  // The pivot that makes a column basic computes exactly this (p / p in row r,
+  // f - f * 1 elsewhere), so it can be written at once.
+  void WriteUnitColumn(int k, int r, double Value);
+  // Before the pivot in row r: the entering variable takes the leaving one's frozen
+  // slot and the leaving variable the entering one's live slot (the same slot for a
+  // variable and its mirror), with the columns they will have: both unit vectors.
+  void TradeSlots(int Entering, int Leaving, int r);
+  // Moves Var's slot out of the live range, keeping its entries.
+  void MoveOut(int Var);
+  // Var has become basic in row r: its column is the unit vector of row r from now on.
+  void Freeze(int Var, int r);
 
   int M, N;
   int Phase = 1;
@@ -113,9 +132,29 @@ class TSimplexRun {
   std::vector<int> Basis;
   TDoubleArr U, Cost, D;
   std::vector<TVarStatus> Status;
+  // Per variable -1 at its lower bound, +1 at its upper bound, 0 when it cannot enter
+  // (basic, or artificial in phase 2): the reduced cost times it is the pricing score
+  // of a candidate, the negative of its direction.
+  TDoubleArr PriceSign;
   double BScale = 1;
   std::vector<int> NzIndex;  // non-zero slots of the current pivot row
   TDoubleArr NzValue;
+  TDoubleArr Col;          // the entering column, pending updates included
+  TDoubleArr PivotRowNow;  // the current pivot row, pending updates included, divided
+  // Pending pivots q < PendCount: pivot row PendRow[q], the divided pivot row
+  // (PendingRow(q), 0 in every slot that pivot left alone) and the entering column
+  // at that pivot (PendF[q * M + i]).
+  int PendCount = 0;
+  std::vector<int> PendRow;
+  TDoubleArr PendR, PendF;
+  std::vector<int> LastPending;  // per row, the last pending pivot in it, or kNoPending
+  // Flushes so far, and per variable the flush count when it last entered the basis.
+  // A variable that entered after the last flush has its unit column written in storage
+  // but not in the divided row of its pending pivot, which later updates of that row
+  // would copy: it can leave again only after a flush.
+  int Flushes = 0;
+  std::vector<int> EnteredAt;
+  std::unique_ptr<TRowTeam> Team;  // made at the first flush large enough to share
 };
 
 TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper)
@@ -143,6 +182,13 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
   Stride = static_cast<std::size_t>((slots + kRowPadding - 1) / kRowPadding * kRowPadding);
 
   T.assign(static_cast<std::size_t>(M) * Stride, 0.0);
+  Col.resize(M);
+  PivotRowNow.assign(Stride, 0.0);
+  PendRow.resize(kMaxPending);
+  PendR.assign(kMaxPending * Stride, 0.0);
+  PendF.assign(static_cast<std::size_t>(kMaxPending) * M, 0.0);
+  LastPending.assign(M, kNoPending);
+  EnteredAt.assign(N + M, -1);
   Beta.resize(M);
   Basis.resize(M);
   U.resize(N + M);
@@ -160,20 +206,26 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
     Basis[i] = N + i;
     BScale = std::max(BScale, std::abs(B[i]));
   }
+  PriceSign.assign(N + M, 0.0);
+  NzIndex.resize(Stride);
+  NzValue.resize(Stride);
   for (int j = 0; j < N; ++j) {
     U[j] = Upper[j];
-    Status[j] = TVarStatus::AtLower;
+    SetStatus(j, TVarStatus::AtLower);
   }
   for (int j = N; j < N + M; ++j) {
     U[j] = kNoBound;
-    Status[j] = TVarStatus::Basic;
+    SetStatus(j, TVarStatus::Basic);
   }
 }
 
-void TSimplexRun::SwapSlots(int a, int b) {
-  if (a == b) return;
-  for (int i = 0; i < M; ++i)
-    std::swap(Row(i)[a], Row(i)[b]);
+void TSimplexRun::SetStatus(int Var, TVarStatus NewStatus) {
+  Status[Var] = NewStatus;
+  const bool canEnter = NewStatus != TVarStatus::Basic && (Phase == 1 || Var < N);
+  PriceSign[Var] = !canEnter ? 0 : NewStatus == TVarStatus::AtLower ? -1 : 1;
+}
+
+void TSimplexRun::RemapSlots(int a, int b) {
   std::swap(Owner[a], Owner[b]);
   std::swap(Mirror[a], Mirror[b]);
   for (int s : {a, b}) {
@@ -182,12 +234,105 @@ void TSimplexRun::SwapSlots(int a, int b) {
   }
 }
 
-void TSimplexRun::Thaw(int Var) {
-  if (Slot[Var] >= Live) SwapSlots(Slot[Var], Live++);
+void TSimplexRun::SwapSlots(int a, int b) {
+  if (a == b) return;
+  for (int i = 0; i < M; ++i)
+    std::swap(Row(i)[a], Row(i)[b]);
+  for (int q = 0; q < PendCount; ++q)
+    std::swap(PendingRow(q)[a], PendingRow(q)[b]);
+  RemapSlots(a, b);
 }
 
-void TSimplexRun::Freeze(int Var) {
+void TSimplexRun::WriteUnitColumn(int k, int r, double Value) {
+  for (int i = 0; i < M; ++i)
+    Row(i)[k] = 0;
+  Row(r)[k] = Value;
+  for (int q = 0; q < PendCount; ++q)
+    PendingRow(q)[k] = 0;
+}
+
+void TSimplexRun::TradeSlots(int Entering, int Leaving, int r) {
+  const int a = Slot[Entering], b = Slot[Leaving];
+  if (a != b) {
+    RemapSlots(a, b);
+    WriteUnitColumn(a, r, Sign[Leaving]);
+  }
+  // Slot b held the leaving unit vector of row r; the pivot makes the entering column
+  // the same vector (p / p in row r, f - f * 1 elsewhere), with the entering sign.
+  Row(r)[Slot[Entering]] = Sign[Entering];
+}
+
+void TSimplexRun::MoveOut(int Var) {
   if (Slot[Var] < Live) SwapSlots(Slot[Var], --Live);
+}
+
+void TSimplexRun::Freeze(int Var, int r) {
+  MoveOut(Var);
+  WriteUnitColumn(Slot[Var], r, Sign[Var]);
+}
+
+void TSimplexRun::ApplyPending(int i, double* Target) const {
+  int first = 0;
+  if (LastPending[i] != kNoPending) {
+    // A pivot in this row replaced it by the divided pivot row; later pivots update that.
+    const int q = LastPending[i];
+    std::copy_n(PendingRow(q), Live, Target);
+    first = q + 1;
+  }
+  const double* sources[kMaxPending];
+  double factors[kMaxPending];
+  int terms = 0;
+  for (int q = first; q < PendCount; ++q) {
+    const double f = PendingFactor(q, i);
+    if (f == 0) continue;
+    sources[terms] = PendingRow(q);
+    factors[terms++] = f;
+  }
+  if (terms > 0) SubtractScaledTerms(Target, sources, factors, terms, Live);
+}
+
+void TSimplexRun::ApplyPendingTwoRows(int i) {
+  const double* sources[kMaxPending];
+  double factorsA[kMaxPending], factorsB[kMaxPending];
+  int terms = 0;
+  for (int q = 0; q < PendCount; ++q) {
+    const double fa = PendingFactor(q, i);
+    const double fb = PendingFactor(q, i + 1);
+    if (fa == 0 && fb == 0) continue;
+    sources[terms] = PendingRow(q);
+    factorsA[terms] = fa;
+    factorsB[terms++] = fb;
+  }
+  if (terms > 0) SubtractScaledTermsTwoRows(Row(i), Row(i + 1), sources, factorsA, factorsB, terms, Live);
+}
+
+void TSimplexRun::Flush() {
+  if (PendCount == 0) return;
+  // Rows go in pairs (2j, 2j + 1) whatever the number of threads, so that the same
+  // entries are computed the same way on every machine.
+  const int pairs = (M + 1) / 2;
+  auto apply = [this](int lo, int hi) {
+    for (int pair = lo; pair < hi; ++pair) {
+      const int i = 2 * pair;
+      if (i + 1 < M && LastPending[i] == kNoPending && LastPending[i + 1] == kNoPending) {
+        ApplyPendingTwoRows(i);
+      } else {
+        ApplyPending(i, Row(i));
+        if (i + 1 < M) ApplyPending(i + 1, Row(i + 1));
+      }
+    }
+  };
+  const int threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);
+  if (threads > 1 && static_cast<double>(M) * Live * PendCount >= kTeamMinWork) {
+    if (!Team) Team = std::make_unique<TRowTeam>(threads - 1);
+    Team->Run(pairs, apply);
+  } else {
+    apply(0, pairs);
+  }
+  for (int q = 0; q < PendCount; ++q)
+    LastPending[PendRow[q]] = kNoPending;
+  PendCount = 0;
+  ++Flushes;
 }
 
 void TSimplexRun::ComputeReducedCosts() {
@@ -206,35 +351,52 @@ void TSimplexRun::ComputeReducedCosts() {
 }
 
 int TSimplexRun::Price(bool AntiCycling, double& Sigma) const {
-  int best = kNoColumn;
-  double bestScore = 0;
-  const int last = Phase == 1 ? N + M : N;
-  for (int j = 0; j < last; ++j) {
-    double score, sigma;
-    if (Status[j] == TVarStatus::AtLower && D[j] < -kPriceTol) {
-      score = -D[j];
-      sigma = 1;
-    } else if (Status[j] == TVarStatus::AtUpper && D[j] > kPriceTol) {
-      score = D[j];
-      sigma = -1;
-    } else {
-      continue;
-    }
-    if (best == kNoColumn || score > bestScore) {
-      best = j;
-      bestScore = score;
-      Sigma = sigma;
-      if (AntiCycling) break;  // first eligible column
+  // A column at its lower bound with d < -tol may increase, one at its upper bound with
+  // d > tol may decrease; the largest |d| wins, the lower index on equal scores.
+  const int count = N + M;
+  double best = kPriceTol;
+  if (!AntiCycling) {
+    best = LargestProduct(PriceSign.data(), D.data(), count);
+    if (!(best > kPriceTol)) return kNoColumn;
+  }
+  for (int j = 0; j < count; ++j) {
+    const double score = PriceSign[j] * D[j];
+    if (AntiCycling ? score > best : score == best) {  // anti-cycling: the first candidate
+      Sigma = -PriceSign[j];
+      return j;
     }
   }
-  return best;
+  return kNoColumn;
+}
+
+void TSimplexRun::LoadColumn(int e) {
+  const int k = Slot[e];
+  if (k >= Live) {
+    // A frozen column (the mirror of a basic variable) is stored as it stands.
+    for (int i = 0; i < M; ++i)
+      Col[i] = Sign[e] * Row(i)[k];
+    return;
+  }
+  for (int i = 0; i < M; ++i) {
+    double v = Row(i)[k];
+    int first = 0;
+    if (LastPending[i] != kNoPending) {
+      v = PendingRow(LastPending[i])[k];
+      first = LastPending[i] + 1;
+    }
+    for (int q = first; q < PendCount; ++q) {
+      const double f = PendingFactor(q, i);
+      if (f != 0) v -= f * PendingRow(q)[k];
+    }
+    Col[i] = Sign[e] * v;
+  }
 }
 
 double TSimplexRun::RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& LeaveStatus) const {
   double theta = U[e];
   LeaveRow = kNoRow;
   for (int i = 0; i < M; ++i) {
-    const double alpha = Sigma * Entry(i, e);
+    const double alpha = Sigma * Col[i];
     double t;
     TVarStatus bound;
     if (alpha > kPivotTol) {
@@ -258,46 +420,62 @@ double TSimplexRun::RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& Le
 }
 
 void TSimplexRun::Pivot(int r, int e) {
-  // The leaving column stops being a unit vector (unless it is dead: artificial in phase 2).
   const int leaving = Basis[r];
-  if (Phase == 1 || leaving < N) Thaw(leaving);
-  double* prow = Row(r);
-  const double p = Entry(r, e);
-  NzIndex.clear();
-  NzValue.clear();
+  if (EnteredAt[leaving] == Flushes) Flush();
+  // The leaving column stops being a unit vector, the entering one becomes one, so
+  // they trade slots; a dead leaving column (artificial in phase 2) stays frozen.
+  const bool trade = Phase == 1 || leaving < N;
+  if (trade) TradeSlots(e, leaving, r);
+  double* prow = PivotRowNow.data();
+  std::copy_n(Row(r), Live, prow);
+  ApplyPending(r, prow);
+  std::fill(prow + Live, prow + Stride, 0.0);
+  const double p = Col[r];
+  int count = 0;
   for (int k = 0; k < Live; ++k) {
     if (prow[k] == 0) continue;
     prow[k] /= p;
-    NzIndex.push_back(k);
-    NzValue.push_back(prow[k]);
-  }
-  const int count = static_cast<int>(NzIndex.size());
-  const bool dense = count > kSparseRowShare * Live;
-  for (int i = 0; i < M; ++i) {
-    if (i == r) continue;
-    double* row = Row(i);
-    const double f = Entry(i, e);
-    if (f == 0) continue;
-    if (dense) {
-      SubtractScaled(row, prow, f, Live);
-    } else {
-      for (int k = 0; k < count; ++k)
-        row[NzIndex[k]] -= f * NzValue[k];
-    }
+    NzIndex[count] = k;
+    NzValue[count++] = prow[k];
   }
   const double de = D[e];
   if (de != 0) {
-    for (int n = 0; n < count; ++n) {
-      const int k = NzIndex[n];
-      const double v = NzValue[n];
+    auto update = [&](int k, double v) {
       D[Owner[k]] -= de * v;
       if (Mirror[k] != kNoColumn) D[Mirror[k]] -= de * -v;
-    }
+    };
+    for (int n = 0; n < count; ++n)
+      update(NzIndex[n], NzValue[n]);
+    // The entering column's own entry in the divided pivot row, p / p.
+    if (trade) update(Slot[e], Sign[e]);
   }
-  Freeze(e);
+
+  if (count > kSparseRowShare * Live) {
+    // Dense: queue it, and update the tableau when the queue is full.
+    const int q = PendCount++;
+    PendRow[q] = r;
+    std::copy_n(prow, Stride, PendingRow(q));
+    std::copy_n(Col.data(), M, PendF.data() + static_cast<std::size_t>(q) * M);
+    LastPending[r] = q;
+    if (PendCount == kMaxPending) Flush();
+  } else {
+    // Sparse: bring the tableau up to date and update only the pivot row's non-zeros.
+    Flush();
+    for (int i = 0; i < M; ++i) {
+      const double f = Col[i];
+      if (i == r || f == 0) continue;
+      double* row = Row(i);
+      for (int n = 0; n < count; ++n)
+        row[NzIndex[n]] -= f * NzValue[n];
+    }
+    std::copy_n(prow, Live, Row(r));
+  }
+  if (!trade) Freeze(e, r);
+  EnteredAt[e] = Flushes;
 }
 
 int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
+  Flush();
   Phase = phase;
   for (int j = 0; j < N; ++j)
     Cost[j] = Phase == 1 ? 0 : C[j];
@@ -306,8 +484,10 @@ int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
     if (Phase == 2) U[j] = 0;  // no artificial may grow again
   }
   if (Phase == 2) {
-    for (int j = N; j < N + M; ++j)
-      Freeze(j);
+    for (int j = N; j < N + M; ++j) {
+      MoveOut(j);
+      SetStatus(j, Status[j]);
+    }
   }
   ComputeReducedCosts();
   int degenerate = 0;
@@ -319,6 +499,7 @@ int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
     const int e = Price(antiCycling, sigma);
     if (e == kNoColumn) return kPhaseOptimal;
 
+    LoadColumn(e);
     int r;
     TVarStatus leaveStatus = TVarStatus::AtLower;
     double theta = RatioTest(e, sigma, r, leaveStatus);
@@ -326,17 +507,17 @@ int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
     if (theta >= kLPInfinity) return kLPUnbounded;
     degenerate = theta < kDegenerateStep * BScale ? degenerate + 1 : 0;
     for (int i = 0; i < M; ++i)
-      Beta[i] -= sigma * theta * Entry(i, e);
+      Beta[i] -= sigma * theta * Col[i];
 
     if (r == kNoRow) {  // bound flip
-      Status[e] = Status[e] == TVarStatus::AtLower ? TVarStatus::AtUpper : TVarStatus::AtLower;
+      SetStatus(e, Status[e] == TVarStatus::AtLower ? TVarStatus::AtUpper : TVarStatus::AtLower);
       continue;
     }
     const double entering = Status[e] == TVarStatus::AtLower ? sigma * theta : U[e] + sigma * theta;
-    Status[Basis[r]] = leaveStatus;
+    SetStatus(Basis[r], leaveStatus);
     Pivot(r, e);
     Basis[r] = e;
-    Status[e] = TVarStatus::Basic;
+    SetStatus(e, TVarStatus::Basic);
     Beta[r] = entering;
   }
 }

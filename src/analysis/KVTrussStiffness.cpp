@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/KVLPKernels.h"
 #include "analysis/KVTruss.h"
 
 namespace kv {
@@ -50,8 +51,7 @@ bool TTrussModel::SolveStiffness() {
     restrained[2 * i + 1] = n.FixY || !n.Active;
   }
   // Node numbering is row-major, so every member couples degrees of freedom at most
-  // `band` apart; entries farther from the diagonal are zero and stay zero, except
-  // that row swaps widen the upper band to twice that.
+  // `band` apart: below the diagonal, entries farther than that are zero and stay zero.
   int band = 0;
   for (const TTrussMember& m : Members) {
     const int dof[4] = {2 * m.NodeI, 2 * m.NodeI + 1, 2 * m.NodeJ, 2 * m.NodeJ + 1};
@@ -73,10 +73,18 @@ bool TTrussModel::SolveStiffness() {
     f[d] = 0;
   }
 
+  // The last column holding a non-zero in each row: entries beyond it are zero, and an
+  // elimination step only carries the pivot row's non-zeros into another row.
+  std::vector<int> rowEnd(order);
+  for (int r = 0; r < order; ++r) {
+    rowEnd[r] = std::min(order - 1, r + band);
+    while (rowEnd[r] > r && at(r, rowEnd[r]) == 0)
+      --rowEnd[r];
+  }
+
   // Gaussian elimination with partial pivoting, the first largest entry on equal values.
   for (int c = 0; c < order; ++c) {
     const int lastRow = std::min(order - 1, c + band);
-    const int lastCol = std::min(order - 1, c + 2 * band);
     int pivot = c;
     for (int r = c + 1; r <= lastRow; ++r) {
       if (std::abs(at(r, c)) > std::abs(at(pivot, c))) pivot = r;
@@ -86,25 +94,28 @@ bool TTrussModel::SolveStiffness() {
       return false;
     }
     if (pivot != c) {
-      for (int j = c; j <= lastCol; ++j)
+      const int end = std::max(rowEnd[c], rowEnd[pivot]);
+      for (int j = c; j <= end; ++j)
         std::swap(at(c, j), at(pivot, j));
       std::swap(f[c], f[pivot]);
+      std::swap(rowEnd[c], rowEnd[pivot]);
     }
     const double* pivotRow = &at(c, 0);
+    const double* source = pivotRow + c;
     for (int r = c + 1; r <= lastRow; ++r) {
       double* row = &at(r, 0);
       const double factor = row[c] / pivotRow[c];
       if (factor == 0) continue;
-      for (int j = c; j <= lastCol; ++j)
-        row[j] -= factor * pivotRow[j];
+      // row[j] -= factor * pivotRow[j] for j = c ... rowEnd[c]
+      lp::SubtractScaledTerms(row + c, &source, &factor, 1, rowEnd[c] - c + 1);
       f[r] -= factor * f[c];
+      rowEnd[r] = std::max(rowEnd[r], rowEnd[c]);
     }
   }
   std::vector<double> u(order, 0.0);
   for (int r = order - 1; r >= 0; --r) {
-    const int lastCol = std::min(order - 1, r + 2 * band);
     double sum = 0;
-    for (int j = r + 1; j <= lastCol; ++j)
+    for (int j = r + 1; j <= rowEnd[r]; ++j)
       sum += at(r, j) * u[j];
     u[r] = (f[r] - sum) / at(r, r);
   }

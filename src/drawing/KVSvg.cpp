@@ -19,6 +19,8 @@ constexpr double kMarginFraction = 0.03;
 // Baseline below the anchor of a text hung from its middle or its top, per text height.
 constexpr double kMiddleToBaseline = 0.35;
 constexpr double kTopToBaseline = 0.85;
+// Width of the white halo under texts, per text height.
+constexpr double kHaloWidth = 0.15;
 
 std::string Num(double Value) {
   return FloatToTextPoint(Value, 2);
@@ -95,12 +97,16 @@ std::string TextElement(const TSvgMap& Map, const TEntity& E) {
   const double ph = Map.Len(E.TextHeight);
   const double Drop = E.VAlign == 1 ? kMiddleToBaseline * ph : (E.VAlign == 2 ? kTopToBaseline * ph : 0);
   const std::string px = Map.X(E.X1), py = Map.Y(E.Y1);
-  std::string Out = "<text xml:space=\"preserve\" x=\"" + px + "\" y=\"" + py +
-                    "\" font-family=\"Arial, sans-serif\" font-size=\"" + Num(ph) + "\" text-anchor=\"" +
-                    kAnchors[std::clamp(E.HAlign, 0, 2)] + "\" fill=\"" + Rgb(E.Colour) + "\"";
   // Rotate about the anchor first, then drop to the baseline along the turned text.
-  Out += " transform=\"rotate(" + Num(-E.Angle) + " " + px + " " + py + ") translate(0 " + Num(Drop) + ")\"";
-  return Out + ">" + XmlText(E.Text) + "</text>\n";
+  const std::string Common = "<text xml:space=\"preserve\" x=\"" + px + "\" y=\"" + py +
+                             "\" font-family=\"Arial, sans-serif\" font-size=\"" + Num(ph) +
+                             "\" text-anchor=\"" + kAnchors[std::clamp(E.HAlign, 0, 2)] +
+                             "\" transform=\"rotate(" + Num(-E.Angle) + " " + px + " " + py +
+                             ") translate(0 " + Num(Drop) + ")\"";
+  const std::string Body = ">" + XmlText(E.Text) + "</text>\n";
+  // A white halo drawn first keeps labels readable where they cross lines.
+  return Common + " fill=\"white\" stroke=\"white\" stroke-width=\"" + Num(kHaloWidth * ph) + "\"" + Body +
+         Common + " fill=\"" + Rgb(E.Colour) + "\"" + Body;
 }
 
 std::string EntityElement(const TSvgMap& Map, const TEntity& E) {

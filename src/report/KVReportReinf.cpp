@@ -110,8 +110,8 @@ void WriteBarSchedule(TReportContext& C) {
   C.Cells.clear();
   AddCells(C.Cells, {"Promjer", "Duljina [m]", "kg/m", "Masa [kg]"});
   for (const TDiameterTotal& t : d.Totals)
-    AddCells(C.Cells,
-             {"@" + N(t.Diameter, 0), N(t.LengthM, 1), N(BarMassPerMetre(t.Diameter), 3), N(t.Mass, 1)});
+    AddCells(C.Cells, {Format("@%s", {N(t.Diameter, 0)}), N(t.LengthM, 1), N(BarMassPerMetre(t.Diameter), 3),
+                       N(t.Mass, 1)});
   AddCells(C.Cells, {"UKUPNO B500B", "", "", N(d.TotalMass, 1)});
   w.Table(C.Cells, 4);
 

@@ -4,7 +4,6 @@
 
 #include "ui/KVCanvas.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -353,16 +352,51 @@ QImage RenderLogoBitmap(int Width, int Height, bool WithText) {
   return Bitmap.convertToFormat(QImage::Format_RGB888);
 }
 
-bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error) {
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  if (!Bitmap.convertToFormat(QImage::Format_RGB888).save(&Buffer, "BMP")) {
-    Error = "Slika se ne može pripremiti: " + Path;
-    return false;
+std::string BitmapFileBytes(const QImage& Bitmap) {
+  // Windows bitmap: 14-byte file header, 40-byte info header, then the rows from the
+  // bottom up in blue-green-red order, each padded to a multiple of 4 bytes.
+  constexpr std::uint32_t kHeaderBytes = 14 + 40;
+  const QImage Rgb = Bitmap.convertToFormat(QImage::Format_RGB888);
+  const std::uint32_t W = static_cast<std::uint32_t>(Rgb.width()),
+                      H = static_cast<std::uint32_t>(Rgb.height());
+  const std::uint32_t Stride = (3 * W + 3) / 4 * 4;
+  const std::uint32_t PixelBytes = Stride * H;
+  std::string Bytes(kHeaderBytes + PixelBytes, '\0');
+  const auto Put16 = [&](std::size_t At, std::uint32_t V) {
+    Bytes[At] = static_cast<char>(V & 0xFF);
+    Bytes[At + 1] = static_cast<char>((V >> 8) & 0xFF);
+  };
+  const auto Put32 = [&](std::size_t At, std::uint32_t V) {
+    Put16(At, V & 0xFFFF);
+    Put16(At + 2, V >> 16);
+  };
+  Bytes[0] = 'B';
+  Bytes[1] = 'M';
+  Put32(2, kHeaderBytes + PixelBytes);
+  Put32(10, kHeaderBytes);
+  Put32(14, 40);
+  Put32(18, W);
+  Put32(22, H);
+  Put16(26, 1);   // planes
+  Put16(28, 24);  // bits per pixel
+  Put32(34, PixelBytes);
+  constexpr std::uint32_t kPixelsPerMetre = 3780;  // 96 dpi
+  Put32(38, kPixelsPerMetre);
+  Put32(42, kPixelsPerMetre);
+  for (std::uint32_t y = 0; y < H; ++y) {
+    const uchar* Src = Rgb.constScanLine(static_cast<int>(H - 1 - y));
+    char* Dst = Bytes.data() + kHeaderBytes + static_cast<std::size_t>(y) * Stride;
+    for (std::uint32_t x = 0; x < W; ++x, Src += 3, Dst += 3) {
+      Dst[0] = static_cast<char>(Src[2]);
+      Dst[1] = static_cast<char>(Src[1]);
+      Dst[2] = static_cast<char>(Src[0]);
+    }
   }
-  return ReplaceFileContent(Path, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
-                            Error);
+  return Bytes;
+}
+
+bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error) {
+  return ReplaceFileContent(Path, BitmapFileBytes(Bitmap), Error);
 }
 
 }  // namespace kv

@@ -59,6 +59,8 @@ void PaintLogo(QPainter& Canvas, const QRect& Rect, bool WithText);
 // A 24-bit picture Width x Height with the logo on white.
 QImage RenderLogoBitmap(int Width, int Height, bool WithText);
 
+// The bytes of a Windows bitmap file (24 bits per pixel, rows bottom up) of a picture.
+std::string BitmapFileBytes(const QImage& Bitmap);
 // Saves a picture as a Windows bitmap file (24 bits per pixel), replacing an
 // earlier file only once the new one is complete; false with a Croatian Error.
 bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error);

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "SimplexReference.h"
 #include "analysis/KVLP.h"
 
 namespace kv {
@@ -161,6 +163,60 @@ TEST(Simplex, TooShortArraysAreRejected) {
   EXPECT_EQ(iterations, 0);
   EXPECT_EQ(Simplex(1, 3, {{1, 1}}, {1}, {1, 1, 1}, {kNone, kNone, kNone}, x, objective, iterations),
             kLPInfeasible);
+}
+
+// Problems shaped like the layout optimisation: columns in pairs that are exact
+// negatives (tension and compression), positive costs, bounds on the second of each
+// pair, right-hand sides of both signs and zero, coefficients drawn from a few values
+// so that ties and degenerate steps are common. Half have costs of both signs, which
+// lets a variable enter just after its mirror.
+TProblem RandomProblem(std::mt19937_64& gen) {
+  auto unit = [&] { return static_cast<double>(gen() >> 11) * 0x1.0p-53; };
+  const double simple[] = {-1, -0.5, 0, 0, 0.5, 1};
+  const int m = 3 + static_cast<int>(unit() * 22);
+  const int pairs = m + static_cast<int>(unit() * 2 * m);
+  const bool mixedCosts = unit() < 0.5;
+  TProblem p;
+  p.A.assign(m, TDoubleArr(2 * pairs, 0.0));
+  for (int i = 0; i < m; ++i) {
+    for (int k = 0; k < pairs; ++k) {
+      const double a = unit() < 0.5 ? simple[gen() % 6] : 2 * unit() - 1;
+      p.A[i][2 * k] = a;
+      p.A[i][2 * k + 1] = -a;
+    }
+    const double b = unit();
+    p.B.push_back(b < 0.3 ? 0 : b < 0.6 ? -10 * unit() : 10 * unit());
+  }
+  for (int k = 0; k < pairs; ++k) {
+    p.C.push_back(mixedCosts ? 2 * unit() - 0.5 : 1 + 2 * unit());
+    p.C.push_back(mixedCosts ? 2 * unit() - 0.5 : 0.1 + 0.4 * unit());
+    p.Upper.push_back(kNone);
+    const double u = unit();
+    p.Upper.push_back(u < 0.1 ? 0 : u < 0.6 ? 2 * unit() : kNone);
+  }
+  return p;
+}
+
+TEST(Simplex, FollowsThePlainMethodValueForValue) {
+  std::mt19937_64 gen(7);
+  int statuses[4] = {};
+  for (int c = 0; c < 600; ++c) {
+    const TProblem p = RandomProblem(gen);
+    const TOutcome fast = Solve(p);
+    TOutcome plain;
+    plain.Status = test::ReferenceSimplex(static_cast<int>(p.B.size()), static_cast<int>(p.C.size()), p.A,
+                                          p.B, p.C, p.Upper, plain.X, plain.Objective, plain.Iterations);
+    ASSERT_EQ(fast.Status, plain.Status) << c;
+    ASSERT_EQ(fast.Iterations, plain.Iterations) << c;
+    ++statuses[fast.Status];
+    if (fast.Status != kLPOptimal) continue;
+    EXPECT_EQ(fast.Objective, plain.Objective) << c;
+    for (std::size_t j = 0; j < fast.X.size(); ++j)
+      ASSERT_EQ(fast.X[j], plain.X[j]) << c << " x" << j;
+  }
+  EXPECT_GT(statuses[kLPOptimal], 100);
+  EXPECT_GT(statuses[kLPInfeasible], 10);
+  EXPECT_GT(statuses[kLPUnbounded], 5);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace kv {
 namespace {
 
 constexpr int kSweepCases = 1000;
-constexpr int kShards = 10;  // run as separate tests so that they can run side by side
+constexpr int kShards = 40;  // separate tests of 25 inputs each, so that they run side by side
 
 class SweepShard : public ::testing::TestWithParam<int> {};
 

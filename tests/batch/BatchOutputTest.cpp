@@ -63,7 +63,7 @@ TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
       {"F,Ed = ", Model["TotalLoadEd"], 1, " kN"},
       {"R,A = ", Model["ReactionLeft"], 1, " kN"},
       {"R,B = ", Model["ReactionRight"], 1, " kN"},
-      {"q,Ed = ", Model["QTopEd"], 2, ""},
+      {"= ", Model["QTopEd"], 2, " kN/m"},
       {"", Design["TotalMass"], 1, " kg"},
       {"", Design["ConcreteVolume"], 3, " m"},
       {"", J["Material"]["fcd"], 2, ""},

@@ -294,17 +294,11 @@ TEST(ReinfSheetLayout, SectionCutAndScale) {
   }
 }
 
-// A designed beam: solved when the analysis can, otherwise designed from the
-// unsolved model (the drawing reads bars and texts, not forces).
+// A solved and designed beam; the design refers to the model it holds.
 class DesignedBeam {
  public:
   explicit DesignedBeam(const TKVInput& In) : M(In), R(M) {
-    if (!M.Solve()) {
-      M.BuildGrid();
-      M.BuildMembers();
-      M.AssignGroups();
-      M.ApplyLoads();
-    }
+    if (!M.Solve()) ADD_FAILURE() << M.ErrorText;
     R.Design();
   }
   TTrussModel M;

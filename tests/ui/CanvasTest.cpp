@@ -258,15 +258,18 @@ TEST(Canvas, BitmapFilesAre24BitBmp) {
   const std::string Dir = testing::TempDir() + "kv_canvas_test";
   std::filesystem::create_directories(Dir);
   const std::string Path = Dir + "/kv_logo.bmp";
+  // An odd width makes every row carry padding.
+  const QImage Logo = RenderLogoBitmap(301, 60, true);
   std::string Error;
-  ASSERT_TRUE(SaveBitmapFile(RenderLogoBitmap(300, 60, true), Path, Error)) << Error;
+  ASSERT_TRUE(SaveBitmapFile(Logo, Path, Error)) << Error;
   std::string Bytes;
   ASSERT_TRUE(ReadFileContent(Path, Bytes));
-  ASSERT_GT(Bytes.size(), 54u);
+  ASSERT_EQ(Bytes.size(), 54u + 904u * 60u);
   EXPECT_EQ(Bytes.substr(0, 2), "BM");
   EXPECT_EQ(static_cast<unsigned char>(Bytes[28]), 24);  // bits per pixel
-  EXPECT_EQ(QImage(QString::fromStdString(Path)).size(), QSize(300, 60));
-  EXPECT_FALSE(SaveBitmapFile(RenderLogoBitmap(300, 60, true), Dir + "/no/such/folder/x.bmp", Error));
+  const QImage Back(QString::fromStdString(Path));
+  EXPECT_EQ(Back.convertToFormat(QImage::Format_RGB888), Logo);
+  EXPECT_FALSE(SaveBitmapFile(Logo, Dir + "/no/such/folder/x.bmp", Error));
   EXPECT_FALSE(Error.empty());
   std::filesystem::remove_all(Dir);
 }

@@ -1,0 +1,59 @@
+// Inner loops of the analysis: row elimination (the simplex's pending pivots, the
+// stiffness solve), the simplex's pricing maximum, and threads that share the rows of
+// one update. Every routine
+// computes each value with the same operations in the same order as the plain scalar
+// loop would, whatever the vector width or the number of threads.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kv::lp {
+
+// Target[k] -= Factors[0] * Sources[0][k], then -= Factors[1] * Sources[1][k], and so
+// on for k < Count: the elimination steps of several pivots in their order, one
+// multiply and one subtract each.
+void SubtractScaledTerms(double* Target, const double* const* Sources, const double* Factors, int Terms,
+                         int Count);
+
+// SubtractScaledTerms on two rows with the same sources, each source entry loaded
+// once for both. A term whose factor is 0 for one of the rows leaves that row's
+// entries as they were (x - 0 * s is x).
+void SubtractScaledTermsTwoRows(double* TargetA, double* TargetB, const double* const* Sources,
+                                const double* FactorsA, const double* FactorsB, int Terms, int Count);
+
+// The largest A[j] * B[j] over j < Count, minus infinity for none; products that are
+// not numbers never win. A maximum is exact in any order, so lanes may share the work.
+double LargestProduct(const double* A, const double* B, int Count);
+
+// Helper threads that take slices of a range. They sleep between jobs: a job is a
+// whole batch of pending pivots, long beside the cost of waking them.
+class TRowTeam {
+ public:
+  explicit TRowTeam(int HelperCount);
+  ~TRowTeam();
+  TRowTeam(const TRowTeam&) = delete;
+  TRowTeam& operator=(const TRowTeam&) = delete;
+
+  // Work(lo, hi) on consecutive slices covering [0, Count), one per thread; returns
+  // when all are done.
+  void Run(int Count, const std::function<void(int, int)>& Work);
+
+ private:
+  void RunSlice(const std::function<void(int, int)>& Work, int Count, int Index) const;
+  void HelperLoop(int Index);
+
+  std::vector<std::thread> Helpers;
+  std::mutex Mutex;
+  std::condition_variable Wake, Done;
+  const std::function<void(int, int)>* Job = nullptr;
+  int JobCount = 0;
+  int Busy = 0;
+  unsigned Generation = 0;
+  bool Stop = false;
+};
+
+}  // namespace kv::lp
