@@ -9,23 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/TestBeams.h"
 #include "drawing/KVDraw.h"
 #include "drawing/KVSvg.h"
 #include "platform/SafeFile.h"
 
 namespace kv::test {
-
-inline TKVInput DefaultBeam() {
-  TKVInput In;
-  SetInputDefaults(In);
-  return In;
-}
-
-inline TKVInput NoOpening() {
-  TKVInput In = DefaultBeam();
-  In.HasOpening = false;
-  return In;
-}
 
 inline std::vector<const TEntity*> Select(const TDrawing& D,
                                           const std::function<bool(const TEntity&)>& Pred) {
