@@ -35,17 +35,17 @@ constexpr int kNoRow = -1;
 constexpr int kPhaseOptimal = -1;  // RunPhase result when the phase ends at its optimum
 constexpr int kNoPending = -1;
 
+// Up to this share of non-zeros in the pivot row an update walks the gathered
+// non-zeros; above it a plain loop over the whole row is faster. Both give the same
+// values, since a zero in the pivot row leaves the entry as it was.
+constexpr double kSparseRowShare = 0.25;
 // Row length of the tableau storage is a multiple of this (one cache line of doubles).
 constexpr int kRowPadding = 8;
-// Pivots whose row updates wait to be applied together, row by row: one pass over the
-// tableau for this many pivots instead of one each. The tableau is then read and
+// Dense pivots whose row updates wait to be applied together, row by row: one pass over
+// the tableau for this many pivots instead of one each. The tableau is then read and
 // written once while each row sits in cache; every entry still takes the updates one
-// by one in pivot order, so the values are those of pivot-by-pivot updating. A zero in
-// a pivot row leaves the entry as it was, so sparse pivot rows wait like dense ones.
+// by one in pivot order, so the values are those of pivot-by-pivot updating.
 constexpr int kMaxPending = 8;
-// Slots per column block of a flush (a multiple of 16, the kernels' block): the
-// pending rows' blocks stay in the core's cache while the rows stream past them.
-constexpr int kFlushBlock = 1024;
 // A flush of at least this many entry updates is shared among up to kMaxThreads threads
 // (slices of row pairs; every row is updated by one thread with the same arithmetic, so
 // the values do not depend on the number of threads). Smaller ones are quicker on one.
@@ -87,11 +87,10 @@ class TSimplexRun {
   // (kNoRow: the column's own bound limits it, a bound flip).
   double RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& LeaveStatus) const;
   void Pivot(int r, int e);
-  // Applies the pending updates to Target, the stored row i (or a copy of it), over
-  // the slots [Lo, Hi).
-  void ApplyPending(int i, double* Target, int Lo, int Hi) const;
+  // Applies the pending updates to Target, the stored row i (or a copy of it), over the live slots.
+  void ApplyPending(int i, double* Target) const;
   // The same for the stored rows i and i + 1, neither of them a pending pivot row.
-  void ApplyPendingTwoRows(int i, int Lo, int Hi);
+  void ApplyPendingTwoRows(int i);
   void Flush();
   void SetStatus(int Var, TVarStatus NewStatus);
   // Exchanges what slots a and b hold: RemapSlots the bookkeeping only, SwapSlots the
@@ -148,7 +147,13 @@ class TSimplexRun {
   int PendCount = 0;
   std::vector<int> PendRow;
   TDoubleArr PendR, PendF;
-  std::vector<int> LastPending;    // per row, the last pending pivot in it, or kNoPending
+  std::vector<int> LastPending;  // per row, the last pending pivot in it, or kNoPending
+  // Flushes so far, and per variable the flush count when it last entered the basis.
+  // A variable that entered after the last flush has its unit column written in storage
+  // but not in the divided row of its pending pivot, which later updates of that row
+  // would copy: it can leave again only after a flush.
+  int Flushes = 0;
+  std::vector<int> EnteredAt;
   std::unique_ptr<TRowTeam> Team;  // made at the first flush large enough to share
 };
 
@@ -183,6 +188,7 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
   PendR.assign(kMaxPending * Stride, 0.0);
   PendF.assign(static_cast<std::size_t>(kMaxPending) * M, 0.0);
   LastPending.assign(M, kNoPending);
+  EnteredAt.assign(N + M, -1);
   Beta.resize(M);
   Basis.resize(M);
   U.resize(N + M);
@@ -265,12 +271,12 @@ void TSimplexRun::Freeze(int Var, int r) {
   WriteUnitColumn(Slot[Var], r, Sign[Var]);
 }
 
-void TSimplexRun::ApplyPending(int i, double* Target, int Lo, int Hi) const {
+void TSimplexRun::ApplyPending(int i, double* Target) const {
   int first = 0;
   if (LastPending[i] != kNoPending) {
     // A pivot in this row replaced it by the divided pivot row; later pivots update that.
     const int q = LastPending[i];
-    std::copy(PendingRow(q) + Lo, PendingRow(q) + Hi, Target + Lo);
+    std::copy_n(PendingRow(q), Live, Target);
     first = q + 1;
   }
   const double* sources[kMaxPending];
@@ -279,13 +285,13 @@ void TSimplexRun::ApplyPending(int i, double* Target, int Lo, int Hi) const {
   for (int q = first; q < PendCount; ++q) {
     const double f = PendingFactor(q, i);
     if (f == 0) continue;
-    sources[terms] = PendingRow(q) + Lo;
+    sources[terms] = PendingRow(q);
     factors[terms++] = f;
   }
-  if (terms > 0) SubtractScaledTerms(Target + Lo, sources, factors, terms, Hi - Lo);
+  if (terms > 0) SubtractScaledTerms(Target, sources, factors, terms, Live);
 }
 
-void TSimplexRun::ApplyPendingTwoRows(int i, int Lo, int Hi) {
+void TSimplexRun::ApplyPendingTwoRows(int i) {
   const double* sources[kMaxPending];
   double factorsA[kMaxPending], factorsB[kMaxPending];
   int terms = 0;
@@ -293,12 +299,11 @@ void TSimplexRun::ApplyPendingTwoRows(int i, int Lo, int Hi) {
     const double fa = PendingFactor(q, i);
     const double fb = PendingFactor(q, i + 1);
     if (fa == 0 && fb == 0) continue;
-    sources[terms] = PendingRow(q) + Lo;
+    sources[terms] = PendingRow(q);
     factorsA[terms] = fa;
     factorsB[terms++] = fb;
   }
-  if (terms > 0)
-    SubtractScaledTermsTwoRows(Row(i) + Lo, Row(i + 1) + Lo, sources, factorsA, factorsB, terms, Hi - Lo);
+  if (terms > 0) SubtractScaledTermsTwoRows(Row(i), Row(i + 1), sources, factorsA, factorsB, terms, Live);
 }
 
 void TSimplexRun::Flush() {
@@ -306,18 +311,14 @@ void TSimplexRun::Flush() {
   // Rows go in pairs (2j, 2j + 1) whatever the number of threads, so that the same
   // entries are computed the same way on every machine.
   const int pairs = (M + 1) / 2;
-  // Column blocks, each through all the rows of a slice.
   auto apply = [this](int lo, int hi) {
-    for (int k0 = 0; k0 < Live; k0 += kFlushBlock) {
-      const int k1 = std::min(Live, k0 + kFlushBlock);
-      for (int pair = lo; pair < hi; ++pair) {
-        const int i = 2 * pair;
-        if (i + 1 < M && LastPending[i] == kNoPending && LastPending[i + 1] == kNoPending) {
-          ApplyPendingTwoRows(i, k0, k1);
-        } else {
-          ApplyPending(i, Row(i), k0, k1);
-          if (i + 1 < M) ApplyPending(i + 1, Row(i + 1), k0, k1);
-        }
+    for (int pair = lo; pair < hi; ++pair) {
+      const int i = 2 * pair;
+      if (i + 1 < M && LastPending[i] == kNoPending && LastPending[i + 1] == kNoPending) {
+        ApplyPendingTwoRows(i);
+      } else {
+        ApplyPending(i, Row(i));
+        if (i + 1 < M) ApplyPending(i + 1, Row(i + 1));
       }
     }
   };
@@ -331,6 +332,7 @@ void TSimplexRun::Flush() {
   for (int q = 0; q < PendCount; ++q)
     LastPending[PendRow[q]] = kNoPending;
   PendCount = 0;
+  ++Flushes;
 }
 
 void TSimplexRun::ComputeReducedCosts() {
@@ -375,21 +377,19 @@ void TSimplexRun::LoadColumn(int e) {
       Col[i] = Sign[e] * Row(i)[k];
     return;
   }
-  // Pending pivot by pivot over all rows (each row still takes them in order), so that
-  // the inner loop runs along the stored factors.
-  for (int i = 0; i < M; ++i)
-    Col[i] = LastPending[i] == kNoPending ? Row(i)[k] : PendingRow(LastPending[i])[k];
-  for (int q = 0; q < PendCount; ++q) {
-    const double s = PendingRow(q)[k];
-    const double* factor = PendF.data() + static_cast<std::size_t>(q) * M;
-    for (int i = 0; i < M; ++i) {
-      // Rows whose own pivot is q or later start from that pivot's divided row.
-      const bool applies = LastPending[i] < q && factor[i] != 0;
-      Col[i] = applies ? Col[i] - factor[i] * s : Col[i];
+  for (int i = 0; i < M; ++i) {
+    double v = Row(i)[k];
+    int first = 0;
+    if (LastPending[i] != kNoPending) {
+      v = PendingRow(LastPending[i])[k];
+      first = LastPending[i] + 1;
     }
+    for (int q = first; q < PendCount; ++q) {
+      const double f = PendingFactor(q, i);
+      if (f != 0) v -= f * PendingRow(q)[k];
+    }
+    Col[i] = Sign[e] * v;
   }
-  for (int i = 0; i < M; ++i)
-    Col[i] *= Sign[e];
 }
 
 double TSimplexRun::RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& LeaveStatus) const {
@@ -421,17 +421,14 @@ double TSimplexRun::RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& Le
 
 void TSimplexRun::Pivot(int r, int e) {
   const int leaving = Basis[r];
+  if (EnteredAt[leaving] == Flushes) Flush();
   // The leaving column stops being a unit vector, the entering one becomes one, so
   // they trade slots; a dead leaving column (artificial in phase 2) stays frozen.
   const bool trade = Phase == 1 || leaving < N;
   if (trade) TradeSlots(e, leaving, r);
   double* prow = PivotRowNow.data();
   std::copy_n(Row(r), Live, prow);
-  ApplyPending(r, prow, 0, Live);
-  // A pending pivot in row r copies its divided row over prow, and that row was made
-  // before the leaving variable's unit column reached its new live slot. The entry is
-  // exactly the unit value either way (the pending rows hold 0 in that slot).
-  if (trade && Slot[leaving] < Live) prow[Slot[leaving]] = Sign[leaving];
+  ApplyPending(r, prow);
   std::fill(prow + Live, prow + Stride, 0.0);
   const double p = Col[r];
   int count = 0;
@@ -453,13 +450,28 @@ void TSimplexRun::Pivot(int r, int e) {
     if (trade) update(Slot[e], Sign[e]);
   }
 
-  const int q = PendCount++;
-  PendRow[q] = r;
-  std::copy_n(prow, Stride, PendingRow(q));
-  std::copy_n(Col.data(), M, PendF.data() + static_cast<std::size_t>(q) * M);
-  LastPending[r] = q;
-  if (PendCount == kMaxPending) Flush();
+  if (count > kSparseRowShare * Live) {
+    // Dense: queue it, and update the tableau when the queue is full.
+    const int q = PendCount++;
+    PendRow[q] = r;
+    std::copy_n(prow, Stride, PendingRow(q));
+    std::copy_n(Col.data(), M, PendF.data() + static_cast<std::size_t>(q) * M);
+    LastPending[r] = q;
+    if (PendCount == kMaxPending) Flush();
+  } else {
+    // Sparse: bring the tableau up to date and update only the pivot row's non-zeros.
+    Flush();
+    for (int i = 0; i < M; ++i) {
+      const double f = Col[i];
+      if (i == r || f == 0) continue;
+      double* row = Row(i);
+      for (int n = 0; n < count; ++n)
+        row[NzIndex[n]] -= f * NzValue[n];
+    }
+    std::copy_n(prow, Live, Row(r));
+  }
   if (!trade) Freeze(e, r);
+  EnteredAt[e] = Flushes;
 }
 
 int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {

@@ -1,6 +1,5 @@
 #include "analysis/KVLPKernels.h"
 
-#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -11,15 +10,6 @@ namespace {
 // Four doubles, one AVX register or two SSE2 ones; arithmetic on it is element by
 // element, exactly as on scalars.
 using TVec4 = double __attribute__((vector_size(32)));
-
-// How long a helper keeps looking for the next job before it sleeps.
-constexpr std::chrono::microseconds kSpinTime{2000};
-
-void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 }  // namespace
 
@@ -154,14 +144,13 @@ void TRowTeam::Run(int Count, const std::function<void(int, int)>& Work) {
     std::lock_guard<std::mutex> lock(Mutex);
     Job = &Work;
     JobCount = Count;
-    Busy.store(static_cast<int>(Helpers.size()), std::memory_order_relaxed);
-    Generation.fetch_add(1, std::memory_order_release);
+    Busy = static_cast<int>(Helpers.size());
+    ++Generation;
   }
   Wake.notify_all();
   RunSlice(Work, Count, 0);
-  // The helpers are at work by now; their slices take about as long as this one.
-  while (Busy.load(std::memory_order_acquire) != 0)
-    CpuRelax();
+  std::unique_lock<std::mutex> lock(Mutex);
+  Done.wait(lock, [this] { return Busy == 0; });
 }
 
 void TRowTeam::RunSlice(const std::function<void(int, int)>& Work, int Count, int Index) const {
@@ -171,25 +160,17 @@ void TRowTeam::RunSlice(const std::function<void(int, int)>& Work, int Count, in
 
 void TRowTeam::HelperLoop(int Index) {
   unsigned seen = 0;
+  std::unique_lock<std::mutex> lock(Mutex);
   for (;;) {
-    const auto spinEnd = std::chrono::steady_clock::now() + kSpinTime;
-    while (Generation.load(std::memory_order_acquire) == seen && !Stop.load(std::memory_order_relaxed) &&
-           std::chrono::steady_clock::now() < spinEnd) {
-      for (int k = 0; k < 64; ++k)
-        CpuRelax();
-    }
-    const std::function<void(int, int)>* job = nullptr;
-    int count = 0;
-    {
-      std::unique_lock<std::mutex> lock(Mutex);
-      Wake.wait(lock, [&] { return Stop || Generation.load(std::memory_order_relaxed) != seen; });
-      if (Stop) return;
-      seen = Generation.load(std::memory_order_relaxed);
-      job = Job;
-      count = JobCount;
-    }
+    Wake.wait(lock, [&] { return Stop || Generation != seen; });
+    if (Stop) return;
+    seen = Generation;
+    const std::function<void(int, int)>* job = Job;
+    const int count = JobCount;
+    lock.unlock();
     RunSlice(*job, count, Index);
-    Busy.fetch_sub(1, std::memory_order_release);
+    lock.lock();
+    if (--Busy == 0) Done.notify_one();
   }
 }
 

@@ -5,7 +5,6 @@
 // loop would, whatever the vector width or the number of threads.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -30,9 +29,8 @@ void SubtractScaledTermsTwoRows(double* TargetA, double* TargetB, const double* 
 // not numbers never win. A maximum is exact in any order, so lanes may share the work.
 double LargestProduct(const double* A, const double* B, int Count);
 
-// Helper threads that take slices of a range. Between jobs they spin for a while
-// before they sleep: jobs come in quick succession, and waking a sleeping thread
-// costs about as much as a small job.
+// Helper threads that take slices of a range. They sleep between jobs: a job is a
+// whole batch of pending pivots, long beside the cost of waking them.
 class TRowTeam {
  public:
   explicit TRowTeam(int HelperCount);
@@ -50,12 +48,12 @@ class TRowTeam {
 
   std::vector<std::thread> Helpers;
   std::mutex Mutex;
-  std::condition_variable Wake;
+  std::condition_variable Wake, Done;
   const std::function<void(int, int)>* Job = nullptr;
   int JobCount = 0;
-  std::atomic<int> Busy = 0;
-  std::atomic<unsigned> Generation = 0;
-  std::atomic<bool> Stop = false;
+  int Busy = 0;
+  unsigned Generation = 0;
+  bool Stop = false;
 };
 
 }  // namespace kv::lp
