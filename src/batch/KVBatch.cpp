@@ -23,9 +23,6 @@ constexpr int kLogoWidth = 900, kLogoHeight = 150;
 constexpr int kGeometryWidth = 2000;
 constexpr int kStmWidth = 2400;
 constexpr int kReinforcementWidth = 3200;
-// Gap between the reinforcement drawing and the model drawing stacked below it in the
-// DXF file, as a share of the model drawing's height.
-constexpr double kDxfStackGap = 0.15;
 
 std::string JoinPath(const std::string& Dir, const std::string& Name) {
   return (std::filesystem::path(Dir) / Name).string();
@@ -64,11 +61,8 @@ bool WriteHtmlReport(const TCalcResults& R, const std::string& Path, const TRepo
 
 // The reinforcement drawing at its own place, the model drawing stacked below it.
 bool WriteDrawingsDxf(const TCalcResults& R, const std::string& Path) {
-  double MinX, R0, MaxX, MaxY, S0, S1;
-  R.ReinforcementDrawing->GetExtents(MinX, R0, MaxX, MaxY);
-  R.StmDrawing->GetExtents(MinX, S0, MaxX, S1);
   return WriteDxf(Path, {R.ReinforcementDrawing.get(), R.StmDrawing.get()},
-                  {0, R0 - kDxfStackGap * (S1 - S0) - S1});
+                  {0, StackedBelowOffset(*R.ReinforcementDrawing, *R.StmDrawing)});
 }
 
 }  // namespace

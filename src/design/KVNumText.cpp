@@ -17,12 +17,7 @@ std::string FloatToTextComma(double Value, int Digits) {
 }
 
 double TextToFloat(std::string_view Text, double Default) {
-  std::size_t b = 0, e = Text.size();
-  while (b < e && static_cast<unsigned char>(Text[b]) <= ' ')
-    ++b;
-  while (e > b && static_cast<unsigned char>(Text[e - 1]) <= ' ')
-    --e;
-  std::string s(Text.substr(b, e - b));
+  std::string s(TrimBlanks(Text));
   for (char& c : s)
     if (c == ',') c = '.';
   if (s.empty()) return Default;

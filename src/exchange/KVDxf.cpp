@@ -44,17 +44,6 @@ std::string LayerName(std::string_view Layer) {
   return Utf8ToCp1250(name);
 }
 
-bool IsBlank(char Ch) {
-  const unsigned char b = static_cast<unsigned char>(Ch);
-  return b <= ' ' || b == 127;
-}
-
-bool IsBlankText(std::string_view Text) {
-  for (char ch : Text)
-    if (!IsBlank(ch)) return false;
-  return true;
-}
-
 // The value of a TEXT entity: "@" as the diameter code; control characters
 // inside the text are dropped because a line break would end the group value.
 std::string DxfText(std::string_view Text) {
@@ -217,7 +206,7 @@ void WriteCircle(TDxfOut& Out, const std::string& Layer, const TEntity& E, doubl
 
 void WriteText(TDxfOut& Out, const std::string& Layer, const TEntity& E, double Dy) {
   constexpr double kCapToTextHeight = 0.75;  // drawing height to CAD text height
-  if (IsBlankText(E.Text)) return;
+  if (TrimBlanks(E.Text).empty()) return;
   WriteHead(Out, "TEXT", Layer, E);
   Out.Point(10, E.X1, E.Y1 + Dy);
   Out.Number(40, kCapToTextHeight * E.TextHeight);
@@ -267,6 +256,14 @@ std::string DxfContent(const std::vector<const TDrawing*>& Drawings, const std::
   out.Pair(0, "ENDSEC");
   out.Pair(0, "EOF");
   return std::move(out.Content);
+}
+
+double StackedBelowOffset(const TDrawing& Upper, const TDrawing& Lower) {
+  constexpr double kStackGap = 0.15;  // of the lower drawing's height
+  double minX, upperBottom, maxX, maxY, lowerBottom, lowerTop;
+  Upper.GetExtents(minX, upperBottom, maxX, maxY);
+  Lower.GetExtents(minX, lowerBottom, maxX, lowerTop);
+  return upperBottom - kStackGap * (lowerTop - lowerBottom) - lowerTop;
 }
 
 bool WriteDxf(const std::string& FileName, const std::vector<const TDrawing*>& Drawings,

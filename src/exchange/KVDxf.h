@@ -15,6 +15,10 @@ namespace kv {
 // YOffsets are not shifted. Null drawings are skipped.
 std::string DxfContent(const std::vector<const TDrawing*>& Drawings, const std::vector<double>& YOffsets);
 
+// The offset that puts Lower under Upper, separated by 15 % of Lower's own height:
+// the DXF command's stacking of the model drawing below the reinforcement drawing.
+double StackedBelowOffset(const TDrawing& Upper, const TDrawing& Lower);
+
 // Writes DxfContent to FileName through a temporary file; false when the file
 // cannot be written, and then any existing file of that name is left as it was.
 bool WriteDxf(const std::string& FileName, const std::vector<const TDrawing*>& Drawings,

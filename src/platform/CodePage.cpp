@@ -139,6 +139,19 @@ std::string UpperCaseCp1250(std::string_view utf8) {
   return out;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  auto blank = [](char ch) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    return b <= ' ' || b == 127;
+  };
+  std::size_t b = 0, e = text.size();
+  while (b < e && blank(text[b]))
+    ++b;
+  while (e > b && blank(text[e - 1]))
+    --e;
+  return text.substr(b, e - b);
+}
+
 std::size_t Utf8Length(std::string_view utf8) {
   return Utf8ToCodePoints(utf8).size();
 }

@@ -25,6 +25,10 @@ int CodePointToCp1250(char32_t cp);
 // characters, including those outside the code page, are left as they are.
 std::string UpperCaseCp1250(std::string_view utf8);
 
+// The text without leading and trailing blanks and control characters (bytes up to
+// 32, and 127); UTF-8 sequences are never cut, their bytes are all above 127.
+std::string_view TrimBlanks(std::string_view text);
+
 // Number of characters of UTF-8 text (a malformed byte counts as one character).
 std::size_t Utf8Length(std::string_view utf8);
 

@@ -9,12 +9,7 @@ namespace kv {
 namespace {
 
 std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-    ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-    --e;
-  return s.substr(b, e - b);
+  return std::string(TrimBlanks(s));
 }
 
 bool SameName(const std::string& a, const std::string& b) {

@@ -83,10 +83,7 @@ void DefaultBeamDrawings(std::vector<TDrawing>& Drawings, std::vector<double>& O
   Drawings.assign(2, TDrawing());
   BuildReinforcementDrawing(design, Drawings[0]);
   BuildStmDrawing(model, Drawings[1]);
-  double minXr, minYr, maxXr, maxYr, minXs, minYs, maxXs, maxYs;
-  Drawings[0].GetExtents(minXr, minYr, maxXr, maxYr);
-  Drawings[1].GetExtents(minXs, minYs, maxXs, maxYs);
-  Offsets = {0, minYr - 0.15 * (maxYs - minYs) - maxYs};
+  Offsets = {0, StackedBelowOffset(Drawings[0], Drawings[1])};
 }
 
 std::string TypeOf(const TEntity& E) {

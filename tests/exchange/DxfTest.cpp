@@ -401,6 +401,14 @@ TEST(Dxf, OffsetsShiftOnlyYOfTheirDrawing) {
   }
 }
 
+TEST(Dxf, LowerDrawingIsStackedBelowWithAGapOfFifteenPercentOfItsHeight) {
+  TDrawing upper, lower;
+  upper.AddLine(0, -500, 100, 2000);
+  lower.AddLine(0, 100, 100, 1100);
+  // upper bottom -500, gap 0.15 * 1000, lower top 1100 moves to -650
+  EXPECT_DOUBLE_EQ(StackedBelowOffset(upper, lower), -500 - 150 - 1100);
+}
+
 class DxfFile : public testing::Test {
  protected:
   void SetUp() override {
