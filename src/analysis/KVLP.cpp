@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "analysis/KVLPKernels.h"
+#include "platform/LargePages.h"
 
 namespace kv {
 
@@ -18,7 +19,7 @@ namespace {
 
 using lp::LargestProduct;
 using lp::SubtractScaledTerms;
-using lp::SubtractScaledTermsTwoRows;
+using lp::SubtractScaledTermsFourRows;
 using lp::TRowTeam;
 
 constexpr double kPriceTol = 1e-9;         // a reduced cost must pass it for its column to enter
@@ -35,36 +36,45 @@ constexpr int kNoRow = -1;
 constexpr int kPhaseOptimal = -1;  // RunPhase result when the phase ends at its optimum
 constexpr int kNoPending = -1;
 
-// Up to this share of non-zeros in the pivot row an update walks the gathered
+// Up to this share of non-zeros in a pending pivot row the flush walks its gathered
 // non-zeros; above it a plain loop over the whole row is faster. Both give the same
 // values, since a zero in the pivot row leaves the entry as it was.
 constexpr double kSparseRowShare = 0.25;
 // Row length of the tableau storage is a multiple of this (one cache line of doubles).
 constexpr int kRowPadding = 8;
-// Dense pivots whose row updates wait to be applied together, row by row: one pass over
-// the tableau for this many pivots instead of one each. The tableau is then read and
+// Pivots whose row updates wait to be applied together, row by row: one pass over the
+// tableau for this many pivots instead of one each. The tableau is then read and
 // written once while each row sits in cache; every entry still takes the updates one
 // by one in pivot order, so the values are those of pivot-by-pivot updating.
-constexpr int kMaxPending = 8;
+constexpr int kMaxPending = 16;
+// Columns a flush takes at a time through all its rows: the pending rows' share of
+// them (kMaxPending x this many entries) stays in the core's own cache.
+constexpr int kColumnBlock = 512;
 // A flush of at least this many entry updates is shared among up to kMaxThreads threads
-// (slices of row pairs; every row is updated by one thread with the same arithmetic, so
+// (slices of row quads; every row is updated by one thread with the same arithmetic, so
 // the values do not depend on the number of threads). Smaller ones are quicker on one.
 constexpr double kTeamMinWork = 2e6;
-constexpr int kMaxThreads = 4;
+constexpr int kMaxThreads = 8;
 
 enum class TVarStatus : std::uint8_t { AtLower, AtUpper, Basic };
 
-// True when column j of A is the exact negative of column j - 1 in every row.
-bool MirrorsPrevious(const TDoubleMat& A, int M, int j) {
+// Per column j, whether column j of A is the exact negative of column j - 1 in every
+// row. Walked row by row, the order A is stored in.
+std::vector<char> MirrorsPrevious(const TDoubleMat& A, int M, int N) {
+  std::vector<char> mirrors(N, 1);
+  if (N > 0) mirrors[0] = 0;
   for (int i = 0; i < M; ++i) {
-    if (A[i][j] != -A[i][j - 1]) return false;
+    const double* a = A[i].data();
+    for (int j = 1; j < N; ++j)
+      mirrors[j] &= a[j] == -a[j - 1];
   }
-  return true;
+  return mirrors;
 }
 
 class TSimplexRun {
  public:
-  TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper);
+  TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper,
+              const std::atomic<bool>* Cancel);
   // Phase 1 (artificial costs) or 2 (the problem's costs) to its end: kPhaseOptimal
   // when no column prices out, else the final status.
   int RunPhase(int Phase, const TDoubleArr& C);
@@ -81,7 +91,7 @@ class TSimplexRun {
   double PendingFactor(int q, int i) const { return PendF[static_cast<std::size_t>(q) * M + i]; }
   void ComputeReducedCosts();
   int Price(bool AntiCycling, double& Sigma) const;
-  // The column of variable e as it stands, pending updates included, into Col.
+  // The column of variable e as it stands, pending updates included, into Col().
   void LoadColumn(int e);
   // Step along the loaded column in direction Sigma and the row that limits it
   // (kNoRow: the column's own bound limits it, a bound flip).
@@ -89,8 +99,12 @@ class TSimplexRun {
   void Pivot(int r, int e);
   // Applies the pending updates to Target, the stored row i (or a copy of it), over the live slots.
   void ApplyPending(int i, double* Target) const;
-  // The same for the stored rows i and i + 1, neither of them a pending pivot row.
-  void ApplyPendingTwoRows(int i);
+  // The same for the stored rows i to i + 3, none of them a pending pivot row, over
+  // the slots [First, Last); the sparse pending rows by their gathered non-zeros.
+  void ApplyPendingFourRows(int i, int First, int Last);
+  // Pending pivot q's divided row, with the entry of the variable that entered there:
+  // as the replacement of its pivot row, where that variable's column is a unit vector.
+  void CopyReplacementRow(int q, double* Target) const;
   void Flush();
   void SetStatus(int Var, TVarStatus NewStatus);
   // Exchanges what slots a and b hold: RemapSlots the bookkeeping only, SwapSlots the
@@ -111,6 +125,7 @@ class TSimplexRun {
   void Freeze(int Var, int r);
 
   int M, N;
+  const std::atomic<bool>* Cancel;  // may be null
   int Phase = 1;
   // Storage of the tableau columns. A column that is the exact negative of the one
   // before it (a variable and its mirror image, as a member's tension and
@@ -127,7 +142,7 @@ class TSimplexRun {
   std::vector<int> Mirror;   // its mirror, or kNoColumn
   int Live = 0;
   std::size_t Stride = 0;
-  TDoubleArr T;  // the tableau, M rows of Stride entries
+  std::vector<double, TLargePageAllocator<double>> T;  // the tableau, M rows of Stride entries
   TDoubleArr Beta;
   std::vector<int> Basis;
   TDoubleArr U, Cost, D;
@@ -139,30 +154,35 @@ class TSimplexRun {
   double BScale = 1;
   std::vector<int> NzIndex;  // non-zero slots of the current pivot row
   TDoubleArr NzValue;
-  TDoubleArr Col;          // the entering column, pending updates included
-  TDoubleArr PivotRowNow;  // the current pivot row, pending updates included, divided
-  // Pending pivots q < PendCount: pivot row PendRow[q], the divided pivot row
-  // (PendingRow(q), 0 in every slot that pivot left alone) and the entering column
-  // at that pivot (PendF[q * M + i]).
+  // The entering column and the divided pivot row of the coming pivot are built in
+  // place, as pending pivot PendCount.
+  double* Col() { return PendF.data() + static_cast<std::size_t>(PendCount) * M; }
+  const double* Col() const { return PendF.data() + static_cast<std::size_t>(PendCount) * M; }
+  // Pending pivots q < PendCount: pivot row PendRow[q], the variable that entered
+  // there (PendEntered[q]), the divided pivot row (PendingRow(q), 0 in every slot that
+  // pivot left alone) and the entering column at that pivot (PendF[q * M + i]).
+  // A variable that enters and leaves again before a flush has its unit column written
+  // in storage as it leaves, so every pending row holds 0 in its slot: right for the
+  // rows they update, while its own pivot row takes the unit entry when it is copied
+  // (CopyReplacementRow).
   int PendCount = 0;
-  std::vector<int> PendRow;
+  std::vector<int> PendRow, PendEntered;
   TDoubleArr PendR, PendF;
   std::vector<int> LastPending;  // per row, the last pending pivot in it, or kNoPending
-  // Flushes so far, and per variable the flush count when it last entered the basis.
-  // A variable that entered after the last flush has its unit column written in storage
-  // but not in the divided row of its pending pivot, which later updates of that row
-  // would copy: it can leave again only after a flush.
-  int Flushes = 0;
-  std::vector<int> EnteredAt;
+  // Per pending pivot whether its row is sparse, and at a flush its non-zero slots.
+  std::vector<char> PendSparse;
+  std::vector<std::vector<int>> SparseIndex;
   std::unique_ptr<TRowTeam> Team;  // made at the first flush large enough to share
 };
 
-TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper)
-    : M(m), N(n) {
+TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper,
+                         const std::atomic<bool>* cancel)
+    : M(m), N(n), Cancel(cancel) {
   Slot.resize(N + M);
   Sign.assign(N + M, 1.0);
+  const std::vector<char> mirrors = MirrorsPrevious(A, M, N);
   for (int j = 0; j < N; ++j) {
-    if (j > 0 && Sign[j - 1] > 0 && MirrorsPrevious(A, M, j)) {
+    if (j > 0 && Sign[j - 1] > 0 && mirrors[j]) {
       Slot[j] = Slot[j - 1];
       Sign[j] = -1;
       Mirror.back() = j;
@@ -182,13 +202,13 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
   Stride = static_cast<std::size_t>((slots + kRowPadding - 1) / kRowPadding * kRowPadding);
 
   T.assign(static_cast<std::size_t>(M) * Stride, 0.0);
-  Col.resize(M);
-  PivotRowNow.assign(Stride, 0.0);
   PendRow.resize(kMaxPending);
+  PendEntered.resize(kMaxPending);
+  PendSparse.resize(kMaxPending);
+  SparseIndex.resize(kMaxPending);
   PendR.assign(kMaxPending * Stride, 0.0);
   PendF.assign(static_cast<std::size_t>(kMaxPending) * M, 0.0);
   LastPending.assign(M, kNoPending);
-  EnteredAt.assign(N + M, -1);
   Beta.resize(M);
   Basis.resize(M);
   U.resize(N + M);
@@ -276,7 +296,7 @@ void TSimplexRun::ApplyPending(int i, double* Target) const {
   if (LastPending[i] != kNoPending) {
     // A pivot in this row replaced it by the divided pivot row; later pivots update that.
     const int q = LastPending[i];
-    std::copy_n(PendingRow(q), Live, Target);
+    CopyReplacementRow(q, Target);
     first = q + 1;
   }
   const double* sources[kMaxPending];
@@ -291,48 +311,94 @@ void TSimplexRun::ApplyPending(int i, double* Target) const {
   if (terms > 0) SubtractScaledTerms(Target, sources, factors, terms, Live);
 }
 
-void TSimplexRun::ApplyPendingTwoRows(int i) {
+void TSimplexRun::CopyReplacementRow(int q, double* Target) const {
+  std::copy_n(PendingRow(q), Live, Target);
+  const int v = PendEntered[q];
+  if (Slot[v] < Live) Target[Slot[v]] = Sign[v];
+}
+
+void TSimplexRun::ApplyPendingFourRows(int i, int First, int Last) {
+  double* targets[4] = {Row(i) + First, Row(i + 1) + First, Row(i + 2) + First, Row(i + 3) + First};
   const double* sources[kMaxPending];
-  double factorsA[kMaxPending], factorsB[kMaxPending];
+  double factors[4][kMaxPending];
+  int pivots[kMaxPending];
   int terms = 0;
   for (int q = 0; q < PendCount; ++q) {
-    const double fa = PendingFactor(q, i);
-    const double fb = PendingFactor(q, i + 1);
-    if (fa == 0 && fb == 0) continue;
-    sources[terms] = PendingRow(q);
-    factorsA[terms] = fa;
-    factorsB[terms++] = fb;
+    bool any = false;
+    for (int t = 0; t < 4; ++t) {
+      factors[t][terms] = PendingFactor(q, i + t);
+      any = any || factors[t][terms] != 0;
+    }
+    if (!any) continue;
+    sources[terms] = PendingRow(q) + First;
+    pivots[terms++] = q;
   }
-  if (terms > 0) SubtractScaledTermsTwoRows(Row(i), Row(i + 1), sources, factorsA, factorsB, terms, Live);
+  // Runs of dense terms go through the kernel; a sparse term between them is walked
+  // by its non-zeros, so every entry still takes the terms in pivot order.
+  int runStart = 0;
+  for (int m = 0; m <= terms; ++m) {
+    if (m < terms && !PendSparse[pivots[m]]) continue;
+    if (m > runStart) {
+      const double* runFactors[4] = {factors[0] + runStart, factors[1] + runStart, factors[2] + runStart,
+                                     factors[3] + runStart};
+      SubtractScaledTermsFourRows(targets, sources + runStart, runFactors, m - runStart, Last - First);
+    }
+    runStart = m + 1;
+    if (m == terms) break;
+    const std::vector<int>& index = SparseIndex[pivots[m]];
+    const auto from = std::lower_bound(index.begin(), index.end(), First);
+    const auto to = std::lower_bound(from, index.end(), Last);
+    for (int t = 0; t < 4; ++t) {
+      const double f = factors[t][m];
+      if (f == 0) continue;
+      for (auto k = from; k != to; ++k)
+        targets[t][*k - First] -= f * sources[m][*k - First];
+    }
+  }
 }
 
 void TSimplexRun::Flush() {
   if (PendCount == 0) return;
-  // Rows go in pairs (2j, 2j + 1) whatever the number of threads, so that the same
+  for (int q = 0; q < PendCount; ++q) {
+    if (!PendSparse[q]) continue;
+    const double* row = PendingRow(q);
+    std::vector<int>& index = SparseIndex[q];
+    index.clear();
+    for (int k = 0; k < Live; ++k) {
+      if (row[k] != 0) index.push_back(k);
+    }
+  }
+  // Rows go in quads (4j to 4j + 3) whatever the number of threads, so that the same
   // entries are computed the same way on every machine.
-  const int pairs = (M + 1) / 2;
-  auto apply = [this](int lo, int hi) {
-    for (int pair = lo; pair < hi; ++pair) {
-      const int i = 2 * pair;
-      if (i + 1 < M && LastPending[i] == kNoPending && LastPending[i + 1] == kNoPending) {
-        ApplyPendingTwoRows(i);
-      } else {
-        ApplyPending(i, Row(i));
-        if (i + 1 < M) ApplyPending(i + 1, Row(i + 1));
+  const int quads = (M + 3) / 4;
+  auto whole = [this](int i) {
+    return i + 3 < M && LastPending[i] == kNoPending && LastPending[i + 1] == kNoPending &&
+           LastPending[i + 2] == kNoPending && LastPending[i + 3] == kNoPending;
+  };
+  auto apply = [this, &whole](int lo, int hi) {
+    // Block by block of columns, so that the pending rows' part stays in cache.
+    for (int first = 0; first < Live; first += kColumnBlock) {
+      const int last = std::min(Live, first + kColumnBlock);
+      for (int quad = lo; quad < hi; ++quad) {
+        if (whole(4 * quad)) ApplyPendingFourRows(4 * quad, first, last);
       }
+    }
+    for (int quad = lo; quad < hi; ++quad) {
+      if (whole(4 * quad)) continue;
+      for (int row = 4 * quad; row < std::min(4 * quad + 4, M); ++row)
+        ApplyPending(row, Row(row));
     }
   };
   const int threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);
   if (threads > 1 && static_cast<double>(M) * Live * PendCount >= kTeamMinWork) {
     if (!Team) Team = std::make_unique<TRowTeam>(threads - 1);
-    Team->Run(pairs, apply);
+    Team->Run(quads, apply);
   } else {
-    apply(0, pairs);
+    apply(0, quads);
   }
   for (int q = 0; q < PendCount; ++q)
     LastPending[PendRow[q]] = kNoPending;
   PendCount = 0;
-  ++Flushes;
 }
 
 void TSimplexRun::ComputeReducedCosts() {
@@ -371,32 +437,45 @@ int TSimplexRun::Price(bool AntiCycling, double& Sigma) const {
 
 void TSimplexRun::LoadColumn(int e) {
   const int k = Slot[e];
-  if (k >= Live) {
-    // A frozen column (the mirror of a basic variable) is stored as it stands.
-    for (int i = 0; i < M; ++i)
-      Col[i] = Sign[e] * Row(i)[k];
-    return;
-  }
+  double* col = Col();
+  // The rows lie a whole stride apart: fetch ahead so the reads overlap.
+  constexpr int kAhead = 8;
   for (int i = 0; i < M; ++i) {
-    double v = Row(i)[k];
-    int first = 0;
-    if (LastPending[i] != kNoPending) {
-      v = PendingRow(LastPending[i])[k];
-      first = LastPending[i] + 1;
-    }
-    for (int q = first; q < PendCount; ++q) {
-      const double f = PendingFactor(q, i);
-      if (f != 0) v -= f * PendingRow(q)[k];
-    }
-    Col[i] = Sign[e] * v;
+    if (i + kAhead < M) __builtin_prefetch(Row(i + kAhead) + k);
+    col[i] = Row(i)[k];
   }
+  // A frozen column (the mirror of a basic variable) is stored as it stands.
+  if (k < Live) {
+    // Every row takes the pending updates in pivot order; a zero factor or a zero in
+    // the pivot row leaves it as it was.
+    for (int q = 0; q < PendCount; ++q) {
+      const double s = PendingRow(q)[k];
+      if (s == 0) continue;
+      const double* f = PendF.data() + static_cast<std::size_t>(q) * M;
+      for (int i = 0; i < M; ++i)
+        col[i] -= f[i] * s;
+    }
+    // A pending pivot row starts again from its divided row at its last pivot.
+    for (int q = 0; q < PendCount; ++q) {
+      const int i = PendRow[q];
+      if (LastPending[i] != q) continue;
+      const int v = PendEntered[q];
+      double value = Slot[v] == k ? Sign[v] : PendingRow(q)[k];
+      for (int later = q + 1; later < PendCount; ++later)
+        value -= PendingFactor(later, i) * PendingRow(later)[k];
+      col[i] = value;
+    }
+  }
+  for (int i = 0; i < M; ++i)
+    col[i] *= Sign[e];
 }
 
 double TSimplexRun::RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& LeaveStatus) const {
   double theta = U[e];
   LeaveRow = kNoRow;
+  const double* col = Col();
   for (int i = 0; i < M; ++i) {
-    const double alpha = Sigma * Col[i];
+    const double alpha = Sigma * col[i];
     double t;
     TVarStatus bound;
     if (alpha > kPivotTol) {
@@ -421,16 +500,14 @@ double TSimplexRun::RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& Le
 
 void TSimplexRun::Pivot(int r, int e) {
   const int leaving = Basis[r];
-  if (EnteredAt[leaving] == Flushes) Flush();
   // The leaving column stops being a unit vector, the entering one becomes one, so
   // they trade slots; a dead leaving column (artificial in phase 2) stays frozen.
   const bool trade = Phase == 1 || leaving < N;
   if (trade) TradeSlots(e, leaving, r);
-  double* prow = PivotRowNow.data();
+  double* prow = PendingRow(PendCount);
   std::copy_n(Row(r), Live, prow);
   ApplyPending(r, prow);
-  std::fill(prow + Live, prow + Stride, 0.0);
-  const double p = Col[r];
+  const double p = Col()[r];
   int count = 0;
   for (int k = 0; k < Live; ++k) {
     if (prow[k] == 0) continue;
@@ -450,28 +527,13 @@ void TSimplexRun::Pivot(int r, int e) {
     if (trade) update(Slot[e], Sign[e]);
   }
 
-  if (count > kSparseRowShare * Live) {
-    // Dense: queue it, and update the tableau when the queue is full.
-    const int q = PendCount++;
-    PendRow[q] = r;
-    std::copy_n(prow, Stride, PendingRow(q));
-    std::copy_n(Col.data(), M, PendF.data() + static_cast<std::size_t>(q) * M);
-    LastPending[r] = q;
-    if (PendCount == kMaxPending) Flush();
-  } else {
-    // Sparse: bring the tableau up to date and update only the pivot row's non-zeros.
-    Flush();
-    for (int i = 0; i < M; ++i) {
-      const double f = Col[i];
-      if (i == r || f == 0) continue;
-      double* row = Row(i);
-      for (int n = 0; n < count; ++n)
-        row[NzIndex[n]] -= f * NzValue[n];
-    }
-    std::copy_n(prow, Live, Row(r));
-  }
+  const int q = PendCount++;
+  PendRow[q] = r;
+  PendEntered[q] = e;
+  PendSparse[q] = count <= kSparseRowShare * Live;
+  LastPending[r] = q;
+  if (PendCount == kMaxPending) Flush();
   if (!trade) Freeze(e, r);
-  EnteredAt[e] = Flushes;
 }
 
 int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
@@ -493,6 +555,7 @@ int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
   int degenerate = 0;
   for (;;) {
     if (++Iterations > kIterationLimit) return kLPIterationLimit;
+    if (Cancel != nullptr && Cancel->load(std::memory_order_relaxed)) return kLPCancelled;
     const bool antiCycling = degenerate > kDegenerateRun;
 
     double sigma = 1;
@@ -506,8 +569,9 @@ int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
     if (theta < 0) theta = 0;
     if (theta >= kLPInfinity) return kLPUnbounded;
     degenerate = theta < kDegenerateStep * BScale ? degenerate + 1 : 0;
+    const double* col = Col();
     for (int i = 0; i < M; ++i)
-      Beta[i] -= sigma * theta * Col[i];
+      Beta[i] -= sigma * theta * col[i];
 
     if (r == kNoRow) {  // bound flip
       SetStatus(e, Status[e] == TVarStatus::AtLower ? TVarStatus::AtUpper : TVarStatus::AtLower);
@@ -550,13 +614,12 @@ bool ShapesFit(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDo
   return std::all_of(A.begin(), A.begin() + M, [&](const TDoubleArr& row) { return row.size() >= n; });
 }
 
-}  // namespace
-
-int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
+int RunSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
+               const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations,
+               const std::atomic<bool>* Cancel) {
   Iterations = 0;
   if (!ShapesFit(M, N, A, B, C, Upper)) return kLPInfeasible;
-  TSimplexRun run(M, N, A, B, Upper);
+  TSimplexRun run(M, N, A, B, Upper, Cancel);
   int status = run.RunPhase(1, C);
   if (status == kPhaseOptimal && !run.Phase1Feasible()) status = kLPInfeasible;
   if (status == kPhaseOptimal) status = run.RunPhase(2, C);
@@ -567,6 +630,19 @@ int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubl
   for (int j = 0; j < N; ++j)
     Objective += C[j] * X[j];
   return kLPOptimal;
+}
+
+}  // namespace
+
+int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
+            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
+  return RunSimplex(M, N, A, B, C, Upper, X, Objective, Iterations, nullptr);
+}
+
+int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
+            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations,
+            const std::atomic<bool>& Cancel) {
+  return RunSimplex(M, N, A, B, C, Upper, X, Objective, Iterations, &Cancel);
 }
 
 }  // namespace kv

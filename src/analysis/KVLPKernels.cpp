@@ -1,5 +1,7 @@
 #include "analysis/KVLPKernels.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -51,55 +53,65 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTerms(doubl
   }
 }
 
-// Sixteen entries of each row stay in registers through all the terms. Written out like
-// SubtractScaledTerms rather than shared with it through a template or arrays: the
-// compiler keeps named vectors in registers, arrays of them it spills to memory.
-__attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsTwoRows(
-    double* __restrict TargetA, double* __restrict TargetB, const double* const* Sources,
-    const double* FactorsA, const double* FactorsB, int Terms, int Count) {
+// Eight entries of each of the four rows stay in registers through all the terms, and
+// every source entry is loaded once for the four. Written out rather than looped over
+// the rows: the compiler keeps named vectors in registers, arrays of them it spills.
+__attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFourRows(
+    double* const* Targets, const double* const* Sources, const double* const* Factors, int Terms,
+    int Count) {
   constexpr std::size_t kVec = sizeof(TVec4);
+  double* __restrict t0 = Targets[0];
+  double* __restrict t1 = Targets[1];
+  double* __restrict t2 = Targets[2];
+  double* __restrict t3 = Targets[3];
+  const double* f0 = Factors[0];
+  const double* f1 = Factors[1];
+  const double* f2 = Factors[2];
+  const double* f3 = Factors[3];
   int k = 0;
-  for (; k + 16 <= Count; k += 16) {
-    TVec4 a0, a1, a2, a3, b0, b1, b2, b3;
-    std::memcpy(&a0, TargetA + k, kVec);
-    std::memcpy(&a1, TargetA + k + 4, kVec);
-    std::memcpy(&a2, TargetA + k + 8, kVec);
-    std::memcpy(&a3, TargetA + k + 12, kVec);
-    std::memcpy(&b0, TargetB + k, kVec);
-    std::memcpy(&b1, TargetB + k + 4, kVec);
-    std::memcpy(&b2, TargetB + k + 8, kVec);
-    std::memcpy(&b3, TargetB + k + 12, kVec);
+  for (; k + 8 <= Count; k += 8) {
+    TVec4 a0, a1, b0, b1, c0, c1, d0, d1;
+    std::memcpy(&a0, t0 + k, kVec);
+    std::memcpy(&a1, t0 + k + 4, kVec);
+    std::memcpy(&b0, t1 + k, kVec);
+    std::memcpy(&b1, t1 + k + 4, kVec);
+    std::memcpy(&c0, t2 + k, kVec);
+    std::memcpy(&c1, t2 + k + 4, kVec);
+    std::memcpy(&d0, t3 + k, kVec);
+    std::memcpy(&d1, t3 + k + 4, kVec);
     for (int m = 0; m < Terms; ++m) {
-      const TVec4 fa = {FactorsA[m], FactorsA[m], FactorsA[m], FactorsA[m]};
-      const TVec4 fb = {FactorsB[m], FactorsB[m], FactorsB[m], FactorsB[m]};
       const double* source = Sources[m] + k;
-      TVec4 s0, s1, s2, s3;
+      TVec4 s0, s1;
       std::memcpy(&s0, source, kVec);
       std::memcpy(&s1, source + 4, kVec);
-      std::memcpy(&s2, source + 8, kVec);
-      std::memcpy(&s3, source + 12, kVec);
-      a0 -= fa * s0;
-      a1 -= fa * s1;
-      a2 -= fa * s2;
-      a3 -= fa * s3;
-      b0 -= fb * s0;
-      b1 -= fb * s1;
-      b2 -= fb * s2;
-      b3 -= fb * s3;
+      TVec4 f = {f0[m], f0[m], f0[m], f0[m]};
+      a0 -= f * s0;
+      a1 -= f * s1;
+      f = TVec4{f1[m], f1[m], f1[m], f1[m]};
+      b0 -= f * s0;
+      b1 -= f * s1;
+      f = TVec4{f2[m], f2[m], f2[m], f2[m]};
+      c0 -= f * s0;
+      c1 -= f * s1;
+      f = TVec4{f3[m], f3[m], f3[m], f3[m]};
+      d0 -= f * s0;
+      d1 -= f * s1;
     }
-    std::memcpy(TargetA + k, &a0, kVec);
-    std::memcpy(TargetA + k + 4, &a1, kVec);
-    std::memcpy(TargetA + k + 8, &a2, kVec);
-    std::memcpy(TargetA + k + 12, &a3, kVec);
-    std::memcpy(TargetB + k, &b0, kVec);
-    std::memcpy(TargetB + k + 4, &b1, kVec);
-    std::memcpy(TargetB + k + 8, &b2, kVec);
-    std::memcpy(TargetB + k + 12, &b3, kVec);
+    std::memcpy(t0 + k, &a0, kVec);
+    std::memcpy(t0 + k + 4, &a1, kVec);
+    std::memcpy(t1 + k, &b0, kVec);
+    std::memcpy(t1 + k + 4, &b1, kVec);
+    std::memcpy(t2 + k, &c0, kVec);
+    std::memcpy(t2 + k + 4, &c1, kVec);
+    std::memcpy(t3 + k, &d0, kVec);
+    std::memcpy(t3 + k + 4, &d1, kVec);
   }
   for (; k < Count; ++k) {
     for (int m = 0; m < Terms; ++m) {
-      TargetA[k] -= FactorsA[m] * Sources[m][k];
-      TargetB[k] -= FactorsB[m] * Sources[m][k];
+      t0[k] -= f0[m] * Sources[m][k];
+      t1[k] -= f1[m] * Sources[m][k];
+      t2[k] -= f2[m] * Sources[m][k];
+      t3[k] -= f3[m] * Sources[m][k];
     }
   }
 }
@@ -124,12 +136,20 @@ __attribute__((target_clones("avx2", "default"))) double LargestProduct(const do
   return result;
 }
 
+namespace {
+
+std::atomic<int> TeamsAtWork{0};
+
+}  // namespace
+
 TRowTeam::TRowTeam(int HelperCount) {
   for (int h = 0; h < HelperCount; ++h)
     Helpers.emplace_back([this, h] { HelperLoop(h + 1); });
+  ++TeamsAtWork;
 }
 
 TRowTeam::~TRowTeam() {
+  --TeamsAtWork;
   {
     std::lock_guard<std::mutex> lock(Mutex);
     Stop = true;
@@ -140,22 +160,26 @@ TRowTeam::~TRowTeam() {
 }
 
 void TRowTeam::Run(int Count, const std::function<void(int, int)>& Work) {
+  const int size = static_cast<int>(Helpers.size()) + 1;
+  const int threads = std::max(1, size / std::max(1, TeamsAtWork.load()));
   {
     std::lock_guard<std::mutex> lock(Mutex);
     Job = &Work;
     JobCount = Count;
+    JobThreads = threads;
     Busy = static_cast<int>(Helpers.size());
     ++Generation;
   }
   Wake.notify_all();
-  RunSlice(Work, Count, 0);
+  RunSlice(Work, Count, 0, threads);
   std::unique_lock<std::mutex> lock(Mutex);
   Done.wait(lock, [this] { return Busy == 0; });
 }
 
-void TRowTeam::RunSlice(const std::function<void(int, int)>& Work, int Count, int Index) const {
-  const long long threads = static_cast<long long>(Helpers.size()) + 1;
-  Work(static_cast<int>(Count * Index / threads), static_cast<int>(Count * (Index + 1) / threads));
+void TRowTeam::RunSlice(const std::function<void(int, int)>& Work, int Count, int Index, int Threads) {
+  if (Index >= Threads) return;
+  const long long count = Count;
+  Work(static_cast<int>(count * Index / Threads), static_cast<int>(count * (Index + 1) / Threads));
 }
 
 void TRowTeam::HelperLoop(int Index) {
@@ -167,8 +191,9 @@ void TRowTeam::HelperLoop(int Index) {
     seen = Generation;
     const std::function<void(int, int)>* job = Job;
     const int count = JobCount;
+    const int threads = JobThreads;
     lock.unlock();
-    RunSlice(*job, count, Index);
+    RunSlice(*job, count, Index, threads);
     lock.lock();
     if (--Busy == 0) Done.notify_one();
   }

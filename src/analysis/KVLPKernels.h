@@ -19,18 +19,20 @@ namespace kv::lp {
 void SubtractScaledTerms(double* Target, const double* const* Sources, const double* Factors, int Terms,
                          int Count);
 
-// SubtractScaledTerms on two rows with the same sources, each source entry loaded
-// once for both. A term whose factor is 0 for one of the rows leaves that row's
-// entries as they were (x - 0 * s is x).
-void SubtractScaledTermsTwoRows(double* TargetA, double* TargetB, const double* const* Sources,
-                                const double* FactorsA, const double* FactorsB, int Terms, int Count);
+// SubtractScaledTerms on the four rows Targets[0..3], with Factors[t] for row t, each
+// source entry loaded once for all four. A term whose factor is 0 for one of the rows
+// leaves that row's entries as they were (x - 0 * s is x).
+void SubtractScaledTermsFourRows(double* const* Targets, const double* const* Sources,
+                                 const double* const* Factors, int Terms, int Count);
 
 // The largest A[j] * B[j] over j < Count, minus infinity for none; products that are
 // not numbers never win. A maximum is exact in any order, so lanes may share the work.
 double LargestProduct(const double* A, const double* B, int Count);
 
 // Helper threads that take slices of a range. They sleep between jobs: a job is a
-// whole batch of pending pivots, long beside the cost of waking them.
+// whole batch of pending pivots, long beside the cost of waking them. Teams at work at
+// the same time (two simplex runs side by side) share the machine: each job uses the
+// team's size divided by the number of teams.
 class TRowTeam {
  public:
   explicit TRowTeam(int HelperCount);
@@ -38,12 +40,12 @@ class TRowTeam {
   TRowTeam(const TRowTeam&) = delete;
   TRowTeam& operator=(const TRowTeam&) = delete;
 
-  // Work(lo, hi) on consecutive slices covering [0, Count), one per thread; returns
-  // when all are done.
+  // Work(lo, hi) on consecutive slices covering [0, Count), one per working thread;
+  // returns when all are done.
   void Run(int Count, const std::function<void(int, int)>& Work);
 
  private:
-  void RunSlice(const std::function<void(int, int)>& Work, int Count, int Index) const;
+  static void RunSlice(const std::function<void(int, int)>& Work, int Count, int Index, int Threads);
   void HelperLoop(int Index);
 
   std::vector<std::thread> Helpers;
@@ -51,6 +53,7 @@ class TRowTeam {
   std::condition_variable Wake, Done;
   const std::function<void(int, int)>* Job = nullptr;
   int JobCount = 0;
+  int JobThreads = 1;
   int Busy = 0;
   unsigned Generation = 0;
   bool Stop = false;

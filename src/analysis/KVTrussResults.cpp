@@ -31,13 +31,8 @@ bool TTrussModel::Solve() {
   StrutLimitMet = false;
   LPStatus = -1;
   if (Method == 0) {
-    LPStatus = SolveLP(true);
-    if (LPStatus == kLPOptimal) {
-      StrutLimitMet = true;
-    } else {
-      LPStatus = SolveLP(false);
-      if (LPStatus != kLPOptimal) Method = 1;
-    }
+    LPStatus = SolveLayout();
+    if (LPStatus != kLPOptimal) Method = 1;
   }
   if (Method == 1) {
     SetStiffness(true);

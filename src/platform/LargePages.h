@@ -1,0 +1,31 @@
+// Memory for big working arrays that are walked across their rows as well as along
+// them (the simplex tableau): aligned to large pages, and on Linux offered to the
+// kernel for transparent huge pages, so a column walk does not miss the TLB per row.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace kv {
+
+// Returns Bytes (rounded up to whole large pages) of uninitialised memory; throws
+// std::bad_alloc when there is none.
+void* AllocateLargePages(std::size_t Bytes);
+void FreeLargePages(void* Memory);
+
+// Allocator for std::vector that takes its memory from AllocateLargePages.
+template <class T>
+struct TLargePageAllocator {
+  using value_type = T;
+  TLargePageAllocator() = default;
+  template <class U>
+  TLargePageAllocator(const TLargePageAllocator<U>&) {}
+  T* allocate(std::size_t Count) { return static_cast<T*>(AllocateLargePages(Count * sizeof(T))); }
+  void deallocate(T* Memory, std::size_t) { FreeLargePages(Memory); }
+  template <class U>
+  bool operator==(const TLargePageAllocator<U>&) const {
+    return true;
+  }
+};
+
+}  // namespace kv
