@@ -73,8 +73,7 @@ std::vector<char> MirrorsPrevious(const TDoubleMat& A, int M, int N) {
 
 class TSimplexRun {
  public:
-  TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper,
-              const std::atomic<bool>* Cancel);
+  TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper);
   // Phase 1 (artificial costs) or 2 (the problem's costs) to its end: kPhaseOptimal
   // when no column prices out, else the final status.
   int RunPhase(int Phase, const TDoubleArr& C);
@@ -125,7 +124,6 @@ class TSimplexRun {
   void Freeze(int Var, int r);
 
   int M, N;
-  const std::atomic<bool>* Cancel;  // may be null
   int Phase = 1;
   // Storage of the tableau columns. A column that is the exact negative of the one
   // before it (a variable and its mirror image, as a member's tension and
@@ -175,9 +173,8 @@ class TSimplexRun {
   std::unique_ptr<TRowTeam> Team;  // made at the first flush large enough to share
 };
 
-TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper,
-                         const std::atomic<bool>* cancel)
-    : M(m), N(n), Cancel(cancel) {
+TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper)
+    : M(m), N(n) {
   Slot.resize(N + M);
   Sign.assign(N + M, 1.0);
   const std::vector<char> mirrors = MirrorsPrevious(A, M, N);
@@ -555,7 +552,6 @@ int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
   int degenerate = 0;
   for (;;) {
     if (++Iterations > kIterationLimit) return kLPIterationLimit;
-    if (Cancel != nullptr && Cancel->load(std::memory_order_relaxed)) return kLPCancelled;
     const bool antiCycling = degenerate > kDegenerateRun;
 
     double sigma = 1;
@@ -614,12 +610,13 @@ bool ShapesFit(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDo
   return std::all_of(A.begin(), A.begin() + M, [&](const TDoubleArr& row) { return row.size() >= n; });
 }
 
-int RunSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-               const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations,
-               const std::atomic<bool>* Cancel) {
+}  // namespace
+
+int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
+            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
   Iterations = 0;
   if (!ShapesFit(M, N, A, B, C, Upper)) return kLPInfeasible;
-  TSimplexRun run(M, N, A, B, Upper, Cancel);
+  TSimplexRun run(M, N, A, B, Upper);
   int status = run.RunPhase(1, C);
   if (status == kPhaseOptimal && !run.Phase1Feasible()) status = kLPInfeasible;
   if (status == kPhaseOptimal) status = run.RunPhase(2, C);
@@ -630,19 +627,6 @@ int RunSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDo
   for (int j = 0; j < N; ++j)
     Objective += C[j] * X[j];
   return kLPOptimal;
-}
-
-}  // namespace
-
-int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
-  return RunSimplex(M, N, A, B, C, Upper, X, Objective, Iterations, nullptr);
-}
-
-int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations,
-            const std::atomic<bool>& Cancel) {
-  return RunSimplex(M, N, A, B, C, Upper, X, Objective, Iterations, &Cancel);
 }
 
 }  // namespace kv

@@ -3,7 +3,6 @@
 // optimisation is its only caller. Deterministic: same input, same pivots.
 #pragma once
 
-#include <atomic>
 #include <vector>
 
 namespace kv {
@@ -16,7 +15,6 @@ constexpr int kLPOptimal = 0;
 constexpr int kLPInfeasible = 1;
 constexpr int kLPUnbounded = 2;
 constexpr int kLPIterationLimit = 3;
-constexpr int kLPCancelled = 4;  // stopped from outside, see the second Simplex
 
 // Upper bounds at or above this mean "no upper bound"; callers pass 1e30.
 constexpr double kLPInfinity = 5e29;
@@ -26,11 +24,5 @@ constexpr double kLPInfinity = 5e29;
 // Arrays shorter than M or N give status 1 after no iteration.
 int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
             const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations);
-
-// The same run, stopped with kLPCancelled at the first iteration that finds Cancel set
-// (by another thread that no longer needs the result).
-int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations,
-            const std::atomic<bool>& Cancel);
 
 }  // namespace kv

@@ -1,7 +1,5 @@
 #include "analysis/KVLPKernels.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -136,20 +134,12 @@ __attribute__((target_clones("avx2", "default"))) double LargestProduct(const do
   return result;
 }
 
-namespace {
-
-std::atomic<int> TeamsAtWork{0};
-
-}  // namespace
-
 TRowTeam::TRowTeam(int HelperCount) {
   for (int h = 0; h < HelperCount; ++h)
     Helpers.emplace_back([this, h] { HelperLoop(h + 1); });
-  ++TeamsAtWork;
 }
 
 TRowTeam::~TRowTeam() {
-  --TeamsAtWork;
   {
     std::lock_guard<std::mutex> lock(Mutex);
     Stop = true;
@@ -160,26 +150,22 @@ TRowTeam::~TRowTeam() {
 }
 
 void TRowTeam::Run(int Count, const std::function<void(int, int)>& Work) {
-  const int size = static_cast<int>(Helpers.size()) + 1;
-  const int threads = std::max(1, size / std::max(1, TeamsAtWork.load()));
   {
     std::lock_guard<std::mutex> lock(Mutex);
     Job = &Work;
     JobCount = Count;
-    JobThreads = threads;
     Busy = static_cast<int>(Helpers.size());
     ++Generation;
   }
   Wake.notify_all();
-  RunSlice(Work, Count, 0, threads);
+  RunSlice(Work, Count, 0);
   std::unique_lock<std::mutex> lock(Mutex);
   Done.wait(lock, [this] { return Busy == 0; });
 }
 
-void TRowTeam::RunSlice(const std::function<void(int, int)>& Work, int Count, int Index, int Threads) {
-  if (Index >= Threads) return;
-  const long long count = Count;
-  Work(static_cast<int>(count * Index / Threads), static_cast<int>(count * (Index + 1) / Threads));
+void TRowTeam::RunSlice(const std::function<void(int, int)>& Work, int Count, int Index) const {
+  const long long threads = static_cast<long long>(Helpers.size()) + 1;
+  Work(static_cast<int>(Count * Index / threads), static_cast<int>(Count * (Index + 1) / threads));
 }
 
 void TRowTeam::HelperLoop(int Index) {
@@ -191,9 +177,8 @@ void TRowTeam::HelperLoop(int Index) {
     seen = Generation;
     const std::function<void(int, int)>* job = Job;
     const int count = JobCount;
-    const int threads = JobThreads;
     lock.unlock();
-    RunSlice(*job, count, Index, threads);
+    RunSlice(*job, count, Index);
     lock.lock();
     if (--Busy == 0) Done.notify_one();
   }

@@ -30,9 +30,7 @@ void SubtractScaledTermsFourRows(double* const* Targets, const double* const* So
 double LargestProduct(const double* A, const double* B, int Count);
 
 // Helper threads that take slices of a range. They sleep between jobs: a job is a
-// whole batch of pending pivots, long beside the cost of waking them. Teams at work at
-// the same time (two simplex runs side by side) share the machine: each job uses the
-// team's size divided by the number of teams.
+// whole batch of pending pivots, long beside the cost of waking them.
 class TRowTeam {
  public:
   explicit TRowTeam(int HelperCount);
@@ -40,12 +38,12 @@ class TRowTeam {
   TRowTeam(const TRowTeam&) = delete;
   TRowTeam& operator=(const TRowTeam&) = delete;
 
-  // Work(lo, hi) on consecutive slices covering [0, Count), one per working thread;
-  // returns when all are done.
+  // Work(lo, hi) on consecutive slices covering [0, Count), one per thread; returns
+  // when all are done.
   void Run(int Count, const std::function<void(int, int)>& Work);
 
  private:
-  static void RunSlice(const std::function<void(int, int)>& Work, int Count, int Index, int Threads);
+  void RunSlice(const std::function<void(int, int)>& Work, int Count, int Index) const;
   void HelperLoop(int Index);
 
   std::vector<std::thread> Helpers;
@@ -53,7 +51,6 @@ class TRowTeam {
   std::condition_variable Wake, Done;
   const std::function<void(int, int)>* Job = nullptr;
   int JobCount = 0;
-  int JobThreads = 1;
   int Busy = 0;
   unsigned Generation = 0;
   bool Stop = false;

@@ -103,12 +103,6 @@ class TTrussModel {
   // Layout optimisation.
   double StrutCapacity(int Member) const;  // kN
   int SolveLP(bool WithStrutLimit);        // simplex status
-  // The optimisation as Solve runs it: with the strut limit, and without it when that
-  // finds no optimum. Status of the run whose forces were taken.
-  int SolveLayout();
-  // Per column of the programme: the strut capacity on compression columns with the
-  // strut limit, else no bound.
-  TDoubleArr LPUpperBounds(bool WithStrutLimit) const;
   // The optimisation's linear programme: equilibrium rows A.X = B, costs C, bounds.
   void BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDoubleArr& C, TDoubleArr& Upper) const;
 

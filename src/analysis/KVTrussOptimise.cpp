@@ -1,11 +1,7 @@
 // Layout optimisation: the least tie volume among the force fields in equilibrium
 // with the nodal loads, optionally with every strut within its concrete capacity.
 // Per member a tension variable (column 2i) and a compression variable (2i+1).
-#include <atomic>
 #include <cmath>
-#include <exception>
-#include <system_error>
-#include <thread>
 
 #include "analysis/KVTruss.h"
 
@@ -15,10 +11,6 @@ namespace {
 
 constexpr double kNoUpperBound = 1e30;
 constexpr int kNoEquation = -1;
-// From this many rows x columns of the programme, the run without the strut limit
-// starts beside the run with it. Smaller problems solve in less time than it takes a
-// second run to pay for itself.
-constexpr double kOverlapSize = 2e6;
 
 }  // namespace
 
@@ -44,7 +36,7 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
   A.assign(rows, TDoubleArr(cols, 0.0));
   B.assign(rows, 0.0);
   C.assign(cols, 0.0);
-  Upper = LPUpperBounds(WithStrutLimit);
+  Upper.assign(cols, kNoUpperBound);
   auto add = [&](int row, int member, double coefficient) {
     if (row == kNoEquation) return;
     A[row][2 * member] += coefficient;
@@ -61,6 +53,7 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
     if (m.Group == kGroupWeb) tieCost *= WebTieCostFactor;
     C[2 * i] = tieCost;
     C[2 * i + 1] = StrutCostFactor * m.Length;
+    if (WithStrutLimit) Upper[2 * i + 1] = StrutCapacity(i);
   }
   for (std::size_t i = 0; i < Nodes.size(); ++i) {
     if (rowX[i] != kNoEquation) B[rowX[i]] = -Nodes[i].Fx;
@@ -68,95 +61,19 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
   }
 }
 
-TDoubleArr TTrussModel::LPUpperBounds(bool WithStrutLimit) const {
-  TDoubleArr upper(2 * Members.size(), kNoUpperBound);
-  if (WithStrutLimit) {
-    for (std::size_t i = 0; i < Members.size(); ++i)
-      upper[2 * i + 1] = StrutCapacity(static_cast<int>(i));
-  }
-  return upper;
-}
-
-namespace {
-
-int RunSimplex(const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C, const TDoubleArr& Upper,
-               TDoubleArr& X, int& Iterations, const std::atomic<bool>* Cancel) {
-  double objective = 0;
-  const int m = static_cast<int>(B.size()), n = static_cast<int>(C.size());
-  if (Cancel == nullptr) return Simplex(m, n, A, B, C, Upper, X, objective, Iterations);
-  return Simplex(m, n, A, B, C, Upper, X, objective, Iterations, *Cancel);
-}
-
-void TakeForces(const TDoubleArr& X, std::vector<TTrussMember>& Members) {
-  for (std::size_t i = 0; i < Members.size(); ++i)
-    Members[i].Force = X[2 * i] - X[2 * i + 1];
-}
-
-}  // namespace
-
 int TTrussModel::SolveLP(bool WithStrutLimit) {
   TDoubleMat a;
-  TDoubleArr rhs, cost, upper, x;
+  TDoubleArr rhs, cost, upper;
   BuildLP(WithStrutLimit, a, rhs, cost, upper);
-  const int status = RunSimplex(a, rhs, cost, upper, x, LPIterations, nullptr);
-  if (status == kLPOptimal) TakeForces(x, Members);
-  return status;
-}
-
-int TTrussModel::SolveLayout() {
-  TDoubleMat a;
-  TDoubleArr rhs, cost, withLimit;
-  BuildLP(true, a, rhs, cost, withLimit);
-  const TDoubleArr withoutLimit = LPUpperBounds(false);
-  // A large problem starts its fallback at once on a thread of its own, so that the
-  // two runs overlap; the fallback is stopped when the first run reaches the optimum.
-  // Each run is the same as on its own, so are the results.
-  std::thread fallback;
-  std::atomic<bool> cancel{false};
-  TDoubleArr fallbackX;
-  int fallbackIterations = 0;
-  int fallbackStatus = kLPCancelled;
-  std::exception_ptr fallbackError;
-  if (static_cast<double>(rhs.size()) * static_cast<double>(cost.size()) >= kOverlapSize) {
-    try {
-      fallback = std::thread([&] {
-        try {
-          fallbackStatus = RunSimplex(a, rhs, cost, withoutLimit, fallbackX, fallbackIterations, &cancel);
-        } catch (...) {
-          fallbackError = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: the runs go one after the other.
-    }
-  }
-  auto stopFallback = [&] {
-    cancel = true;
-    if (fallback.joinable()) fallback.join();
-  };
   TDoubleArr x;
-  int status = kLPCancelled;
-  try {
-    status = RunSimplex(a, rhs, cost, withLimit, x, LPIterations, nullptr);
-  } catch (...) {
-    stopFallback();
-    throw;
-  }
+  double objective = 0;
+  const int status = Simplex(static_cast<int>(rhs.size()), static_cast<int>(cost.size()), a, rhs, cost, upper,
+                             x, objective, LPIterations);
   if (status == kLPOptimal) {
-    stopFallback();
-    TakeForces(x, Members);
-    StrutLimitMet = true;
-    return status;
+    for (std::size_t i = 0; i < Members.size(); ++i)
+      Members[i].Force = x[2 * i] - x[2 * i + 1];
   }
-  if (fallback.joinable()) {
-    fallback.join();
-    if (fallbackError) std::rethrow_exception(fallbackError);
-    LPIterations = fallbackIterations;
-  } else {
-    fallbackStatus = RunSimplex(a, rhs, cost, withoutLimit, fallbackX, LPIterations, nullptr);
-  }
-  if (fallbackStatus == kLPOptimal) TakeForces(fallbackX, Members);
-  return fallbackStatus;
+  return status;
 }
 
 }  // namespace kv

@@ -31,8 +31,13 @@ bool TTrussModel::Solve() {
   StrutLimitMet = false;
   LPStatus = -1;
   if (Method == 0) {
-    LPStatus = SolveLayout();
-    if (LPStatus != kLPOptimal) Method = 1;
+    LPStatus = SolveLP(true);
+    if (LPStatus == kLPOptimal) {
+      StrutLimitMet = true;
+    } else {
+      LPStatus = SolveLP(false);
+      if (LPStatus != kLPOptimal) Method = 1;
+    }
   }
   if (Method == 1) {
     SetStiffness(true);
