@@ -1,5 +1,6 @@
 #include "analysis/KVLPKernels.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -136,7 +137,7 @@ __attribute__((target_clones("avx2", "default"))) double LargestProduct(const do
 
 TRowTeam::TRowTeam(int HelperCount) {
   for (int h = 0; h < HelperCount; ++h)
-    Helpers.emplace_back([this, h] { HelperLoop(h + 1); });
+    Helpers.emplace_back([this] { HelperLoop(); });
 }
 
 TRowTeam::~TRowTeam() {
@@ -150,25 +151,31 @@ TRowTeam::~TRowTeam() {
 }
 
 void TRowTeam::Run(int Count, const std::function<void(int, int)>& Work) {
+  const int threads = static_cast<int>(Helpers.size()) + 1;
   {
     std::lock_guard<std::mutex> lock(Mutex);
     Job = &Work;
     JobCount = Count;
+    JobPiece = std::max(1, Count / (threads * kPiecesPerThread));
+    Next = 0;
     Busy = static_cast<int>(Helpers.size());
     ++Generation;
   }
   Wake.notify_all();
-  RunSlice(Work, Count, 0);
+  TakePieces(Work, Count, JobPiece);
   std::unique_lock<std::mutex> lock(Mutex);
   Done.wait(lock, [this] { return Busy == 0; });
 }
 
-void TRowTeam::RunSlice(const std::function<void(int, int)>& Work, int Count, int Index) const {
-  const long long threads = static_cast<long long>(Helpers.size()) + 1;
-  Work(static_cast<int>(Count * Index / threads), static_cast<int>(Count * (Index + 1) / threads));
+void TRowTeam::TakePieces(const std::function<void(int, int)>& Work, int Count, int Piece) {
+  for (;;) {
+    const int lo = Next.fetch_add(Piece);
+    if (lo >= Count) return;
+    Work(lo, std::min(Count, lo + Piece));
+  }
 }
 
-void TRowTeam::HelperLoop(int Index) {
+void TRowTeam::HelperLoop() {
   unsigned seen = 0;
   std::unique_lock<std::mutex> lock(Mutex);
   for (;;) {
@@ -177,8 +184,9 @@ void TRowTeam::HelperLoop(int Index) {
     seen = Generation;
     const std::function<void(int, int)>* job = Job;
     const int count = JobCount;
+    const int piece = JobPiece;
     lock.unlock();
-    RunSlice(*job, count, Index);
+    TakePieces(*job, count, piece);
     lock.lock();
     if (--Busy == 0) Done.notify_one();
   }

@@ -5,6 +5,7 @@
 // loop would, whatever the vector width or the number of threads.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -29,8 +30,10 @@ void SubtractScaledTermsFourRows(double* const* Targets, const double* const* So
 // not numbers never win. A maximum is exact in any order, so lanes may share the work.
 double LargestProduct(const double* A, const double* B, int Count);
 
-// Helper threads that take slices of a range. They sleep between jobs: a job is a
-// whole batch of pending pivots, long beside the cost of waking them.
+// Helper threads that share out a range. They sleep between jobs: a job is a whole
+// batch of pending pivots, long beside the cost of waking them. The range goes in
+// small pieces to whichever thread is free, so a thread that wakes late or runs slow
+// (the machine is shared) does not hold the others up.
 class TRowTeam {
  public:
   explicit TRowTeam(int HelperCount);
@@ -38,19 +41,22 @@ class TRowTeam {
   TRowTeam(const TRowTeam&) = delete;
   TRowTeam& operator=(const TRowTeam&) = delete;
 
-  // Work(lo, hi) on consecutive slices covering [0, Count), one per thread; returns
-  // when all are done.
+  // Work(lo, hi) on pieces covering [0, Count), each piece once, in any order and on
+  // any thread; returns when all are done.
   void Run(int Count, const std::function<void(int, int)>& Work);
 
  private:
-  void RunSlice(const std::function<void(int, int)>& Work, int Count, int Index) const;
-  void HelperLoop(int Index);
+  static constexpr int kPiecesPerThread = 4;
+  void TakePieces(const std::function<void(int, int)>& Work, int Count, int Piece);
+  void HelperLoop();
 
   std::vector<std::thread> Helpers;
   std::mutex Mutex;
   std::condition_variable Wake, Done;
   const std::function<void(int, int)>* Job = nullptr;
   int JobCount = 0;
+  int JobPiece = 1;
+  std::atomic<int> Next{0};
   int Busy = 0;
   unsigned Generation = 0;
   bool Stop = false;
