@@ -17,6 +17,7 @@ namespace kv {
 
 namespace {
 
+using lp::DivideNonZeros;
 using lp::LargestProduct;
 using lp::SubtractScaledTerms;
 using lp::SubtractScaledTermsFourRows;
@@ -150,8 +151,6 @@ class TSimplexRun {
   // of a candidate, the negative of its direction.
   TDoubleArr PriceSign;
   double BScale = 1;
-  std::vector<int> NzIndex;  // non-zero slots of the current pivot row
-  TDoubleArr NzValue;
   // The entering column and the divided pivot row of the coming pivot are built in
   // place, as pending pivot PendCount.
   double* Col() { return PendF.data() + static_cast<std::size_t>(PendCount) * M; }
@@ -224,8 +223,6 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
     BScale = std::max(BScale, std::abs(B[i]));
   }
   PriceSign.assign(N + M, 0.0);
-  NzIndex.resize(Stride);
-  NzValue.resize(Stride);
   for (int j = 0; j < N; ++j) {
     U[j] = Upper[j];
     SetStatus(j, TVarStatus::AtLower);
@@ -445,13 +442,17 @@ void TSimplexRun::LoadColumn(int e) {
   if (k < Live) {
     // Every row takes the pending updates in pivot order; a zero factor or a zero in
     // the pivot row leaves it as it was.
+    const double* factors[kMaxPending];
+    double entries[kMaxPending];
+    int terms = 0;
     for (int q = 0; q < PendCount; ++q) {
       const double s = PendingRow(q)[k];
       if (s == 0) continue;
-      const double* f = PendF.data() + static_cast<std::size_t>(q) * M;
-      for (int i = 0; i < M; ++i)
-        col[i] -= f[i] * s;
+      factors[terms] = PendF.data() + static_cast<std::size_t>(q) * M;
+      entries[terms++] = s;
     }
+    // f * s is s * f: the product does not depend on the order of its factors.
+    if (terms > 0) SubtractScaledTerms(col, factors, entries, terms, M);
     // A pending pivot row starts again from its divided row at its last pivot.
     for (int q = 0; q < PendCount; ++q) {
       const int i = PendRow[q];
@@ -463,8 +464,10 @@ void TSimplexRun::LoadColumn(int e) {
       col[i] = value;
     }
   }
-  for (int i = 0; i < M; ++i)
-    col[i] *= Sign[e];
+  if (Sign[e] < 0) {
+    for (int i = 0; i < M; ++i)
+      col[i] = -col[i];
+  }
 }
 
 double TSimplexRun::RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& LeaveStatus) const {
@@ -504,25 +507,20 @@ void TSimplexRun::Pivot(int r, int e) {
   double* prow = PendingRow(PendCount);
   std::copy_n(Row(r), Live, prow);
   ApplyPending(r, prow);
-  const double p = Col()[r];
+  DivideNonZeros(prow, Col()[r], Live);
+  const double de = D[e];
+  auto update = [&](int k, double v) {
+    D[Owner[k]] -= de * v;
+    if (Mirror[k] != kNoColumn) D[Mirror[k]] -= de * -v;
+  };
   int count = 0;
   for (int k = 0; k < Live; ++k) {
     if (prow[k] == 0) continue;
-    prow[k] /= p;
-    NzIndex[count] = k;
-    NzValue[count++] = prow[k];
+    ++count;
+    if (de != 0) update(k, prow[k]);
   }
-  const double de = D[e];
-  if (de != 0) {
-    auto update = [&](int k, double v) {
-      D[Owner[k]] -= de * v;
-      if (Mirror[k] != kNoColumn) D[Mirror[k]] -= de * -v;
-    };
-    for (int n = 0; n < count; ++n)
-      update(NzIndex[n], NzValue[n]);
-    // The entering column's own entry in the divided pivot row, p / p.
-    if (trade) update(Slot[e], Sign[e]);
-  }
+  // The entering column's own entry in the divided pivot row, p / p.
+  if (de != 0 && trade) update(Slot[e], Sign[e]);
 
   const int q = PendCount++;
   PendRow[q] = r;

@@ -115,6 +115,23 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFourRo
   }
 }
 
+// Division is correctly rounded, so four lanes give what one would.
+__attribute__((target_clones("avx2", "default"))) void DivideNonZeros(double* Row, double Divisor,
+                                                                      int Count) {
+  const TVec4 divisor = {Divisor, Divisor, Divisor, Divisor};
+  const TVec4 zero = {0, 0, 0, 0};
+  int k = 0;
+  for (; k + 4 <= Count; k += 4) {
+    TVec4 v;
+    std::memcpy(&v, Row + k, sizeof v);
+    v = v == zero ? v : v / divisor;
+    std::memcpy(Row + k, &v, sizeof v);
+  }
+  for (; k < Count; ++k) {
+    if (Row[k] != 0) Row[k] /= Divisor;
+  }
+}
+
 __attribute__((target_clones("avx2", "default"))) double LargestProduct(const double* A, const double* B,
                                                                         int Count) {
   constexpr double kLowest = -std::numeric_limits<double>::infinity();

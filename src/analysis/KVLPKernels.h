@@ -26,6 +26,9 @@ void SubtractScaledTerms(double* Target, const double* const* Sources, const dou
 void SubtractScaledTermsFourRows(double* const* Targets, const double* const* Sources,
                                  const double* const* Factors, int Terms, int Count);
 
+// Row[k] /= Divisor for every k < Count where Row[k] is not 0; zeros stay as they are.
+void DivideNonZeros(double* Row, double Divisor, int Count);
+
 // The largest A[j] * B[j] over j < Count, minus infinity for none; products that are
 // not numbers never win. A maximum is exact in any order, so lanes may share the work.
 double LargestProduct(const double* A, const double* B, int Count);
