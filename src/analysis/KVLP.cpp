@@ -18,7 +18,7 @@ namespace kv {
 namespace {
 
 using lp::DivideNonZeros;
-using lp::LargestProduct;
+using lp::FirstLargestProduct;
 using lp::SubtractScaledTerms;
 using lp::SubtractScaledTermsFourRows;
 using lp::TRowTeam;
@@ -414,14 +414,16 @@ int TSimplexRun::Price(bool AntiCycling, double& Sigma) const {
   // A column at its lower bound with d < -tol may increase, one at its upper bound with
   // d > tol may decrease; the largest |d| wins, the lower index on equal scores.
   const int count = N + M;
-  double best = kPriceTol;
   if (!AntiCycling) {
-    best = LargestProduct(PriceSign.data(), D.data(), count);
-    if (!(best > kPriceTol)) return kNoColumn;
+    double best = 0;
+    const int j = FirstLargestProduct(PriceSign.data(), D.data(), count, best);
+    if (j < 0 || !(best > kPriceTol)) return kNoColumn;
+    Sigma = -PriceSign[j];
+    return j;
   }
+  // Anti-cycling: the first candidate.
   for (int j = 0; j < count; ++j) {
-    const double score = PriceSign[j] * D[j];
-    if (AntiCycling ? score > best : score == best) {  // anti-cycling: the first candidate
+    if (PriceSign[j] * D[j] > kPriceTol) {
       Sigma = -PriceSign[j];
       return j;
     }

@@ -132,24 +132,45 @@ __attribute__((target_clones("avx2", "default"))) void DivideNonZeros(double* Ro
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) double LargestProduct(const double* A, const double* B,
-                                                                        int Count) {
+__attribute__((target_clones("avx2", "default"))) int FirstLargestProduct(const double* A, const double* B,
+                                                                          int Count, double& Largest) {
+  // Per lane the largest product and where it first came; a later equal one does not
+  // replace it.
+  using TIndex4 = long long __attribute__((vector_size(32)));
   constexpr double kLowest = -std::numeric_limits<double>::infinity();
   TVec4 best = {kLowest, kLowest, kLowest, kLowest};
+  TIndex4 where = {-1, -1, -1, -1};
+  TIndex4 index = {0, 1, 2, 3};
+  const TIndex4 step = {4, 4, 4, 4};
   int k = 0;
   for (; k + 4 <= Count; k += 4) {
     TVec4 a, b;
     std::memcpy(&a, A + k, sizeof a);
     std::memcpy(&b, B + k, sizeof b);
     const TVec4 product = a * b;
-    best = product > best ? product : best;
+    const TIndex4 larger = product > best;
+    best = larger ? product : best;
+    where = larger ? index : where;
+    index += step;
   }
   double result = kLowest;
-  for (int lane = 0; lane < 4; ++lane)
-    result = best[lane] > result ? best[lane] : result;
-  for (; k < Count; ++k)
-    result = A[k] * B[k] > result ? A[k] * B[k] : result;
-  return result;
+  long long first = -1;
+  for (int lane = 0; lane < 4; ++lane) {
+    if (where[lane] < 0) continue;
+    if (best[lane] > result || (best[lane] == result && where[lane] < first)) {
+      result = best[lane];
+      first = where[lane];
+    }
+  }
+  for (; k < Count; ++k) {
+    const double product = A[k] * B[k];
+    if (product > result) {
+      result = product;
+      first = k;
+    }
+  }
+  Largest = result;
+  return static_cast<int>(first);
 }
 
 TRowTeam::TRowTeam(int HelperCount) {

@@ -29,9 +29,10 @@ void SubtractScaledTermsFourRows(double* const* Targets, const double* const* So
 // Row[k] /= Divisor for every k < Count where Row[k] is not 0; zeros stay as they are.
 void DivideNonZeros(double* Row, double Divisor, int Count);
 
-// The largest A[j] * B[j] over j < Count, minus infinity for none; products that are
-// not numbers never win. A maximum is exact in any order, so lanes may share the work.
-double LargestProduct(const double* A, const double* B, int Count);
+// The first j < Count where A[j] * B[j] is largest, with that product in Largest; -1
+// when there is none. Products that are not numbers never win. A maximum and the
+// first place of it come out the same in any order, so lanes may share the work.
+int FirstLargestProduct(const double* A, const double* B, int Count, double& Largest);
 
 // Helper threads that share out a range. They sleep between jobs: a job is a whole
 // batch of pending pivots, long beside the cost of waking them. The range goes in
