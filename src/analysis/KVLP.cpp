@@ -530,6 +530,7 @@ void TSimplexRun::Pivot(int r, int e) {
   PendSparse[q] = count <= kSparseRowShare * Live;
   LastPending[r] = q;
   if (PendCount == kMaxPending) Flush();
+  if (PendCount == kMaxPending - 1 && Team) Team->Prepare();
   if (!trade) Freeze(e, r);
 }
 

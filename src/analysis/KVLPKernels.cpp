@@ -1,6 +1,7 @@
 #include "analysis/KVLPKernels.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -173,6 +174,22 @@ __attribute__((target_clones("avx2", "default"))) int FirstLargestProduct(const 
   return static_cast<int>(first);
 }
 
+namespace {
+
+// How long a helper woken ahead of a job waits awake for it before it sleeps again:
+// about the time of a few simplex iterations.
+constexpr auto kReadyWait = std::chrono::microseconds(200);
+
+void PauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+}  // namespace
+
 TRowTeam::TRowTeam(int HelperCount) {
   for (int h = 0; h < HelperCount; ++h)
     Helpers.emplace_back([this] { HelperLoop(); });
@@ -188,6 +205,14 @@ TRowTeam::~TRowTeam() {
     t.join();
 }
 
+void TRowTeam::Prepare() {
+  {
+    std::lock_guard<std::mutex> lock(Mutex);
+    ++Calls;
+  }
+  Wake.notify_all();
+}
+
 void TRowTeam::Run(int Count, const std::function<void(int, int)>& Work) {
   const int threads = static_cast<int>(Helpers.size()) + 1;
   {
@@ -197,12 +222,12 @@ void TRowTeam::Run(int Count, const std::function<void(int, int)>& Work) {
     JobPiece = std::max(1, Count / (threads * kPiecesPerThread));
     Next = 0;
     Busy = static_cast<int>(Helpers.size());
-    ++Generation;
+    Generation.fetch_add(1, std::memory_order_release);
   }
   Wake.notify_all();
   TakePieces(Work, Count, JobPiece);
   std::unique_lock<std::mutex> lock(Mutex);
-  Done.wait(lock, [this] { return Busy == 0; });
+  Done.wait(lock, [this] { return Busy.load() == 0; });
 }
 
 void TRowTeam::TakePieces(const std::function<void(int, int)>& Work, int Count, int Piece) {
@@ -214,19 +239,27 @@ void TRowTeam::TakePieces(const std::function<void(int, int)>& Work, int Count, 
 }
 
 void TRowTeam::HelperLoop() {
-  unsigned seen = 0;
-  std::unique_lock<std::mutex> lock(Mutex);
+  unsigned seen = 0, calls = 0;
   for (;;) {
-    Wake.wait(lock, [&] { return Stop || Generation != seen; });
-    if (Stop) return;
-    seen = Generation;
-    const std::function<void(int, int)>* job = Job;
-    const int count = JobCount;
-    const int piece = JobPiece;
-    lock.unlock();
-    TakePieces(*job, count, piece);
-    lock.lock();
-    if (--Busy == 0) Done.notify_one();
+    {
+      std::unique_lock<std::mutex> lock(Mutex);
+      Wake.wait(lock, [&] { return Stop || Generation.load() != seen || Calls != calls; });
+      if (Stop) return;
+      calls = Calls;
+    }
+    // Woken ahead of a job: wait for it awake a short while.
+    const auto until = std::chrono::steady_clock::now() + kReadyWait;
+    for (int spin = 0; Generation.load(std::memory_order_acquire) == seen; ++spin) {
+      if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+      PauseBriefly();
+    }
+    if (Generation.load(std::memory_order_acquire) == seen) continue;
+    seen = Generation.load(std::memory_order_acquire);
+    TakePieces(*Job, JobCount, JobPiece);
+    if (Busy.fetch_sub(1) == 1) {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Done.notify_one();
+    }
   }
 }
 

@@ -35,9 +35,10 @@ void DivideNonZeros(double* Row, double Divisor, int Count);
 int FirstLargestProduct(const double* A, const double* B, int Count, double& Largest);
 
 // Helper threads that share out a range. They sleep between jobs: a job is a whole
-// batch of pending pivots, long beside the cost of waking them. The range goes in
-// small pieces to whichever thread is free, so a thread that wakes late or runs slow
-// (the machine is shared) does not hold the others up.
+// batch of pending pivots, long beside the cost of waking them, and the caller can
+// wake them just ahead of one. The range goes in small pieces to whichever thread is
+// free, so a thread that wakes late or runs slow (the machine is shared) does not hold
+// the others up.
 class TRowTeam {
  public:
   explicit TRowTeam(int HelperCount);
@@ -45,6 +46,9 @@ class TRowTeam {
   TRowTeam(const TRowTeam&) = delete;
   TRowTeam& operator=(const TRowTeam&) = delete;
 
+  // Wakes the helpers for a job that is about to come; they wait for it awake a short
+  // while, then sleep again.
+  void Prepare();
   // Work(lo, hi) on pieces covering [0, Count), each piece once, in any order and on
   // any thread; returns when all are done.
   void Run(int Count, const std::function<void(int, int)>& Work);
@@ -61,8 +65,9 @@ class TRowTeam {
   int JobCount = 0;
   int JobPiece = 1;
   std::atomic<int> Next{0};
-  int Busy = 0;
-  unsigned Generation = 0;
+  std::atomic<int> Busy{0};             // helpers not yet through the current job
+  std::atomic<unsigned> Generation{0};  // jobs published so far
+  unsigned Calls = 0;                   // Prepare calls so far
   bool Stop = false;
 };
 
