@@ -59,17 +59,29 @@ constexpr int kMaxThreads = 8;
 
 enum class TVarStatus : std::uint8_t { AtLower, AtUpper, Basic };
 
-// Per column j, whether column j of A is the exact negative of column j - 1 in every
-// row. Walked row by row, the order A is stored in.
-std::vector<char> MirrorsPrevious(const TDoubleMat& A, int M, int N) {
-  std::vector<char> mirrors(N, 1);
-  if (N > 0) mirrors[0] = 0;
+// An entry of A that is not +0.
+struct TEntry {
+  int Column;
+  double Value;
+};
+
+// One pass over A, which is mostly zeros: per row the entries that are not +0, and per
+// column j whether it is the exact negative of column j - 1 in every row. Two +0
+// entries pass that test (0 == -0), so only listed entries need comparing.
+void ScanRows(const TDoubleMat& A, int M, int N, std::vector<std::vector<TEntry>>& Entries,
+              std::vector<char>& MirrorsPrevious) {
+  Entries.assign(M, {});
+  MirrorsPrevious.assign(N, 1);
+  if (N > 0) MirrorsPrevious[0] = 0;
   for (int i = 0; i < M; ++i) {
     const double* a = A[i].data();
-    for (int j = 1; j < N; ++j)
-      mirrors[j] &= a[j] == -a[j - 1];
+    for (int j = 0; j < N; ++j) {
+      if (a[j] == 0 && !std::signbit(a[j])) continue;
+      Entries[i].push_back({j, a[j]});
+      if (j > 0) MirrorsPrevious[j] &= a[j] == -a[j - 1];
+      if (j + 1 < N) MirrorsPrevious[j + 1] &= a[j + 1] == -a[j];
+    }
   }
-  return mirrors;
 }
 
 class TSimplexRun {
@@ -176,7 +188,9 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
     : M(m), N(n) {
   Slot.resize(N + M);
   Sign.assign(N + M, 1.0);
-  const std::vector<char> mirrors = MirrorsPrevious(A, M, N);
+  std::vector<std::vector<TEntry>> entries;
+  std::vector<char> mirrors;
+  ScanRows(A, M, N, entries, mirrors);
   for (int j = 0; j < N; ++j) {
     if (j > 0 && Sign[j - 1] > 0 && mirrors[j]) {
       Slot[j] = Slot[j - 1];
@@ -214,8 +228,10 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
   for (int i = 0; i < M; ++i) {
     const double s = B[i] < 0 ? -1.0 : 1.0;
     double* row = Row(i);
-    for (int j = 0; j < N; ++j) {
-      if (Sign[j] > 0) row[Slot[j]] = s * A[i][j];
+    // The row times s: its +0 entries become s * +0, -0 in a negated row.
+    if (s < 0) std::fill(row, row + Live, s * 0.0);
+    for (const TEntry& entry : entries[i]) {
+      if (Sign[entry.Column] > 0) row[Slot[entry.Column]] = s * entry.Value;
     }
     row[Slot[N + i]] = 1;
     Beta[i] = s * B[i];
