@@ -52,7 +52,7 @@ constexpr int kMaxPending = 16;
 // them (kMaxPending x this many entries) stays in the core's own cache.
 constexpr int kColumnBlock = 512;
 // A flush of at least this many entry updates is shared among up to kMaxThreads threads
-// (slices of row quads; every row is updated by one thread with the same arithmetic, so
+// (pieces of row quads; every row is updated by one thread with the same arithmetic, so
 // the values do not depend on the number of threads). Smaller ones are quicker on one.
 constexpr double kTeamMinWork = 2e6;
 constexpr int kMaxThreads = 8;
