@@ -20,7 +20,7 @@ namespace {
 using lp::DivideNonZeros;
 using lp::FirstLargestProduct;
 using lp::SubtractScaledTerms;
-using lp::SubtractScaledTermsFourRows;
+using lp::SubtractScaledTermsSixRows;
 using lp::TRowTeam;
 
 constexpr double kPriceTol = 1e-9;         // a reduced cost must pass it for its column to enter
@@ -51,8 +51,12 @@ constexpr int kMaxPending = 16;
 // Columns a flush takes at a time through all its rows: the pending rows' share of
 // them (kMaxPending x this many entries) stays in the core's own cache.
 constexpr int kColumnBlock = 512;
+// Rows a flush updates together, each pending row's entry loaded once for all of them,
+// and how many such groups share one pass over the column blocks.
+constexpr int kGroupRows = 6;
+constexpr int kGroupsPerPass = 8;
 // A flush of at least this many entry updates is shared among up to kMaxThreads threads
-// (pieces of row quads; every row is updated by one thread with the same arithmetic, so
+// (pieces of row groups; every row is updated by one thread with the same arithmetic, so
 // the values do not depend on the number of threads). Smaller ones are quicker on one.
 constexpr double kTeamMinWork = 2e6;
 constexpr int kMaxThreads = 8;
@@ -111,9 +115,16 @@ class TSimplexRun {
   void Pivot(int r, int e);
   // Applies the pending updates to Target, the stored row i (or a copy of it), over the live slots.
   void ApplyPending(int i, double* Target) const;
-  // The same for the stored rows i to i + 3, none of them a pending pivot row, over
-  // the slots [First, Last); the sparse pending rows by their gathered non-zeros.
-  void ApplyPendingFourRows(int i, int First, int Last);
+  // The pending pivots with a non-zero factor in one of the kGroupRows rows from i.
+  struct TGroupTerms {
+    int Count = 0;
+    int Pivot[kMaxPending];
+    double Factor[kGroupRows][kMaxPending];
+  };
+  void GatherGroupTerms(int i, TGroupTerms& Terms) const;
+  // Applies them to those rows, none of them a pending pivot row, over the slots
+  // [First, Last); the sparse pending rows by their gathered non-zeros.
+  void ApplyGroupTerms(int i, const TGroupTerms& Terms, int First, int Last);
   // Pending pivot q's divided row, with the entry of the variable that entered there:
   // as the replacement of its pivot row, where that variable's column is a unit vector.
   void CopyReplacementRow(int q, double* Target) const;
@@ -327,39 +338,43 @@ void TSimplexRun::CopyReplacementRow(int q, double* Target) const {
   if (Slot[v] < Live) Target[Slot[v]] = Sign[v];
 }
 
-void TSimplexRun::ApplyPendingFourRows(int i, int First, int Last) {
-  double* targets[4] = {Row(i) + First, Row(i + 1) + First, Row(i + 2) + First, Row(i + 3) + First};
-  const double* sources[kMaxPending];
-  double factors[4][kMaxPending];
-  int pivots[kMaxPending];
-  int terms = 0;
+void TSimplexRun::GatherGroupTerms(int i, TGroupTerms& Terms) const {
+  Terms.Count = 0;
   for (int q = 0; q < PendCount; ++q) {
     bool any = false;
-    for (int t = 0; t < 4; ++t) {
-      factors[t][terms] = PendingFactor(q, i + t);
-      any = any || factors[t][terms] != 0;
+    for (int t = 0; t < kGroupRows; ++t) {
+      Terms.Factor[t][Terms.Count] = PendingFactor(q, i + t);
+      any = any || Terms.Factor[t][Terms.Count] != 0;
     }
-    if (!any) continue;
-    sources[terms] = PendingRow(q) + First;
-    pivots[terms++] = q;
+    if (any) Terms.Pivot[Terms.Count++] = q;
   }
+}
+
+void TSimplexRun::ApplyGroupTerms(int i, const TGroupTerms& Terms, int First, int Last) {
+  double* targets[kGroupRows];
+  for (int t = 0; t < kGroupRows; ++t)
+    targets[t] = Row(i + t) + First;
+  const double* sources[kMaxPending];
+  for (int m = 0; m < Terms.Count; ++m)
+    sources[m] = PendingRow(Terms.Pivot[m]) + First;
   // Runs of dense terms go through the kernel; a sparse term between them is walked
   // by its non-zeros, so every entry still takes the terms in pivot order.
   int runStart = 0;
-  for (int m = 0; m <= terms; ++m) {
-    if (m < terms && !PendSparse[pivots[m]]) continue;
+  for (int m = 0; m <= Terms.Count; ++m) {
+    if (m < Terms.Count && !PendSparse[Terms.Pivot[m]]) continue;
     if (m > runStart) {
-      const double* runFactors[4] = {factors[0] + runStart, factors[1] + runStart, factors[2] + runStart,
-                                     factors[3] + runStart};
-      SubtractScaledTermsFourRows(targets, sources + runStart, runFactors, m - runStart, Last - First);
+      const double* runFactors[kGroupRows];
+      for (int t = 0; t < kGroupRows; ++t)
+        runFactors[t] = Terms.Factor[t] + runStart;
+      SubtractScaledTermsSixRows(targets, sources + runStart, runFactors, m - runStart, Last - First);
     }
     runStart = m + 1;
-    if (m == terms) break;
-    const std::vector<int>& index = SparseIndex[pivots[m]];
+    if (m == Terms.Count) break;
+    const std::vector<int>& index = SparseIndex[Terms.Pivot[m]];
     const auto from = std::lower_bound(index.begin(), index.end(), First);
     const auto to = std::lower_bound(from, index.end(), Last);
-    for (int t = 0; t < 4; ++t) {
-      const double f = factors[t][m];
+    for (int t = 0; t < kGroupRows; ++t) {
+      const double f = Terms.Factor[t][m];
       if (f == 0) continue;
       for (auto k = from; k != to; ++k)
         targets[t][*k - First] -= f * sources[m][*k - First];
@@ -378,33 +393,43 @@ void TSimplexRun::Flush() {
       if (row[k] != 0) index.push_back(k);
     }
   }
-  // Rows go in quads (4j to 4j + 3) whatever the number of threads, so that the same
-  // entries are computed the same way on every machine.
-  const int quads = (M + 3) / 4;
+  // Rows go in groups (kGroupRows j onwards) whatever the number of threads, so that
+  // the same entries are computed the same way on every machine.
+  const int groups = (M + kGroupRows - 1) / kGroupRows;
   auto whole = [this](int i) {
-    return i + 3 < M && LastPending[i] == kNoPending && LastPending[i + 1] == kNoPending &&
-           LastPending[i + 2] == kNoPending && LastPending[i + 3] == kNoPending;
+    if (i + kGroupRows > M) return false;
+    for (int t = 0; t < kGroupRows; ++t) {
+      if (LastPending[i + t] != kNoPending) return false;
+    }
+    return true;
   };
   auto apply = [this, &whole](int lo, int hi) {
-    // Block by block of columns, so that the pending rows' part stays in cache.
-    for (int first = 0; first < Live; first += kColumnBlock) {
-      const int last = std::min(Live, first + kColumnBlock);
-      for (int quad = lo; quad < hi; ++quad) {
-        if (whole(4 * quad)) ApplyPendingFourRows(4 * quad, first, last);
+    TGroupTerms terms[kGroupsPerPass];
+    for (int pass = lo; pass < hi; pass += kGroupsPerPass) {
+      const int end = std::min(hi, pass + kGroupsPerPass);
+      for (int g = pass; g < end; ++g) {
+        if (whole(g * kGroupRows)) GatherGroupTerms(g * kGroupRows, terms[g - pass]);
+      }
+      // Block by block of columns, so that the pending rows' part stays in cache.
+      for (int first = 0; first < Live; first += kColumnBlock) {
+        const int last = std::min(Live, first + kColumnBlock);
+        for (int g = pass; g < end; ++g) {
+          if (whole(g * kGroupRows)) ApplyGroupTerms(g * kGroupRows, terms[g - pass], first, last);
+        }
       }
     }
-    for (int quad = lo; quad < hi; ++quad) {
-      if (whole(4 * quad)) continue;
-      for (int row = 4 * quad; row < std::min(4 * quad + 4, M); ++row)
+    for (int g = lo; g < hi; ++g) {
+      if (whole(g * kGroupRows)) continue;
+      for (int row = g * kGroupRows; row < std::min((g + 1) * kGroupRows, M); ++row)
         ApplyPending(row, Row(row));
     }
   };
   const int threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);
   if (threads > 1 && static_cast<double>(M) * Live * PendCount >= kTeamMinWork) {
     if (!Team) Team = std::make_unique<TRowTeam>(threads - 1);
-    Team->Run(quads, apply);
+    Team->Run(groups, apply);
   } else {
-    apply(0, quads);
+    apply(0, groups);
   }
   for (int q = 0; q < PendCount; ++q)
     LastPending[PendRow[q]] = kNoPending;

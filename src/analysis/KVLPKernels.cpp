@@ -53,10 +53,11 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTerms(doubl
   }
 }
 
-// Eight entries of each of the four rows stay in registers through all the terms, and
-// every source entry is loaded once for the four. Written out rather than looped over
-// the rows: the compiler keeps named vectors in registers, arrays of them it spills.
-__attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFourRows(
+// Eight entries of each of the six rows stay in registers through all the terms (12
+// of the 16 vector registers), and every source entry is loaded once for the six.
+// Written out rather than looped over the rows: the compiler keeps named vectors in
+// registers, arrays of them it spills.
+__attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsSixRows(
     double* const* Targets, const double* const* Sources, const double* const* Factors, int Terms,
     int Count) {
   constexpr std::size_t kVec = sizeof(TVec4);
@@ -64,13 +65,17 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFourRo
   double* __restrict t1 = Targets[1];
   double* __restrict t2 = Targets[2];
   double* __restrict t3 = Targets[3];
+  double* __restrict t4 = Targets[4];
+  double* __restrict t5 = Targets[5];
   const double* f0 = Factors[0];
   const double* f1 = Factors[1];
   const double* f2 = Factors[2];
   const double* f3 = Factors[3];
+  const double* f4 = Factors[4];
+  const double* f5 = Factors[5];
   int k = 0;
   for (; k + 8 <= Count; k += 8) {
-    TVec4 a0, a1, b0, b1, c0, c1, d0, d1;
+    TVec4 a0, a1, b0, b1, c0, c1, d0, d1, e0, e1, g0, g1;
     std::memcpy(&a0, t0 + k, kVec);
     std::memcpy(&a1, t0 + k + 4, kVec);
     std::memcpy(&b0, t1 + k, kVec);
@@ -79,6 +84,10 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFourRo
     std::memcpy(&c1, t2 + k + 4, kVec);
     std::memcpy(&d0, t3 + k, kVec);
     std::memcpy(&d1, t3 + k + 4, kVec);
+    std::memcpy(&e0, t4 + k, kVec);
+    std::memcpy(&e1, t4 + k + 4, kVec);
+    std::memcpy(&g0, t5 + k, kVec);
+    std::memcpy(&g1, t5 + k + 4, kVec);
     for (int m = 0; m < Terms; ++m) {
       const double* source = Sources[m] + k;
       TVec4 s0, s1;
@@ -96,6 +105,12 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFourRo
       f = TVec4{f3[m], f3[m], f3[m], f3[m]};
       d0 -= f * s0;
       d1 -= f * s1;
+      f = TVec4{f4[m], f4[m], f4[m], f4[m]};
+      e0 -= f * s0;
+      e1 -= f * s1;
+      f = TVec4{f5[m], f5[m], f5[m], f5[m]};
+      g0 -= f * s0;
+      g1 -= f * s1;
     }
     std::memcpy(t0 + k, &a0, kVec);
     std::memcpy(t0 + k + 4, &a1, kVec);
@@ -105,13 +120,20 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFourRo
     std::memcpy(t2 + k + 4, &c1, kVec);
     std::memcpy(t3 + k, &d0, kVec);
     std::memcpy(t3 + k + 4, &d1, kVec);
+    std::memcpy(t4 + k, &e0, kVec);
+    std::memcpy(t4 + k + 4, &e1, kVec);
+    std::memcpy(t5 + k, &g0, kVec);
+    std::memcpy(t5 + k + 4, &g1, kVec);
   }
   for (; k < Count; ++k) {
     for (int m = 0; m < Terms; ++m) {
-      t0[k] -= f0[m] * Sources[m][k];
-      t1[k] -= f1[m] * Sources[m][k];
-      t2[k] -= f2[m] * Sources[m][k];
-      t3[k] -= f3[m] * Sources[m][k];
+      const double source = Sources[m][k];
+      t0[k] -= f0[m] * source;
+      t1[k] -= f1[m] * source;
+      t2[k] -= f2[m] * source;
+      t3[k] -= f3[m] * source;
+      t4[k] -= f4[m] * source;
+      t5[k] -= f5[m] * source;
     }
   }
 }

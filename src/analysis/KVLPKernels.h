@@ -20,11 +20,11 @@ namespace kv::lp {
 void SubtractScaledTerms(double* Target, const double* const* Sources, const double* Factors, int Terms,
                          int Count);
 
-// SubtractScaledTerms on the four rows Targets[0..3], with Factors[t] for row t, each
-// source entry loaded once for all four. A term whose factor is 0 for one of the rows
+// SubtractScaledTerms on the six rows Targets[0..5], with Factors[t] for row t, each
+// source entry loaded once for all six. A term whose factor is 0 for one of the rows
 // leaves that row's entries as they were (x - 0 * s is x).
-void SubtractScaledTermsFourRows(double* const* Targets, const double* const* Sources,
-                                 const double* const* Factors, int Terms, int Count);
+void SubtractScaledTermsSixRows(double* const* Targets, const double* const* Sources,
+                                const double* const* Factors, int Terms, int Count);
 
 // Row[k] /= Divisor for every k < Count where Row[k] is not 0; zeros stay as they are.
 void DivideNonZeros(double* Row, double Divisor, int Count);
