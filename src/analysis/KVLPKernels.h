@@ -1,8 +1,8 @@
 // Inner loops of the analysis: row elimination (the simplex's pending pivots, the
-// stiffness solve), the simplex's pricing maximum, and threads that share the rows of
-// one update. Every routine
-// computes each value with the same operations in the same order as the plain scalar
-// loop would, whatever the vector width or the number of threads.
+// stiffness solve), the simplex's pivot-row division and pricing maximum, and threads
+// that share the rows of one update. Every routine computes each value with the same
+// operations in the same order as the plain scalar loop would, whatever the vector
+// width or the number of threads.
 #pragma once
 
 #include <atomic>
