@@ -20,6 +20,7 @@ namespace {
 using lp::DivideNonZeros;
 using lp::FirstLargestProduct;
 using lp::SubtractScaledTerms;
+using lp::SubtractScaledTermsFrom;
 using lp::SubtractScaledTermsSixRows;
 using lp::TRowTeam;
 
@@ -113,8 +114,9 @@ class TSimplexRun {
   // (kNoRow: the column's own bound limits it, a bound flip).
   double RatioTest(int e, double Sigma, int& LeaveRow, TVarStatus& LeaveStatus) const;
   void Pivot(int r, int e);
-  // Applies the pending updates to Target, the stored row i (or a copy of it), over the live slots.
-  void ApplyPending(int i, double* Target) const;
+  // Row i with the pending updates, over the live slots, into Target (which may be
+  // Stored, the row as stored).
+  void ApplyPending(int i, const double* Stored, double* Target) const;
   // The pending pivots with a non-zero factor in one of the kGroupRows rows from i.
   struct TGroupTerms {
     int Count = 0;
@@ -312,12 +314,13 @@ void TSimplexRun::Freeze(int Var, int r) {
   WriteUnitColumn(Slot[Var], r, Sign[Var]);
 }
 
-void TSimplexRun::ApplyPending(int i, double* Target) const {
+void TSimplexRun::ApplyPending(int i, const double* Stored, double* Target) const {
   int first = 0;
   if (LastPending[i] != kNoPending) {
     // A pivot in this row replaced it by the divided pivot row; later pivots update that.
     const int q = LastPending[i];
     CopyReplacementRow(q, Target);
+    Stored = Target;
     first = q + 1;
   }
   const double* sources[kMaxPending];
@@ -329,7 +332,7 @@ void TSimplexRun::ApplyPending(int i, double* Target) const {
     sources[terms] = PendingRow(q);
     factors[terms++] = f;
   }
-  if (terms > 0) SubtractScaledTerms(Target, sources, factors, terms, Live);
+  if (terms > 0 || Stored != Target) SubtractScaledTermsFrom(Target, Stored, sources, factors, terms, Live);
 }
 
 void TSimplexRun::CopyReplacementRow(int q, double* Target) const {
@@ -421,7 +424,7 @@ void TSimplexRun::Flush() {
     for (int g = lo; g < hi; ++g) {
       if (whole(g * kGroupRows)) continue;
       for (int row = g * kGroupRows; row < std::min((g + 1) * kGroupRows, M); ++row)
-        ApplyPending(row, Row(row));
+        ApplyPending(row, Row(row), Row(row));
     }
   };
   const int threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);
@@ -548,8 +551,7 @@ void TSimplexRun::Pivot(int r, int e) {
   const bool trade = Phase == 1 || leaving < N;
   if (trade) TradeSlots(e, leaving, r);
   double* prow = PendingRow(PendCount);
-  std::copy_n(Row(r), Live, prow);
-  ApplyPending(r, prow);
+  ApplyPending(r, Row(r), prow);
   DivideNonZeros(prow, Col()[r], Live);
   const double de = D[e];
   auto update = [&](int k, double v) {

@@ -16,19 +16,20 @@ using TVec4 = double __attribute__((vector_size(32)));
 }  // namespace
 
 // Sixteen entries at a time stay in registers through all the terms, in four
-// independent chains.
-__attribute__((target_clones("avx2", "default"))) void SubtractScaledTerms(double* __restrict Target,
-                                                                           const double* const* Sources,
-                                                                           const double* Factors, int Terms,
-                                                                           int Count) {
+// independent chains; Target is written only after all of them, so Initial may be it.
+__attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFrom(double* Target,
+                                                                               const double* Initial,
+                                                                               const double* const* Sources,
+                                                                               const double* Factors,
+                                                                               int Terms, int Count) {
   constexpr std::size_t kVec = sizeof(TVec4);
   int k = 0;
   for (; k + 16 <= Count; k += 16) {
     TVec4 t0, t1, t2, t3;
-    std::memcpy(&t0, Target + k, kVec);
-    std::memcpy(&t1, Target + k + 4, kVec);
-    std::memcpy(&t2, Target + k + 8, kVec);
-    std::memcpy(&t3, Target + k + 12, kVec);
+    std::memcpy(&t0, Initial + k, kVec);
+    std::memcpy(&t1, Initial + k + 4, kVec);
+    std::memcpy(&t2, Initial + k + 8, kVec);
+    std::memcpy(&t3, Initial + k + 12, kVec);
     for (int m = 0; m < Terms; ++m) {
       const TVec4 factor = {Factors[m], Factors[m], Factors[m], Factors[m]};
       const double* source = Sources[m] + k;
@@ -48,8 +49,10 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTerms(doubl
     std::memcpy(Target + k + 12, &t3, kVec);
   }
   for (; k < Count; ++k) {
+    double t = Initial[k];
     for (int m = 0; m < Terms; ++m)
-      Target[k] -= Factors[m] * Sources[m][k];
+      t -= Factors[m] * Sources[m][k];
+    Target[k] = t;
   }
 }
 

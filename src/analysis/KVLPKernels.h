@@ -14,11 +14,16 @@
 
 namespace kv::lp {
 
-// Target[k] -= Factors[0] * Sources[0][k], then -= Factors[1] * Sources[1][k], and so
-// on for k < Count: the elimination steps of several pivots in their order, one
-// multiply and one subtract each.
-void SubtractScaledTerms(double* Target, const double* const* Sources, const double* Factors, int Terms,
-                         int Count);
+// Target[k] = Initial[k] - Factors[0] * Sources[0][k], then -= Factors[1] *
+// Sources[1][k], and so on for k < Count: the elimination steps of several pivots in
+// their order, one multiply and one subtract each. Initial may be Target.
+void SubtractScaledTermsFrom(double* Target, const double* Initial, const double* const* Sources,
+                             const double* Factors, int Terms, int Count);
+
+inline void SubtractScaledTerms(double* Target, const double* const* Sources, const double* Factors,
+                                int Terms, int Count) {
+  SubtractScaledTermsFrom(Target, Target, Sources, Factors, Terms, Count);
+}
 
 // SubtractScaledTerms on the six rows Targets[0..5], with Factors[t] for row t, each
 // source entry loaded once for all six. A term whose factor is 0 for one of the rows

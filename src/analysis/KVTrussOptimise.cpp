@@ -33,7 +33,9 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
     if (!n.FixY) rowY[i] = rows++;
   }
   const int cols = 2 * static_cast<int>(Members.size());
-  A.assign(rows, TDoubleArr(cols, 0.0));
+  A.assign(rows, TDoubleArr());
+  for (TDoubleArr& row : A)
+    row.assign(cols, 0.0);  // filled in place rather than copied from a zero row: half the memory traffic
   B.assign(rows, 0.0);
   C.assign(cols, 0.0);
   Upper.assign(cols, kNoUpperBound);
