@@ -118,7 +118,10 @@ class TSimplexRun {
   // Stored, the row as stored).
   void ApplyPending(int i, const double* Stored, double* Target) const;
   // The pending pivots with a non-zero factor in one of the kGroupRows rows from i.
+  // Whole is false for a group that runs past the last row or holds a pending pivot
+  // row: such a group goes row by row and gathers no terms.
   struct TGroupTerms {
+    bool Whole = false;
     int Count = 0;
     int Pivot[kMaxPending];
     double Factor[kGroupRows][kMaxPending];
@@ -343,6 +346,10 @@ void TSimplexRun::CopyReplacementRow(int q, double* Target) const {
 
 void TSimplexRun::GatherGroupTerms(int i, TGroupTerms& Terms) const {
   Terms.Count = 0;
+  Terms.Whole = i + kGroupRows <= M;
+  for (int t = 0; Terms.Whole && t < kGroupRows; ++t)
+    Terms.Whole = LastPending[i + t] == kNoPending;
+  if (!Terms.Whole) return;
   for (int q = 0; q < PendCount; ++q) {
     bool any = false;
     for (int t = 0; t < kGroupRows; ++t) {
@@ -399,32 +406,24 @@ void TSimplexRun::Flush() {
   // Rows go in groups (kGroupRows j onwards) whatever the number of threads, so that
   // the same entries are computed the same way on every machine.
   const int groups = (M + kGroupRows - 1) / kGroupRows;
-  auto whole = [this](int i) {
-    if (i + kGroupRows > M) return false;
-    for (int t = 0; t < kGroupRows; ++t) {
-      if (LastPending[i + t] != kNoPending) return false;
-    }
-    return true;
-  };
-  auto apply = [this, &whole](int lo, int hi) {
+  auto apply = [this](int lo, int hi) {
     TGroupTerms terms[kGroupsPerPass];
     for (int pass = lo; pass < hi; pass += kGroupsPerPass) {
       const int end = std::min(hi, pass + kGroupsPerPass);
-      for (int g = pass; g < end; ++g) {
-        if (whole(g * kGroupRows)) GatherGroupTerms(g * kGroupRows, terms[g - pass]);
-      }
+      for (int g = pass; g < end; ++g)
+        GatherGroupTerms(g * kGroupRows, terms[g - pass]);
       // Block by block of columns, so that the pending rows' part stays in cache.
       for (int first = 0; first < Live; first += kColumnBlock) {
         const int last = std::min(Live, first + kColumnBlock);
         for (int g = pass; g < end; ++g) {
-          if (whole(g * kGroupRows)) ApplyGroupTerms(g * kGroupRows, terms[g - pass], first, last);
+          if (terms[g - pass].Whole) ApplyGroupTerms(g * kGroupRows, terms[g - pass], first, last);
         }
       }
-    }
-    for (int g = lo; g < hi; ++g) {
-      if (whole(g * kGroupRows)) continue;
-      for (int row = g * kGroupRows; row < std::min((g + 1) * kGroupRows, M); ++row)
-        ApplyPending(row, Row(row), Row(row));
+      for (int g = pass; g < end; ++g) {
+        if (terms[g - pass].Whole) continue;
+        for (int row = g * kGroupRows; row < std::min((g + 1) * kGroupRows, M); ++row)
+          ApplyPending(row, Row(row), Row(row));
+      }
     }
   };
   const int threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/KVDrawFit.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -14,8 +15,6 @@ namespace {
 constexpr int kMinWidth = 100;
 // Pixel width the line weights are designed for; wider pictures draw thicker lines.
 constexpr double kPenReferenceWidth = 1100;
-// Margin around the drawing, as a fraction of the picture's smaller side.
-constexpr double kMarginFraction = 0.03;
 // Baseline below the anchor of a text hung from its middle or its top, per text height.
 constexpr double kMiddleToBaseline = 0.35;
 constexpr double kTopToBaseline = 0.85;
@@ -58,27 +57,25 @@ std::string XmlText(const std::string& Text) {
 class TSvgMap {
  public:
   TSvgMap(const TDrawing& Drawing, int Width) : W(std::max(Width, kMinWidth)) {
+    double MinX, MinY, MaxX, MaxY;
     Drawing.GetExtents(MinX, MinY, MaxX, MaxY);
     const double dx = std::max(1.0, MaxX - MinX), dy = std::max(1.0, MaxY - MinY);
     Hp = std::clamp(std::round(dy * W / dx * 1.04) + 20, 100.0, 3.0 * W);
-    const double m = kMarginFraction * std::min<double>(W, Hp);
-    S = std::min((W - 2 * m) / dx, (Hp - 2 * m) / dy);
-    OriginX = (W - (MaxX - MinX) * S) / 2;
-    OriginY = Hp - (Hp - (MaxY - MinY) * S) / 2;
+    Fit = FitExtents(MinX, MinY, MaxX, MaxY, 0, 0, W, Hp);
     PenScale = W / kPenReferenceWidth;
   }
-  std::string X(double x) const { return Num((x - MinX) * S + OriginX); }
-  std::string Y(double y) const { return Num(OriginY - (y - MinY) * S); }
+  std::string X(double x) const { return Num(Fit.PixelX(x)); }
+  std::string Y(double y) const { return Num(Fit.PixelY(y)); }
   std::string Point(const TDrawPoint& P) const { return X(P.X) + "," + Y(P.Y); }
-  double Len(double l) const { return l * S; }
+  double Len(double l) const { return l * Fit.Scale; }
   double PenWidth(double Weight) const { return std::max(1.0, std::max(1.0, Weight) * PenScale); }
 
   int W;
   double Hp = 0;
 
  private:
-  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-  double S = 1, OriginX = 0, OriginY = 0, PenScale = 1;
+  TDrawFit Fit;
+  double PenScale = 1;
 };
 
 std::string StrokeAttributes(const TSvgMap& Map, const TEntity& E) {

@@ -24,8 +24,6 @@ namespace {
 
 // A rectangle narrower or lower than this many pixels shows nothing.
 constexpr int kMinViewPixels = 20;
-// Margin around a fitted drawing, as a share of the rectangle's smaller side.
-constexpr double kFitMargin = 0.03;
 // Texts of this pixel height or less are left out (and cannot be clicked).
 constexpr int kMaxHiddenTextPixels = 4;
 // The ascent of a text cell, taken as this share of the cell height for baseline anchoring.
@@ -181,7 +179,7 @@ QImage WhiteBitmap(int Width, int Height) {
 }  // namespace
 
 QPoint TDrawingFit::Map(double X, double Y) const {
-  return QPoint(RoundPx((X - MinX) * Scale + OriginX), RoundPx(OriginY - (Y - MinY) * Scale));
+  return QPoint(RoundPx(PixelX(X)), RoundPx(PixelY(Y)));
 }
 
 QColor EntityColour(int Index) {
@@ -208,12 +206,7 @@ bool FitDrawing(const TDrawing* Drawing, const QRect& Rect, TDrawingFit& Fit) {
   if (W < kMinViewPixels || Hp < kMinViewPixels) return false;
   double MinX, MinY, MaxX, MaxY;
   Drawing->GetExtents(MinX, MinY, MaxX, MaxY);
-  const double m = kFitMargin * std::min(W, Hp);
-  Fit.Scale = std::min((W - 2 * m) / std::max(MaxX - MinX, 1.0), (Hp - 2 * m) / std::max(MaxY - MinY, 1.0));
-  Fit.OriginX = Rect.left() + (W - (MaxX - MinX) * Fit.Scale) / 2;
-  Fit.OriginY = Rect.top() + Hp - (Hp - (MaxY - MinY) * Fit.Scale) / 2;
-  Fit.MinX = MinX;
-  Fit.MinY = MinY;
+  static_cast<TDrawFit&>(Fit) = FitExtents(MinX, MinY, MaxX, MaxY, Rect.left(), Rect.top(), W, Hp);
   return true;
 }
 

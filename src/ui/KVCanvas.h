@@ -12,6 +12,7 @@
 #include <string>
 
 #include "drawing/KVDraw.h"
+#include "drawing/KVDrawFit.h"
 
 class QPainter;
 class QPaintDevice;
@@ -27,12 +28,8 @@ QString ToWideText(const std::string& Text);
 // ToWideText with every "@" shown as the diameter sign "Ø".
 QString DrawingTextToWide(const std::string& Text);
 
-// How a drawing lies in a pixel rectangle: scale in pixels per millimetre and the
-// pixel position of the extents' lower-left corner.
-struct TDrawingFit {
-  double Scale = 0;
-  double OriginX = 0, OriginY = 0;
-  double MinX = 0, MinY = 0;
+// How a drawing lies in a pixel rectangle, with whole-pixel positions.
+struct TDrawingFit : TDrawFit {
   QPoint Map(double X, double Y) const;
 };
 

@@ -31,19 +31,9 @@ inline TTrussMember Member(int group, double force, std::uint8_t kind = kHorizon
 // A model with grid, members, groups and loads but no forces yet, and a design of it.
 class TBuilt {
  public:
-  explicit TBuilt(const TKVInput& in) : Model(Prepared(in)), Design(Model) {}
+  explicit TBuilt(const TKVInput& in) : Model(Built(in)), Design(Model) {}
   TTrussModel Model;
   TReinfDesign Design;
-
- private:
-  static TTrussModel Prepared(const TKVInput& in) {
-    TTrussModel m(in);
-    m.BuildGrid();
-    m.BuildMembers();
-    m.AssignGroups();
-    m.ApplyLoads();
-    return m;
-  }
 };
 
 inline void SetTie(TTieDesign& t, int count, double diameter) {
