@@ -91,7 +91,7 @@ void BM_SolveLargestGrid(benchmark::State& state) {
   const TKVInput in = LargestGrid();
   for (auto _ : state) {
     TTrussModel m(in);
-    m.Method = static_cast<int>(state.range(0));
+    m.Method = static_cast<TMethod>(state.range(0));
     if (!m.Solve()) state.SkipWithError("Solve failed");
     state.counters["columns"] = m.ColCount;
     state.counters["rows"] = m.RowCount;

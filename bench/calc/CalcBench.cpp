@@ -8,7 +8,7 @@
 
 namespace {
 
-void CalculationRun(benchmark::State& State, int Method) {
+void CalculationRun(benchmark::State& State, kv::TMethod Method) {
   kv::TKVInput Input;
   kv::SetInputDefaults(Input);
   for (auto _ : State) {
@@ -33,7 +33,8 @@ void AnalysisAlone(benchmark::State& State) {
 }
 
 BENCHMARK(AnalysisAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisation, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CalculationRun, StiffnessIteration, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisation, kv::TMethod::Optimisation)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CalculationRun, StiffnessIteration, kv::TMethod::Stiffness)->Unit(benchmark::kMillisecond);
 
 }  // namespace

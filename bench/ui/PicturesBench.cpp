@@ -18,7 +18,7 @@ const kv::TCalcResults& DefaultResults() {
     kv::SetInputDefaults(Input);
     kv::TCalcResults R;
     std::string Error;
-    kv::RunCalculation(Input, 0, R, Error);
+    kv::RunCalculation(Input, kv::TMethod::Optimisation, R, Error);
     return R;
   }();
   return Results;

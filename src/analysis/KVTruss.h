@@ -28,6 +28,11 @@ constexpr std::uint8_t kHorizontal = 0;
 constexpr std::uint8_t kVertical = 1;
 constexpr std::uint8_t kDiagonal = 2;
 
+// How the member forces are found: layout optimisation (falling back to the
+// stiffness iteration when both of its runs fail) or the stiffness iteration. The
+// numbers are those of the method choice and of the project file.
+enum class TMethod { Optimisation = 0, Stiffness = 1 };
+
 // Member groups.
 constexpr int kGroupWeb = 0;
 constexpr int kGroupMainTie = 1;
@@ -79,7 +84,7 @@ class TTrussModel {
   double MaxStrutUtil = 0;
   int MaxStrutMember = -1;
   double EquilibriumError = 0;
-  int Method = 0;  // 0 layout optimisation, 1 stiffness iteration
+  TMethod Method = TMethod::Optimisation;
   int LPIterations = 0;
   int LPStatus = -1;
   bool StrutLimitMet = false;

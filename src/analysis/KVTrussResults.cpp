@@ -30,16 +30,16 @@ bool TTrussModel::Solve() {
   ApplyLoads();
   StrutLimitMet = false;
   LPStatus = -1;
-  if (Method == 0) {
+  if (Method == TMethod::Optimisation) {
     LPStatus = SolveLP(true);
     if (LPStatus == kLPOptimal) {
       StrutLimitMet = true;
     } else {
       LPStatus = SolveLP(false);
-      if (LPStatus != kLPOptimal) Method = 1;
+      if (LPStatus != kLPOptimal) Method = TMethod::Stiffness;
     }
   }
-  if (Method == 1) {
+  if (Method == TMethod::Stiffness) {
     SetStiffness(true);
     for (int s = 0; s < kStiffnessSolves; ++s) {
       if (!SolveStiffness()) return false;

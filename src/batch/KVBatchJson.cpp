@@ -108,7 +108,7 @@ json ModelJson(const TTrussModel& M) {
             {"MaxStrutUtil", M.MaxStrutUtil},
             {"MaxStrutMember", M.MaxStrutMember},
             {"EquilibriumError", M.EquilibriumError},
-            {"Method", M.Method},
+            {"Method", static_cast<int>(M.Method)},
             {"LPIterations", M.LPIterations},
             {"LPStatus", M.LPStatus},
             {"StrutLimitMet", M.StrutLimitMet},

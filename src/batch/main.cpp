@@ -80,12 +80,12 @@ int main(int argc, char** argv) {
     const std::string Head = "[" + std::to_string(i + 1) + "/" + std::to_string(Jobs.size()) + "] " +
                              (Job.Source.empty() ? std::string("zadani nosač") : Job.Source);
     TKVInput Input;
-    int Method = kMethodOptimisation;
+    TMethod Method = TMethod::Optimisation;
     if (Job.Source.empty())
       SetInputDefaults(Input);
     else
       ReadProjectFile(Job.Source, Input, Method);
-    if (!MethodName.empty()) Method = MethodName == "lp" ? kMethodOptimisation : kMethodStiffness;
+    if (!MethodName.empty()) Method = MethodName == "lp" ? TMethod::Optimisation : TMethod::Stiffness;
 
     TCalcResults Results;
     std::string Error;

@@ -49,7 +49,7 @@ std::string CompletionStatus(std::int64_t ElapsedMs, const TTrussModel& Model, c
       {Elapsed, Design.MainTie.Count, "fi", Design.MainTie.Diameter, Design.TotalMass, MaxUtil});
 }
 
-bool RunCalculation(const TKVInput& Input, int Method, TCalcResults& Results, std::string& ErrorText) {
+bool RunCalculation(const TKVInput& Input, TMethod Method, TCalcResults& Results, std::string& ErrorText) {
   FreeResults(Results);
   const std::int64_t Start = TickMs();
   auto Model = std::make_unique<TTrussModel>(Input);

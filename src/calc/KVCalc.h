@@ -41,7 +41,7 @@ void FreeResults(TCalcResults& Results);
 
 // Runs the whole calculation. False (Results freed, ErrorText = the model's message)
 // for an invalid input or an unstable model; errors of the report are not caught.
-bool RunCalculation(const TKVInput& Input, int Method, TCalcResults& Results, std::string& ErrorText);
+bool RunCalculation(const TKVInput& Input, TMethod Method, TCalcResults& Results, std::string& ErrorText);
 
 // The completion line: the warnings on one line separated by " | " when there are
 // any, else the main tie, the steel mass and the largest concrete utilisation.

@@ -55,7 +55,7 @@ void ReadNumbers(const TProfileFile& Profile, TKVInput& Input, const std::array<
 
 }  // namespace
 
-void WriteProject(TProfileFile& Profile, const TKVInput& Input, int Method) {
+void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) {
   Profile.WriteString("Projekt", "Naziv", Input.Project);
   Profile.WriteString("Projekt", "Element", Input.Element);
   WriteNumbers(Profile, Input, kGeometryKeys);
@@ -63,10 +63,10 @@ void WriteProject(TProfileFile& Profile, const TKVInput& Input, int Method) {
   WriteNumbers(Profile, Input, kOpeningAndLoadKeys);
   Profile.WriteInteger("Materijal", "Beton", Input.ConcreteClass);
   WriteNumbers(Profile, Input, kMaterialKeys);
-  Profile.WriteInteger("Metoda", "STM", Method);
+  Profile.WriteInteger("Metoda", "STM", static_cast<int>(Method));
 }
 
-void ReadProject(const TProfileFile& Profile, TKVInput& Input, int& Method) {
+void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method) {
   SetInputDefaults(Input);
   Input.Project = Profile.ReadString("Projekt", "Naziv", Input.Project);
   Input.Element = Profile.ReadString("Projekt", "Element", Input.Element);
@@ -75,18 +75,18 @@ void ReadProject(const TProfileFile& Profile, TKVInput& Input, int& Method) {
   ReadNumbers(Profile, Input, kOpeningAndLoadKeys);
   Input.ConcreteClass = Profile.ReadInteger("Materijal", "Beton", Input.ConcreteClass);
   ReadNumbers(Profile, Input, kMaterialKeys);
-  Method = Profile.ReadInteger("Metoda", "STM", kMethodOptimisation);
-  if (Method != kMethodOptimisation && Method != kMethodStiffness) Method = kMethodOptimisation;
+  const int stored = Profile.ReadInteger("Metoda", "STM", static_cast<int>(TMethod::Optimisation));
+  Method = stored == static_cast<int>(TMethod::Stiffness) ? TMethod::Stiffness : TMethod::Optimisation;
 }
 
-bool WriteProjectFile(const std::string& Path, const TKVInput& Input, int Method, std::string& Error) {
+bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error) {
   TProfileFile Profile;
   Profile.Load(Path);
   WriteProject(Profile, Input, Method);
   return Profile.Save(Path, Error);
 }
 
-void ReadProjectFile(const std::string& Path, TKVInput& Input, int& Method) {
+void ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method) {
   TProfileFile Profile;
   Profile.Load(Path);
   ReadProject(Profile, Input, Method);

@@ -5,27 +5,24 @@
 
 #include <string>
 
+#include "analysis/KVTruss.h"
 #include "design/KVTypes.h"
 #include "platform/Profile.h"
 
 namespace kv {
 
-// Analysis methods as the method choice numbers them.
-constexpr int kMethodOptimisation = 0;
-constexpr int kMethodStiffness = 1;
-
 // Writes every project key in its fixed order; keys already present are replaced,
 // other sections and keys stay.
-void WriteProject(TProfileFile& Profile, const TKVInput& Input, int Method);
+void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method);
 // The defaults, overridden by every key present. Numbers take either decimal mark and
 // fall back to their default on an empty or garbled value; a method other than the
 // two known ones is read as layout optimisation.
-void ReadProject(const TProfileFile& Profile, TKVInput& Input, int& Method);
+void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method);
 
 // The project file on disk: WriteProject over the existing file (if any), saved in one
 // replace; false with a Croatian Error, the old file then stays as it was.
-bool WriteProjectFile(const std::string& Path, const TKVInput& Input, int Method, std::string& Error);
+bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error);
 // A missing or unreadable file gives the defaults.
-void ReadProjectFile(const std::string& Path, TKVInput& Input, int& Method);
+void ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method);
 
 }  // namespace kv

@@ -48,7 +48,7 @@ void WriteIntroduction(TReportContext& C) {
       "prirodan tok sila oko otvora.",
       {m.RowCount, m.ColCount, static_cast<long long>(activeNodes),
        static_cast<long long>(m.Members.size())}));
-  if (m.Method != 0) {
+  if (m.Method != TMethod::Optimisation) {
     w.Paragraph(
         "Sile u štapovima određene su metodom pomaka uz iterativnu prilagodbu krutosti (raspucani beton u "
         "vlaku, krutost zatega razmjerna potrebnoj armaturi).");

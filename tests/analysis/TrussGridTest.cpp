@@ -35,7 +35,7 @@ bool Contains(const std::vector<double>& lines, double v) {
 
 TEST(TrussModel, ConstructorSetsFactorsAndMaterial) {
   const TTrussModel m(DefaultBeam());
-  EXPECT_EQ(m.Method, 0);
+  EXPECT_EQ(m.Method, TMethod::Optimisation);
   EXPECT_EQ(m.StrutCostFactor, 0.15);
   EXPECT_EQ(m.WebTieCostFactor, 1.5);
   EXPECT_DOUBLE_EQ(m.Material.fcd, 20.0);

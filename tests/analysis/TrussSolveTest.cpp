@@ -13,7 +13,7 @@ using namespace test;
 
 const char kSingular[] = "Singularna matrica krutosti - model nije stabilan.";
 
-TTrussModel Solved(const TKVInput& in, int method = 0) {
+TTrussModel Solved(const TKVInput& in, TMethod method = TMethod::Optimisation) {
   TTrussModel m(in);
   m.Method = method;
   EXPECT_TRUE(m.Solve()) << m.ErrorText;
@@ -32,7 +32,7 @@ bool Iterate(TTrussModel& m, int solves) {
 
 TEST(TrussSolve, DefaultBeamByOptimisation) {
   const TTrussModel m = Solved(DefaultBeam());
-  EXPECT_EQ(m.Method, 0);
+  EXPECT_EQ(m.Method, TMethod::Optimisation);
   EXPECT_EQ(m.LPStatus, kLPOptimal);
   EXPECT_TRUE(m.StrutLimitMet);
   EXPECT_NEAR(m.ReactionLeft, 796.90, 0.005);
@@ -54,8 +54,8 @@ TEST(TrussSolve, DefaultBeamByOptimisation) {
 }
 
 TEST(TrussSolve, DefaultBeamByStiffnessIteration) {
-  const TTrussModel m = Solved(DefaultBeam(), 1);
-  EXPECT_EQ(m.Method, 1);
+  const TTrussModel m = Solved(DefaultBeam(), TMethod::Stiffness);
+  EXPECT_EQ(m.Method, TMethod::Stiffness);
   EXPECT_EQ(m.LPStatus, -1);
   EXPECT_FALSE(m.StrutLimitMet);
   // The support system is statically determinate: the reactions follow from the loads.
@@ -70,7 +70,7 @@ TEST(TrussSolve, DefaultBeamByStiffnessIteration) {
 }
 
 TEST(TrussSolve, StiffnessIterationMakesEightSolves) {
-  const TTrussModel solved = Solved(DefaultBeam(), 1);
+  const TTrussModel solved = Solved(DefaultBeam(), TMethod::Stiffness);
   auto forcesAfter = [](int solves) {
     TTrussModel m = Built(DefaultBeam());
     EXPECT_TRUE(Iterate(m, solves));
@@ -144,7 +144,7 @@ TEST(TrussSolve, InvalidInputLeavesResultsUntouched) {
 TEST(TrussSolve, ThinWallFallsBackToTheRunWithoutStrutLimit) {
   const TTrussModel m = Solved(ThinWall());
   EXPECT_FALSE(m.StrutLimitMet);
-  EXPECT_EQ(m.Method, 0);
+  EXPECT_EQ(m.Method, TMethod::Optimisation);
   EXPECT_EQ(m.LPStatus, kLPOptimal);
   EXPECT_GT(m.MaxStrutUtil, 1);
   EXPECT_LT(m.EquilibriumError, 1e-6);
@@ -181,7 +181,7 @@ TEST(TrussSolve, OpeningNearTopOrBottomKeepsTwoRowsInTheStrip) {
     EXPECT_EQ(c.below ? after.YBottomTie : after.YTopChord,
               c.below ? c.input.Cover + 35 : c.input.H - (c.input.Cover + 40))
         << c.name;
-    EXPECT_EQ(after.Method, 0) << c.name;
+    EXPECT_EQ(after.Method, TMethod::Optimisation) << c.name;
     EXPECT_LT(after.EquilibriumError, 1e-6) << c.name;
   }
 }

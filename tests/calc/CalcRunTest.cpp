@@ -19,8 +19,8 @@ bool StartsWith(const std::string& Text, const std::string& Head) {
 }
 
 TEST(CalcRun, DefaultBeamGivesEveryResult) {
-  for (int Method : {0, 1}) {
-    SCOPED_TRACE(Method);
+  for (TMethod Method : {TMethod::Optimisation, TMethod::Stiffness}) {
+    SCOPED_TRACE(static_cast<int>(Method));
     TCalcResults R;
     std::string Error;
     ASSERT_TRUE(RunCalculation(Defaults(), Method, R, Error)) << Error;
@@ -41,10 +41,10 @@ TEST(CalcRun, DefaultBeamGivesEveryResult) {
 TEST(CalcRun, InvalidInputLeavesNoResults) {
   TCalcResults R;
   std::string Error;
-  ASSERT_TRUE(RunCalculation(Defaults(), 0, R, Error));
+  ASSERT_TRUE(RunCalculation(Defaults(), TMethod::Optimisation, R, Error));
   TKVInput Bad = Defaults();
   Bad.L = 500;
-  EXPECT_FALSE(RunCalculation(Bad, 0, R, Error));
+  EXPECT_FALSE(RunCalculation(Bad, TMethod::Optimisation, R, Error));
   EXPECT_EQ(Error, "Duljina nosača mora biti 100 - 4000 cm.");
   EXPECT_FALSE(R.Model || R.Design || R.GeometryDrawing || R.StmDrawing || R.ReinforcementDrawing);
   EXPECT_TRUE(R.ReportLines.empty());

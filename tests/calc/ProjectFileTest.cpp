@@ -39,7 +39,7 @@ TKVInput Defaults() {
 
 TEST_F(ProjectFile, DefaultInputIsWrittenKeyByKeyInOrder) {
   TProfileFile Profile;
-  WriteProject(Profile, Defaults(), kMethodOptimisation);
+  WriteProject(Profile, Defaults(), TMethod::Optimisation);
   const std::vector<std::string> Expected = {
       "[Projekt]",
       "Naziv=Stambeno-poslovna građevina",
@@ -87,7 +87,7 @@ TEST_F(ProjectFile, SaveAndOpenKeepOneDecimalOfLengthsAndThreeOfLoads) {
   In.AlphaCC = 0.85;
   In.UnitWeight = 24;  // not stored: back to its default
   std::string Error;
-  ASSERT_TRUE(WriteProjectFile(PathOf("p.kvs"), In, kMethodStiffness, Error)) << Error;
+  ASSERT_TRUE(WriteProjectFile(PathOf("p.kvs"), In, TMethod::Stiffness, Error)) << Error;
 
   std::string Bytes;
   ASSERT_TRUE(ReadFileContent(PathOf("p.kvs"), Bytes));
@@ -96,9 +96,9 @@ TEST_F(ProjectFile, SaveAndOpenKeepOneDecimalOfLengthsAndThreeOfLoads) {
             std::string::npos);  // Windows-1250 on disk
 
   TKVInput Out;
-  int Method = -1;
+  TMethod Method = TMethod::Stiffness;
   ReadProjectFile(PathOf("p.kvs"), Out, Method);
-  EXPECT_EQ(Method, kMethodStiffness);
+  EXPECT_EQ(Method, TMethod::Stiffness);
   EXPECT_EQ(Out.Project, In.Project);
   EXPECT_EQ(Out.Element, In.Element);
   EXPECT_DOUBLE_EQ(Out.L, 7250.5);
@@ -120,23 +120,24 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
     double L;
     bool HasOpening;
     int ConcreteClass;
-    int Method;
+    TMethod Method;
   };
   const Case Cases[] = {
-      {"only L", "[Geometrija]\r\nL=12000\r\n", 12000, true, 2, 0},
-      {"decimal comma", "[Geometrija]\nL=7000,5\n", 7000.5, true, 2, 0},
-      {"empty value", "[Geometrija]\r\nL=\r\n", 7000, true, 2, 0},
-      {"garbage", "[Geometrija]\r\nL=sedam\r\n[Otvor]\r\nPostoji=ne\r\n", 7000, true, 2, 0},
-      {"no opening", "[Otvor]\r\nPostoji=0\r\n", 7000, false, 2, 0},
-      {"class out of range", "[Materijal]\r\nBeton=9\r\n", 7000, true, 9, 0},
-      {"stiffness", "[Metoda]\r\nSTM=1\r\n", 7000, true, 2, 1},
-      {"unknown method", "[Metoda]\r\nSTM=7\r\n", 7000, true, 2, 0},
-      {"not a profile", "\x01\x02 binary \xFF\r\n=== \r\n[", 7000, true, 2, 0},
+      {"only L", "[Geometrija]\r\nL=12000\r\n", 12000, true, 2, TMethod::Optimisation},
+      {"decimal comma", "[Geometrija]\nL=7000,5\n", 7000.5, true, 2, TMethod::Optimisation},
+      {"empty value", "[Geometrija]\r\nL=\r\n", 7000, true, 2, TMethod::Optimisation},
+      {"garbage", "[Geometrija]\r\nL=sedam\r\n[Otvor]\r\nPostoji=ne\r\n", 7000, true, 2,
+       TMethod::Optimisation},
+      {"no opening", "[Otvor]\r\nPostoji=0\r\n", 7000, false, 2, TMethod::Optimisation},
+      {"class out of range", "[Materijal]\r\nBeton=9\r\n", 7000, true, 9, TMethod::Optimisation},
+      {"stiffness", "[Metoda]\r\nSTM=1\r\n", 7000, true, 2, TMethod::Stiffness},
+      {"unknown method", "[Metoda]\r\nSTM=7\r\n", 7000, true, 2, TMethod::Optimisation},
+      {"not a profile", "\x01\x02 binary \xFF\r\n=== \r\n[", 7000, true, 2, TMethod::Optimisation},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     TKVInput In;
-    int Method = -1;
+    TMethod Method = TMethod::Stiffness;
     ReadProjectFile(WriteRaw("t.kvs", C.Content), In, Method);
     EXPECT_DOUBLE_EQ(In.L, C.L);
     EXPECT_EQ(In.HasOpening, C.HasOpening);
@@ -146,23 +147,23 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
     EXPECT_EQ(In.Element, "Zidni nosač ZN-1");
   }
   TKVInput In;
-  int Method = -1;
+  TMethod Method = TMethod::Stiffness;
   ReadProjectFile(PathOf("missing.kvs"), In, Method);
   EXPECT_DOUBLE_EQ(In.L, 7000);
-  EXPECT_EQ(Method, kMethodOptimisation);
+  EXPECT_EQ(Method, TMethod::Optimisation);
 }
 
 TEST_F(ProjectFile, SavingKeepsForeignKeysAndNeverHalfWrites) {
   const std::string Path = WriteRaw("p.kvs", "[Korisnik]\r\nIme=Ana\r\n[Geometrija]\r\nStari=1\r\nL=1\r\n");
   std::string Error;
-  ASSERT_TRUE(WriteProjectFile(Path, Defaults(), kMethodOptimisation, Error)) << Error;
+  ASSERT_TRUE(WriteProjectFile(Path, Defaults(), TMethod::Optimisation, Error)) << Error;
   TProfileFile Profile;
   ASSERT_TRUE(Profile.Load(Path));
   EXPECT_EQ(Profile.ReadString("Korisnik", "Ime", ""), "Ana");
   EXPECT_EQ(Profile.ReadString("Geometrija", "Stari", ""), "1");
   EXPECT_EQ(Profile.ReadString("Geometrija", "L", ""), "7000.0");
 
-  EXPECT_FALSE(WriteProjectFile(PathOf("no/such/folder/p.kvs"), Defaults(), 0, Error));
+  EXPECT_FALSE(WriteProjectFile(PathOf("no/such/folder/p.kvs"), Defaults(), TMethod::Optimisation, Error));
   EXPECT_FALSE(Error.empty());
 }
 

@@ -19,7 +19,7 @@ using test::GeometryFault;
 using test::NoOpening;
 
 struct TSolved {
-  explicit TSolved(const TKVInput& in, int method = 0) : Model(in) {
+  explicit TSolved(const TKVInput& in, TMethod method = TMethod::Optimisation) : Model(in) {
     Model.Method = method;
     Solved = Model.Solve();
     Design = std::make_unique<TReinfDesign>(Model);
@@ -82,7 +82,7 @@ TEST(DesignEndToEnd, DefaultBeamSchedule) {
 }
 
 TEST(DesignEndToEnd, NoOpeningSixPositions) {
-  for (int method : {0, 1}) {
+  for (TMethod method : {TMethod::Optimisation, TMethod::Stiffness}) {
     TSolved s(NoOpening(), method);
     ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
     const TReinfDesign& d = *s.Design;
@@ -339,13 +339,13 @@ bool AllFinite(const TReinfDesign& d) {
   return true;
 }
 
-std::string Describe(const TKVInput& in, int method) {
+std::string Describe(const TKVInput& in, TMethod method) {
   return Format(
       "method %d L %.1f H %.1f b %.1f a %.1f c %.1f opening %d at %.1f, %.1f size %.1f x %.1f loads %.1f "
       "%.1f %.1f "
       "%.1f",
-      {method, in.L, in.H, in.b, in.a, in.Cover, in.HasOpening ? 1 : 0, in.OpX, in.OpY, in.OpW, in.OpH,
-       in.gkTop, in.qkTop, in.gkBottom, in.qkBottom});
+      {static_cast<int>(method), in.L, in.H, in.b, in.a, in.Cover, in.HasOpening ? 1 : 0, in.OpX, in.OpY,
+       in.OpW, in.OpH, in.gkTop, in.qkTop, in.gkBottom, in.qkBottom});
 }
 
 // Four shards of 260 inputs each, so that the sweep runs in parallel. Methods alternate;
@@ -360,8 +360,9 @@ TEST_P(DesignSweep, BarsStayInTheConcrete) {
   TInputSweep sweep(0x4b56524549u + static_cast<std::uint64_t>(GetParam()));
   int designed = 0, withOpening = 0, faults = 0;
   for (int i = 0; i < kInputs; ++i) {
-    const int method = i % 2;
-    const TKVInput in = sweep.Next(i % 4 < 2, method == 0 ? kOptimisedAspect : kStiffnessAspect);
+    const TMethod method = i % 2 == 0 ? TMethod::Optimisation : TMethod::Stiffness;
+    const TKVInput in =
+        sweep.Next(i % 4 < 2, method == TMethod::Optimisation ? kOptimisedAspect : kStiffnessAspect);
     TTrussModel model(in);
     model.Method = method;
     if (!model.Solve()) continue;

@@ -116,12 +116,14 @@ TEST_F(ReportChapters, HeadWithFixedDate) {
 
 TEST_F(ReportChapters, ChapterOneFollowsTheMethod) {
   struct Case {
-    int method;
+    TMethod method;
     bool strutLimitMet;
     int paragraphs;
     bool failedCheck;
   };
-  const Case cases[] = {{0, true, 4, false}, {0, false, 4, true}, {1, false, 3, false}};
+  const Case cases[] = {{TMethod::Optimisation, true, 4, false},
+                        {TMethod::Optimisation, false, 4, true},
+                        {TMethod::Stiffness, false, 3, false}};
   for (const Case& c : cases) {
     model_.Method = c.method;
     model_.StrutLimitMet = c.strutLimitMet;
@@ -129,13 +131,13 @@ TEST_F(ReportChapters, ChapterOneFollowsTheMethod) {
     const auto paragraphs = std::count_if(ch1.begin(), ch1.end(), [](const std::string& l) {
       return l.size() > 2 && l.rfind("  ", 0) == 0 && l[2] != ' ';
     });
-    EXPECT_EQ(paragraphs, c.paragraphs) << c.method;
+    EXPECT_EQ(paragraphs, c.paragraphs) << static_cast<int>(c.method);
     EXPECT_EQ(
         Has(ch1,
             "   [!!] Optimizacija nije našla rješenje unutar nosivosti tlačnih štapova - rezultat je bez "
             "tog ograničenja."),
         c.failedCheck)
-        << c.method;
+        << static_cast<int>(c.method);
   }
 }
 

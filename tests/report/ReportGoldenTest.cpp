@@ -26,16 +26,16 @@ struct TDesignedBeam {
 struct TBeamCase {
   const char* file;
   bool hasOpening;
-  int method;
+  TMethod method;
   double b, gkTop;  // mm, kN/m
 };
 
 // The default beam, the default beam without opening by the stiffness method, and a
 // thin, heavily loaded wall whose struts and bearings fail.
 constexpr TBeamCase kBeams[] = {
-    {"report_default_lp.txt", true, 0, 250, 80},
-    {"report_no_opening_stiffness.txt", false, 1, 250, 80},
-    {"report_thin_wall_lp.txt", true, 0, 120, 300},
+    {"report_default_lp.txt", true, TMethod::Optimisation, 250, 80},
+    {"report_no_opening_stiffness.txt", false, TMethod::Stiffness, 250, 80},
+    {"report_thin_wall_lp.txt", true, TMethod::Optimisation, 120, 300},
 };
 
 TDesignedBeam DesignedBeam(const TBeamCase& c) {

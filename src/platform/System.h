@@ -1,0 +1,27 @@
+// System services the program asks of the operating system: how many CPUs this
+// process may really use, the temporary folder, and opening a document with the
+// program the desktop has for it. POSIX systems (Linux, the BSDs, macOS).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kv {
+
+// CPUs this process may run on: its affinity mask, cut down by a cgroup CPU quota
+// when one is set (a container limited to 2.5 CPUs gives 3). At least 1.
+int UsableCpuCount();
+
+// The system's temporary folder (TMPDIR when set), without a trailing separator.
+std::string TempFolder();
+
+// Opens the document at Path with the desktop's default program for it and returns
+// without waiting for that program. No shell sees the path. False with a Croatian
+// Error when the opener cannot be started.
+bool OpenDocument(const std::string& Path, std::string& Error);
+
+// What OpenDocument does; tests put a recorder in its place. Returns the one it replaces.
+using TDocumentOpener = std::function<bool(const std::string& Path, std::string& Error)>;
+TDocumentOpener SetDocumentOpener(TDocumentOpener Opener);
+
+}  // namespace kv

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/SafeFile.h"
+#include "platform/System.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(System, UsableCpusFollowTheAffinityMask) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  const int all = UsableCpuCount();
+  EXPECT_GE(all, 1);
+  EXPECT_LE(all, CPU_COUNT(&saved));
+
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &saved)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(UsableCpuCount(), 1);
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+}
+
+TEST(System, TempFolderExistsWithoutTrailingSeparator) {
+  const std::string folder = TempFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(folder == "/" || folder.back() != '/');
+}
+
+// The real opener, with a stand-in "xdg-open" first on PATH that records its arguments:
+// the path reaches it as one argument, absolute, untouched by any shell.
+TEST(System, OpenerGetsTheAbsolutePathAsOneArgument) {
+  const fs::path dir = fs::temp_directory_path() / ("kv_system_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path record = dir / "args.txt";
+  const fs::path opener = dir / "xdg-open";
+  {
+    std::ofstream script(opener);
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record.string() << "'\n";
+  }
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  std::string error;
+  const bool opened = OpenDocument("-x $(touch pwned) ;a b.htm", error);
+  fs::current_path(cwd);
+  setenv("PATH", oldPath.c_str(), 1);
+  ASSERT_TRUE(opened) << error;
+
+  std::string args;
+  for (int i = 0; i < 200 && !(fs::exists(record) && fs::file_size(record) > 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(ReadFileContent(record.string(), args));
+  EXPECT_EQ(args, (dir / "-x $(touch pwned) ;a b.htm").string() + "\n");
+  EXPECT_FALSE(fs::exists(dir / "pwned"));
+  fs::remove_all(dir);
+}
+
+TEST(System, MissingOpenerIsAnError) {
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", "/nonexistent-folder", 1);
+  std::string error;
+  EXPECT_FALSE(OpenDocument("/tmp/x.htm", error));
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_NE(error.find("Dokument se ne može otvoriti"), std::string::npos) << error;
+}
+
+TEST(System, TestsReplaceTheOpener) {
+  std::string seen;
+  const TDocumentOpener previous = SetDocumentOpener([&seen](const std::string& Path, std::string&) {
+    seen = Path;
+    return true;
+  });
+  std::string error;
+  EXPECT_TRUE(OpenDocument("a.docx", error));
+  EXPECT_EQ(seen, "a.docx");
+  SetDocumentOpener(previous);
+}
+
+}  // namespace
+}  // namespace kv
