@@ -7,65 +7,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "exchange/KVDxf.h"
-#include "exchange/KVIfc.h"
+#include "output/KVOutput.h"
 #include "platform/SafeFile.h"
-#include "report/KVReportCore.h"
-#include "ui/KVCanvas.h"
 
 namespace kv {
-
-namespace {
-
-// Widths in pixels of the report pictures: larger drawings get more pixels so that
-// their texts stay legible; the logo is a fixed banner.
-constexpr int kLogoWidth = 900, kLogoHeight = 150;
-constexpr int kGeometryWidth = 2000;
-constexpr int kStmWidth = 2400;
-constexpr int kReinforcementWidth = 3200;
-
-std::string JoinPath(const std::string& Dir, const std::string& Name) {
-  return (std::filesystem::path(Dir) / Name).string();
-}
-
-bool WritePictures(const TCalcResults& R, const TReportImages& Images, std::vector<std::string>& Written,
-                   std::string& Error) {
-  const struct {
-    const std::string& Path;
-    QImage Picture;
-  } Pictures[] = {
-      {Images.Logo, RenderLogoBitmap(kLogoWidth, kLogoHeight, true)},
-      {Images.Geometry, RenderDrawingBitmap(*R.GeometryDrawing, kGeometryWidth)},
-      {Images.StmModel, RenderDrawingBitmap(*R.StmDrawing, kStmWidth)},
-      {Images.Reinforcement, RenderDrawingBitmap(*R.ReinforcementDrawing, kReinforcementWidth)},
-  };
-  for (const auto& P : Pictures) {
-    if (!SaveBitmapFile(P.Picture, P.Path, Error)) return false;
-    Written.push_back(P.Path);
-  }
-  return true;
-}
-
-bool WriteHtmlReport(const TCalcResults& R, const std::string& Path, const TReportImages& Images,
-                     std::string& Error) {
-  THtmlWriter Writer;
-  WriteCalculationReport(Writer, *R.Model, *R.Design, Images);
-  try {
-    Writer.SaveToFile(Path);
-  } catch (const std::exception& E) {
-    Error = E.what();
-    return false;
-  }
-  return true;
-}
-
-// The reinforcement drawing at its own place, the model drawing stacked below it.
-bool WriteDrawingsDxf(const TCalcResults& R, const std::string& Path) {
-  return WriteDxf(Path, {R.ReinforcementDrawing.get(), R.StmDrawing.get()},
-                  {0, StackedBelowOffset(*R.ReinforcementDrawing, *R.StmDrawing)});
-}
-
-}  // namespace
 
 std::string FileStem(const std::string& Element) {
   std::string Stem = Element;
@@ -81,34 +26,26 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, bool
     Error = "Izlazna mapa se ne može stvoriti: " + Dir;
     return false;
   }
-  const std::string Stem = JoinPath(Dir, FileStem(Results.Model->Input.Element));
+  const std::string Stem = (std::filesystem::path(Dir) / FileStem(Results.Model->Input.Element)).string();
 
-  std::string Text;
-  for (const std::string& Line : Results.ReportLines)
-    Text += Line + "\n";
   const std::string TextPath = Stem + "_proracun.txt";
-  if (!ReplaceFileContent(TextPath, Text, Error)) return false;
+  if (!WriteTextReport(Results, TextPath, Error)) return false;
   Written.push_back(TextPath);
 
-  const TReportImages Images = {JoinPath(Dir, kLogoPicture), JoinPath(Dir, kGeometryPicture),
-                                JoinPath(Dir, kStmPicture), JoinPath(Dir, kReinforcementPicture)};
-  if (!WritePictures(Results, Images, Written, Error)) return false;
+  const TReportImages Images = ReportPicturePaths(Dir, "kv", TPictureFormat::Bitmap);
+  if (!WriteReportPictures(Results, Images, TPictureFormat::Bitmap, Error)) return false;
+  for (const std::string* Picture : {&Images.Logo, &Images.Geometry, &Images.StmModel, &Images.Reinforcement})
+    Written.push_back(*Picture);
   const std::string HtmlPath = Stem + "_proracun.htm";
-  if (!WriteHtmlReport(Results, HtmlPath, Images, Error)) return false;
+  if (!WriteHtmlReport(Results, Images, HtmlPath, Error)) return false;
   Written.push_back(HtmlPath);
 
   const std::string DxfPath = Stem + "_armatura.dxf";
-  if (!WriteDrawingsDxf(Results, DxfPath)) {
-    Error = "DXF nije spremljen: " + DxfPath;
-    return false;
-  }
+  if (!WriteDrawingsDxf(Results, DxfPath, Error)) return false;
   Written.push_back(DxfPath);
 
   const std::string IfcPath = Stem + ".ifc";
-  if (!WriteIfc(IfcPath, *Results.Design)) {
-    Error = "IFC nije spremljen: " + IfcPath;
-    return false;
-  }
+  if (!WriteIfcModel(Results, IfcPath, Error)) return false;
   Written.push_back(IfcPath);
 
   if (Json) {

@@ -11,12 +11,6 @@
 
 namespace kv {
 
-// Picture files of the HTML report, which refers to them by bare name.
-inline constexpr char kLogoPicture[] = "kv_logo.bmp";
-inline constexpr char kGeometryPicture[] = "kv_geometrija.bmp";
-inline constexpr char kStmPicture[] = "kv_stm.bmp";
-inline constexpr char kReinforcementPicture[] = "kv_armatura.bmp";
-
 // The element label with every blank replaced by "_", the stem of every file name.
 std::string FileStem(const std::string& Element);
 

@@ -267,12 +267,9 @@ double StackedBelowOffset(const TDrawing& Upper, const TDrawing& Lower) {
 }
 
 bool WriteDxf(const std::string& FileName, const std::vector<const TDrawing*>& Drawings,
-              const std::vector<double>& YOffsets) {
-  try {
-    return SaveExchangeFile(FileName, DxfContent(Drawings, YOffsets));
-  } catch (const std::exception&) {
-    return false;  // out of memory while building the content
-  }
+              const std::vector<double>& YOffsets, std::string& Error) {
+  return SaveExchangeFile(
+      FileName, [&] { return DxfContent(Drawings, YOffsets); }, Error);
 }
 
 }  // namespace kv

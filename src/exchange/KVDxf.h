@@ -19,9 +19,9 @@ std::string DxfContent(const std::vector<const TDrawing*>& Drawings, const std::
 // the DXF command's stacking of the model drawing below the reinforcement drawing.
 double StackedBelowOffset(const TDrawing& Upper, const TDrawing& Lower);
 
-// Writes DxfContent to FileName through a temporary file; false when the file
-// cannot be written, and then any existing file of that name is left as it was.
+// Writes DxfContent to FileName in one replace; false with a Croatian Error when the
+// file cannot be written, and then any existing file of that name is left as it was.
 bool WriteDxf(const std::string& FileName, const std::vector<const TDrawing*>& Drawings,
-              const std::vector<double>& YOffsets);
+              const std::vector<double>& YOffsets, std::string& Error);
 
 }  // namespace kv

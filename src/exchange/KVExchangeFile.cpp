@@ -6,11 +6,12 @@
 
 namespace kv {
 
-bool SaveExchangeFile(const std::string& FileName, std::string_view Content) {
+bool SaveExchangeFile(const std::string& FileName, const std::function<std::string()>& MakeContent,
+                      std::string& Error) {
   try {
-    std::string error;  // the writers report only the boolean
-    return ReplaceFileContent(FileName, Content, error);
-  } catch (const std::exception&) {
+    return ReplaceFileContent(FileName, MakeContent(), Error);
+  } catch (const std::exception& e) {
+    Error = "Datoteka nije spremljena: " + FileName + " (" + e.what() + ").";
     return false;
   }
 }

@@ -2,12 +2,15 @@
 // through a temporary file, so a failed save leaves a good file as it was.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <string_view>
 
 namespace kv {
 
-// False on any failure; no exception leaves this function.
-bool SaveExchangeFile(const std::string& FileName, std::string_view Content);
+// Builds the content and writes it to FileName; false with a Croatian Error when the
+// content cannot be built (out of memory) or the file cannot be written. No exception
+// leaves this function.
+bool SaveExchangeFile(const std::string& FileName, const std::function<std::string()>& MakeContent,
+                      std::string& Error);
 
 }  // namespace kv

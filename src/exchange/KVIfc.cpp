@@ -324,13 +324,10 @@ std::string IfcContent(const std::string& FileName, const TReinfDesign& Design, 
   return content;
 }
 
-bool WriteIfc(const std::string& FileName, const TReinfDesign& Design) {
-  try {
-    const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    return SaveExchangeFile(FileName, IfcContent(FileName, Design, seed));
-  } catch (const std::exception&) {
-    return false;  // out of memory while building the content
-  }
+bool WriteIfc(const std::string& FileName, const TReinfDesign& Design, std::string& Error) {
+  const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return SaveExchangeFile(
+      FileName, [&] { return IfcContent(FileName, Design, seed); }, Error);
 }
 
 }  // namespace kv

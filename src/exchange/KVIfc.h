@@ -52,8 +52,8 @@ class TIfcWriter {
 // the name in the header (its folder is dropped); Seed fixes the identifiers.
 std::string IfcContent(const std::string& FileName, const TReinfDesign& Design, std::uint64_t Seed);
 
-// Writes IfcContent with a seed from the clock through a temporary file; false
-// when the file cannot be written, and then any existing file is left as it was.
-bool WriteIfc(const std::string& FileName, const TReinfDesign& Design);
+// Writes IfcContent with a seed from the clock in one replace; false with a Croatian
+// Error when the file cannot be written, and then any existing file is left as it was.
+bool WriteIfc(const std::string& FileName, const TReinfDesign& Design, std::string& Error);
 
 }  // namespace kv

@@ -98,9 +98,9 @@ class THtmlWriter : public TReportWriter {
 
   // Appends the closing line and writes the Windows-1250 bytes of the lines, each
   // ended by CR LF, replacing FileName only once the new page is complete. On
-  // failure throws std::runtime_error with a Croatian message; any existing file
-  // and Lines stay as they were before the call.
-  void SaveToFile(const std::string& FileName);
+  // failure false with a Croatian Error; any existing file and Lines stay as they
+  // were before the call.
+  bool SaveToFile(const std::string& FileName, std::string& Error);
 
   std::vector<std::string> Lines;
 };

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -153,18 +152,18 @@ void THtmlWriter::PageBreak() {
   Lines.push_back("<p style=\"page-break-before:always\"></p>");
 }
 
-void THtmlWriter::SaveToFile(const std::string& FileName) {
+bool THtmlWriter::SaveToFile(const std::string& FileName, std::string& Error) {
   Lines.push_back("</body></html>");
   std::string bytes;
   for (const std::string& line : Lines) {
     bytes += Utf8ToCp1250(line);
     bytes += "\r\n";
   }
-  std::string error;
-  if (!ReplaceFileContent(FileName, bytes, error)) {
+  if (!ReplaceFileContent(FileName, bytes, Error)) {
     Lines.pop_back();
-    throw std::runtime_error(error);
+    return false;
   }
+  return true;
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 
 #include "ui/KVCanvas.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -37,6 +38,11 @@ const QList<qreal> kDashPattern = {18, 6};
 // Enlargement of a dimension text's rectangle for hit testing, in pixels.
 constexpr int kHitGrowX = 6;
 constexpr int kHitGrowY = 4;
+
+// Qt's PNG quality: 0 compresses hardest, 90 and above store without compressing.
+// 80 gives zlib's fastest level, which still shrinks the mostly white pictures
+// about seventyfold.
+constexpr int kPngQuality = 80;
 
 const QColor kEditableDimColour(0, 70, 200);
 const QColor kHotDimColour(200, 0, 0);
@@ -390,6 +396,23 @@ std::string BitmapFileBytes(const QImage& Bitmap) {
 
 bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error) {
   return ReplaceFileContent(Path, BitmapFileBytes(Bitmap), Error);
+}
+
+std::string PngFileBytes(const QImage& Picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  Picture.save(&buffer, "PNG", kPngQuality);
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error) {
+  const std::string bytes = PngFileBytes(Picture);
+  if (bytes.empty()) {
+    Error = "Slika nije spremljena: " + Path + " (PNG se ne može sastaviti).";
+    return false;
+  }
+  return ReplaceFileContent(Path, bytes, Error);
 }
 
 }  // namespace kv

@@ -32,7 +32,7 @@ TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
   const std::string Stem = (Out / "Zidni_nosač_ZN-1").string();
   const std::string Text = Slurp(Stem + "_proracun.txt");
   const std::string Html = Slurp(Stem + "_proracun.htm");
-  for (const char* Picture : {kLogoPicture, kGeometryPicture, kStmPicture, kReinforcementPicture}) {
+  for (const char* Picture : {"kv_logo.bmp", "kv_geometrija.bmp", "kv_stm.bmp", "kv_armatura.bmp"}) {
     EXPECT_EQ(Slurp(Out / Picture).substr(0, 2), "BM") << Picture;
     EXPECT_NE(Html.find(std::string("<img src=\"") + Picture + "\""), std::string::npos) << Picture;
   }

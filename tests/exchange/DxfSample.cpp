@@ -135,8 +135,9 @@ int main(int argc, char** argv) {
       if (type == "TEXT") texts.push_back(DxfTextValue(d.Entities[i].Text));
     }
   }
-  if (!WriteDxf(argv[1], list, offsets)) {
-    std::fprintf(stderr, "WriteDxf failed for %s\n", argv[1]);
+  std::string error;
+  if (!WriteDxf(argv[1], list, offsets, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   std::ofstream out(argv[2]);

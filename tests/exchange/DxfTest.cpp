@@ -434,7 +434,7 @@ TEST_F(DxfFile, WritesTheContentAndReplacesAnExistingFile) {
   const std::string path = Path("nacrt.dxf");
   std::string error;
   ASSERT_TRUE(ReplaceFileContent(path, "old", error));
-  ASSERT_TRUE(WriteDxf(path, {&drawing_}, {0}));
+  ASSERT_TRUE(WriteDxf(path, {&drawing_}, {0}, error)) << error;
   std::string bytes;
   ASSERT_TRUE(ReadFileContent(path, bytes));
   EXPECT_EQ(bytes, DxfContent({&drawing_}, {0}));
@@ -443,19 +443,20 @@ TEST_F(DxfFile, WritesTheContentAndReplacesAnExistingFile) {
 }
 
 TEST_F(DxfFile, MissingFolderOrReadOnlyFileFailsAndLeavesTheFile) {
-  EXPECT_FALSE(WriteDxf(Path("nema/nacrt.dxf"), {&drawing_}, {0}));
+  std::string error;
+  EXPECT_FALSE(WriteDxf(Path("nema/nacrt.dxf"), {&drawing_}, {0}, error));
+  EXPECT_NE(error.find("nema/nacrt.dxf"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(Path("nema")));
 
   const std::string path = Path("zasticen.dxf");
-  std::string error;
   ASSERT_TRUE(ReplaceFileContent(path, "good", error));
   ::chmod(path.c_str(), 0444);
-  EXPECT_FALSE(WriteDxf(path, {&drawing_}, {0}));
+  EXPECT_FALSE(WriteDxf(path, {&drawing_}, {0}, error));
   std::string bytes;
   ASSERT_TRUE(ReadFileContent(path, bytes));
   EXPECT_EQ(bytes, "good");
 
-  EXPECT_FALSE(WriteDxf(folder_.string(), {&drawing_}, {0})) << "a folder is not a file";
+  EXPECT_FALSE(WriteDxf(folder_.string(), {&drawing_}, {0}, error)) << "a folder is not a file";
 }
 
 }  // namespace

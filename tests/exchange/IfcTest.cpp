@@ -475,7 +475,8 @@ class IfcFile : public Ifc {
 TEST_F(IfcFile, WritesTheFileAndLeavesNoTemporaryFile) {
   const TReinfDesign& d = NoOpeningDesign().Design;
   const std::string path = Path("nosac.ifc");
-  ASSERT_TRUE(WriteIfc(path, d));
+  std::string error;
+  ASSERT_TRUE(WriteIfc(path, d, error)) << error;
   std::string bytes;
   ASSERT_TRUE(ReadFileContent(path, bytes));
   EXPECT_EQ(MaskGuids(bytes), MaskGuids(IfcContent(path, d, kSeed)));
@@ -485,14 +486,15 @@ TEST_F(IfcFile, WritesTheFileAndLeavesNoTemporaryFile) {
 
 TEST_F(IfcFile, MissingFolderOrReadOnlyFileFailsAndLeavesTheFile) {
   const TReinfDesign& d = NoOpeningDesign().Design;
-  EXPECT_FALSE(WriteIfc(Path("nema/nosac.ifc"), d));
+  std::string error;
+  EXPECT_FALSE(WriteIfc(Path("nema/nosac.ifc"), d, error));
+  EXPECT_NE(error.find("nema/nosac.ifc"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(Path("nema")));
 
   const std::string path = Path("zasticen.ifc");
-  std::string error;
   ASSERT_TRUE(ReplaceFileContent(path, "good", error));
   ::chmod(path.c_str(), 0444);
-  EXPECT_FALSE(WriteIfc(path, d));
+  EXPECT_FALSE(WriteIfc(path, d, error));
   std::string bytes;
   ASSERT_TRUE(ReadFileContent(path, bytes));
   EXPECT_EQ(bytes, "good");

@@ -108,7 +108,8 @@ TEST_F(ReportOfBeam, HtmlPageIsWindows1250AndSurvivesTheRoundTrip) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kv_report_html_round_trip";
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "izvjestaj.html").string();
-  w.SaveToFile(path);
+  std::string error;
+  ASSERT_TRUE(w.SaveToFile(path, error)) << error;
   std::string bytes;
   ASSERT_TRUE(ReadFileContent(path, bytes));
   std::filesystem::remove_all(folder);

@@ -150,7 +150,8 @@ TEST_F(HtmlSave, WritesWindows1250LinesWithCrLf) {
   THtmlWriter w;
   w.Paragraph("Građevina: čćšžđ {deg}");
   const std::string path = (folder_ / "izvjestaj.html").string();
-  w.SaveToFile(path);
+  std::string error;
+  ASSERT_TRUE(w.SaveToFile(path, error)) << error;
   EXPECT_EQ(w.Lines.back(), "</body></html>");
   std::string bytes;
   ASSERT_TRUE(ReadFileContent(path, bytes));
@@ -163,21 +164,18 @@ TEST_F(HtmlSave, WritesWindows1250LinesWithCrLf) {
             std::string::npos);
 }
 
-TEST_F(HtmlSave, FailureThrowsAndKeepsLines) {
+TEST_F(HtmlSave, FailureKeepsLinesAndSaysWhy) {
   THtmlWriter w;
   w.Paragraph("tekst");
   const Lines before = w.Lines;
   const std::string missing = (folder_ / "nema" / "izvjestaj.html").string();
-  try {
-    w.SaveToFile(missing);
-    FAIL() << "no error for a missing folder";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("nije spremljena"), std::string::npos) << e.what();
-  }
+  std::string error;
+  EXPECT_FALSE(w.SaveToFile(missing, error));
+  EXPECT_NE(error.find("nije spremljena"), std::string::npos) << error;
   EXPECT_EQ(w.Lines, before);
   // The same writer still saves a complete page elsewhere, closed once.
   const std::string good = (folder_ / "izvjestaj.html").string();
-  w.SaveToFile(good);
+  ASSERT_TRUE(w.SaveToFile(good, error)) << error;
   std::string bytes;
   ASSERT_TRUE(ReadFileContent(good, bytes));
   EXPECT_EQ(bytes.size() - bytes.rfind("<p>tekst</p>"),

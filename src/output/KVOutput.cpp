@@ -1,0 +1,93 @@
+// The file writers of one project and the file names made from user text.
+
+#include "output/KVOutput.h"
+
+#include <filesystem>
+
+#include "exchange/KVDxf.h"
+#include "exchange/KVIfc.h"
+#include "platform/CodePage.h"
+#include "platform/SafeFile.h"
+#include "ui/KVCanvas.h"
+
+namespace kv {
+
+namespace {
+
+// Sizes of the report pictures in pixels: larger drawings get more pixels so that
+// their texts stay legible; the logo is a fixed banner.
+constexpr int kLogoWidth = 900, kLogoHeight = 150;
+constexpr int kGeometryWidth = 2000;
+constexpr int kStmWidth = 2400;
+constexpr int kReinforcementWidth = 3200;
+
+bool IsUnsafeInFileName(char32_t Ch) {
+  return Ch < 32 || Ch == 127 || (Ch >= 0x80 && Ch < 0xA0) || Ch == U'/' || Ch == U'\\' || Ch == U':' ||
+         Ch == U'*' || Ch == U'?' || Ch == U'"' || Ch == U'<' || Ch == U'>' || Ch == U'|' || Ch == 0xFFFD;
+}
+
+std::string JoinPath(const std::string& Folder, const std::string& Name) {
+  return (std::filesystem::path(Folder) / Name).string();
+}
+
+}  // namespace
+
+std::string SafeFileStem(std::string_view Text) {
+  std::u32string chars = Utf8ToCodePoints(Text);
+  if (chars.size() > kMaxStemLength) chars.resize(kMaxStemLength);
+  for (char32_t& ch : chars)
+    if (IsUnsafeInFileName(ch)) ch = U'_';
+  // A leading dot hides the file, and "." or ".." would name a folder.
+  if (!chars.empty() && chars.front() == U'.') chars.front() = U'_';
+  return chars.empty() ? std::string("projekt") : CodePointsToUtf8(chars);
+}
+
+std::string ElementFileStem(std::string_view Element) {
+  std::string stem(Element);
+  for (char& ch : stem)
+    if (ch == ' ') ch = '_';
+  return SafeFileStem(stem);
+}
+
+TReportImages ReportPicturePaths(const std::string& Folder, const std::string& Stem, TPictureFormat Format) {
+  const std::string ext = Format == TPictureFormat::Png ? ".png" : ".bmp";
+  return {JoinPath(Folder, Stem + "_logo" + ext), JoinPath(Folder, Stem + "_geometrija" + ext),
+          JoinPath(Folder, Stem + "_stm" + ext), JoinPath(Folder, Stem + "_armatura" + ext)};
+}
+
+bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
+                         std::string& Error) {
+  const auto save = [&](const QImage& picture, const std::string& path) {
+    return Format == TPictureFormat::Png ? SavePngFile(picture, path, Error)
+                                         : SaveBitmapFile(picture, path, Error);
+  };
+  return save(RenderLogoBitmap(kLogoWidth, kLogoHeight, true), Paths.Logo) &&
+         save(RenderDrawingBitmap(*Results.GeometryDrawing, kGeometryWidth), Paths.Geometry) &&
+         save(RenderDrawingBitmap(*Results.StmDrawing, kStmWidth), Paths.StmModel) &&
+         save(RenderDrawingBitmap(*Results.ReinforcementDrawing, kReinforcementWidth), Paths.Reinforcement);
+}
+
+bool WriteTextReport(const TCalcResults& Results, const std::string& Path, std::string& Error) {
+  std::string text;
+  for (const std::string& line : Results.ReportLines)
+    text += line + "\n";
+  return ReplaceFileContent(Path, text, Error);
+}
+
+bool WriteHtmlReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
+                     std::string& Error) {
+  THtmlWriter writer;
+  WriteCalculationReport(writer, *Results.Model, *Results.Design, Images);
+  return writer.SaveToFile(Path, Error);
+}
+
+bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error) {
+  return WriteDxf(Path, {Results.ReinforcementDrawing.get(), Results.StmDrawing.get()},
+                  {0, StackedBelowOffset(*Results.ReinforcementDrawing, *Results.StmDrawing)}, Error);
+}
+
+bool WriteIfcModel(const TCalcResults& Results, const std::string& Path, std::string& Error) {
+  return WriteIfc(Path, *Results.Design, Error);
+}
+
+}  // namespace kv
