@@ -81,14 +81,17 @@ int main(int argc, char** argv) {
                              (Job.Source.empty() ? std::string("zadani nosač") : Job.Source);
     TKVInput Input;
     TMethod Method = TMethod::Optimisation;
-    if (Job.Source.empty())
+    std::string Error;
+    if (Job.Source.empty()) {
       SetInputDefaults(Input);
-    else
-      ReadProjectFile(Job.Source, Input, Method);
+    } else if (!ReadProjectFile(Job.Source, Input, Method, Error)) {
+      std::fprintf(stderr, "%s: %s\n", Head.c_str(), Error.c_str());
+      ExitCode = std::max(ExitCode, kExitNotWritten);
+      continue;
+    }
     if (!MethodName.empty()) Method = MethodName == "lp" ? TMethod::Optimisation : TMethod::Stiffness;
 
     TCalcResults Results;
-    std::string Error;
     if (!RunCalculation(Input, Method, Results, Error)) {
       std::fprintf(stderr, "%s: %s %s\n", Head.c_str(), kCalcImpossible, Error.c_str());
       ExitCode = std::max(ExitCode, kExitInvalidInput);

@@ -40,6 +40,23 @@ const std::array<TNumberKey, 2> kMaterialKeys = {{
 }};
 
 template <std::size_t N>
+bool HasAnyKey(const TProfileFile& Profile, const std::array<TNumberKey, N>& Keys) {
+  for (const TNumberKey& k : Keys)
+    if (Profile.HasKey(k.Section, k.Key)) return true;
+  return false;
+}
+
+// Whether the profile holds at least one key of a project.
+bool HasProjectKey(const TProfileFile& Profile) {
+  for (const auto& [section, key] :
+       {std::pair{"Projekt", "Naziv"}, std::pair{"Projekt", "Element"}, std::pair{"Otvor", "Postoji"},
+        std::pair{"Materijal", "Beton"}, std::pair{"Metoda", "STM"}})
+    if (Profile.HasKey(section, key)) return true;
+  return HasAnyKey(Profile, kGeometryKeys) || HasAnyKey(Profile, kOpeningAndLoadKeys) ||
+         HasAnyKey(Profile, kMaterialKeys);
+}
+
+template <std::size_t N>
 void WriteNumbers(TProfileFile& Profile, const TKVInput& Input, const std::array<TNumberKey, N>& Keys) {
   for (const TNumberKey& K : Keys)
     Profile.WriteString(K.Section, K.Key, FloatToTextPoint(Input.*K.Field, K.Decimals));
@@ -80,16 +97,25 @@ void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method) 
 }
 
 bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error) {
+  // Keys of other programs in an existing file stay; a file that cannot be read is
+  // written anew.
   TProfileFile Profile;
-  Profile.Load(Path);
+  std::string ignored;
+  Profile.Load(Path, ignored);
   WriteProject(Profile, Input, Method);
   return Profile.Save(Path, Error);
 }
 
-void ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method) {
-  TProfileFile Profile;
-  Profile.Load(Path);
-  ReadProject(Profile, Input, Method);
+bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error) {
+  TProfileFile profile;
+  const bool loaded = profile.Load(Path, Error);
+  ReadProject(profile, Input, Method);
+  if (!loaded) return false;
+  if (!HasProjectKey(profile)) {
+    Error = "Datoteka " + Path + " nije projekt programa Korvan STM (nema nijednog podatka projekta).";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kv

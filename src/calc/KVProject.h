@@ -1,6 +1,7 @@
 // Project files (.kvs): the input record in millimetres and kN/m and the analysis
 // method, as a profile file of sections and keys in Windows-1250. Results are never
-// stored; reading is tolerant and never fails.
+// stored. Reading is tolerant of missing and garbled keys, but a file that is no
+// project at all is reported.
 #pragma once
 
 #include <string>
@@ -22,7 +23,9 @@ void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method);
 // The project file on disk: WriteProject over the existing file (if any), saved in one
 // replace; false with a Croatian Error, the old file then stays as it was.
 bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error);
-// A missing or unreadable file gives the defaults.
-void ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method);
+// ReadProject of the file on disk. False with a Croatian Error, Input and Method then
+// at their defaults, when the file cannot be read at all: missing, unreadable, a
+// folder, not text (UTF-16, binary), or without a single key of a project.
+bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error);
 
 }  // namespace kv

@@ -38,18 +38,24 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
 
 }  // namespace
 
-bool TProfileFile::Load(const std::string& path) {
+bool TProfileFile::Load(const std::string& path, std::string& error) {
   Lines.clear();
   std::string bytes;
-  if (!ReadFileContent(path, bytes)) return false;
-  std::string text = Cp1250ToUtf8(bytes);
+  if (!ReadFileContent(path, bytes, error)) return false;
+  if (bytes.find('\0') != std::string::npos) {
+    error = "Datoteka " + path + " nije tekst u kodnoj stranici Windows-1250 (UTF-16 ili binarna datoteka).";
+    return false;
+  }
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  const std::string text =
+      bytes.rfind(kUtf8Mark, 0) == 0 ? bytes.substr(kUtf8Mark.size()) : Cp1250ToUtf8(bytes);
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    Lines.push_back(line);
+    Lines.push_back(text.substr(start, end - start));
+    // CR LF is one line end; CR or LF alone each end a line.
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
     start = end + 1;
   }
   return true;
@@ -112,7 +118,11 @@ bool TProfileFile::ReadBool(const std::string& section, const std::string& key, 
 }
 
 void TProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  const std::string line = key + "=" + value;
+  // A line break inside a value would start a line of its own, which could read back
+  // as another key or section: every control character is written as a blank.
+  std::string line = key + "=" + value;
+  for (char& ch : line)
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
   int h = FindSection(section);
   if (h < 0) {
     Lines.push_back("[" + section + "]");

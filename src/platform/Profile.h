@@ -1,7 +1,8 @@
 // Profile (INI) files with the Windows semantics the project file relies on:
 // "[Section]" and "Key=Value" lines, names compared without regard to case, values
 // trimmed and stripped of one pair of enclosing quotes, writes that replace a key in
-// place or add it at the end of its section, and Windows-1250 text on disk.
+// place or add it at the end of its section, and Windows-1250 text on disk (read as
+// UTF-8 after a UTF-8 byte-order mark; lines may end in CR LF, LF or CR alone).
 #pragma once
 
 #include <string>
@@ -11,8 +12,9 @@ namespace kv {
 
 class TProfileFile {
  public:
-  // Reads the file; a missing or unreadable file leaves the profile empty (false).
-  bool Load(const std::string& path);
+  // Reads the file. A file that cannot be read, or is no text (NUL bytes: UTF-16 or
+  // binary), leaves the profile empty: false with a Croatian error.
+  bool Load(const std::string& path, std::string& error);
   // Writes the whole profile (CR LF lines, Windows-1250) in one replace; false with
   // a Croatian message when it cannot be saved, the old file then stays untouched.
   bool Save(const std::string& path, std::string& error) const;
@@ -23,6 +25,7 @@ class TProfileFile {
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
   bool HasKey(const std::string& section, const std::string& key) const;
 
+  // Control characters of the key or value are written as blanks.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);

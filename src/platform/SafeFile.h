@@ -1,5 +1,7 @@
-// Replacing a file only once its new content is complete: the bytes go to a
-// temporary file in the target's folder, which is then renamed over the target.
+// Replacing a file only once its new content is complete, and reading a whole file.
+// The new bytes go to a temporary file in the target's folder that is renamed over
+// the target: on Linux an unnamed one, so a crash leaves nothing behind; elsewhere
+// a fixed hidden name per target that the next write reuses. POSIX systems only.
 #pragma once
 
 #include <string>
@@ -7,11 +9,14 @@
 
 namespace kv {
 
-// Writes `bytes` to `path`. On failure returns false with a Croatian `error`
-// and leaves any existing file at `path` untouched.
-bool ReplaceFileContent(const std::string& path, std::string_view bytes, std::string& error);
+// Writes Bytes to Path. A symbolic link keeps pointing where it did: the file it
+// points to is replaced. A replaced file keeps its permission bits; a new one gets
+// the usual ones (0666 less the umask). On failure returns false with a Croatian
+// Error and leaves any existing file at Path untouched.
+bool ReplaceFileContent(const std::string& Path, std::string_view Bytes, std::string& Error);
 
-// The whole content of a file; false when it cannot be read.
-bool ReadFileContent(const std::string& path, std::string& bytes);
+// The whole content of a file; false with a Croatian Error when it cannot be read
+// (missing, no permission, a folder).
+bool ReadFileContent(const std::string& Path, std::string& Bytes, std::string& Error);
 
 }  // namespace kv

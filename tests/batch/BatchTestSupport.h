@@ -21,8 +21,8 @@ struct TBatchRun {
 };
 
 inline std::string Slurp(const std::filesystem::path& Path) {
-  std::string Bytes;
-  ReadFileContent(Path.string(), Bytes);
+  std::string Bytes, Error;
+  ReadFileContent(Path.string(), Bytes, Error);
   return Bytes;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,14 +92,14 @@ TEST_F(ProjectFile, SaveAndOpenKeepOneDecimalOfLengthsAndThreeOfLoads) {
   ASSERT_TRUE(WriteProjectFile(PathOf("p.kvs"), In, TMethod::Stiffness, Error)) << Error;
 
   std::string Bytes;
-  ASSERT_TRUE(ReadFileContent(PathOf("p.kvs"), Bytes));
+  ASSERT_TRUE(ReadFileContent(PathOf("p.kvs"), Bytes, Error)) << Error;
   EXPECT_NE(Bytes.find("Naziv=Zgrada \xC8"
                        "akovec\r\n"),
             std::string::npos);  // Windows-1250 on disk
 
   TKVInput Out;
   TMethod Method = TMethod::Stiffness;
-  ReadProjectFile(PathOf("p.kvs"), Out, Method);
+  ASSERT_TRUE(ReadProjectFile(PathOf("p.kvs"), Out, Method, Error)) << Error;
   EXPECT_EQ(Method, TMethod::Stiffness);
   EXPECT_EQ(Out.Project, In.Project);
   EXPECT_EQ(Out.Element, In.Element);
@@ -132,13 +134,15 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
       {"class out of range", "[Materijal]\r\nBeton=9\r\n", 7000, true, 9, TMethod::Optimisation},
       {"stiffness", "[Metoda]\r\nSTM=1\r\n", 7000, true, 2, TMethod::Stiffness},
       {"unknown method", "[Metoda]\r\nSTM=7\r\n", 7000, true, 2, TMethod::Optimisation},
-      {"not a profile", "\x01\x02 binary \xFF\r\n=== \r\n[", 7000, true, 2, TMethod::Optimisation},
+      {"UTF-8 mark", "\xEF\xBB\xBF[Geometrija]\r\nL=12000\r\n", 12000, true, 2, TMethod::Optimisation},
+      {"CR alone", "[Geometrija]\rL=12000\r[Otvor]\rPostoji=0\r", 12000, false, 2, TMethod::Optimisation},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     TKVInput In;
     TMethod Method = TMethod::Stiffness;
-    ReadProjectFile(WriteRaw("t.kvs", C.Content), In, Method);
+    std::string Error;
+    EXPECT_TRUE(ReadProjectFile(WriteRaw("t.kvs", C.Content), In, Method, Error)) << Error;
     EXPECT_DOUBLE_EQ(In.L, C.L);
     EXPECT_EQ(In.HasOpening, C.HasOpening);
     EXPECT_EQ(In.ConcreteClass, C.ConcreteClass);
@@ -146,11 +150,46 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
     EXPECT_DOUBLE_EQ(In.H, 3000);
     EXPECT_EQ(In.Element, "Zidni nosač ZN-1");
   }
-  TKVInput In;
-  TMethod Method = TMethod::Stiffness;
-  ReadProjectFile(PathOf("missing.kvs"), In, Method);
-  EXPECT_DOUBLE_EQ(In.L, 7000);
-  EXPECT_EQ(Method, TMethod::Optimisation);
+}
+
+// Files that hold no project at all are reported, naming the file, and give the defaults.
+TEST_F(ProjectFile, FileThatIsNoProjectIsAnError) {
+  WriteRaw("prazna.kvs", "");
+  WriteRaw("utf16.kvs", std::string("\xFF\xFE[\0G\0e\0o\0]\0\r\0\n\0L\0=\0\x31\0\x32\0", 22));
+  WriteRaw("tudja.kvs", "[Korisnik]\r\nIme=Ana\r\n");
+  WriteRaw("smece.kvs", "\x01\x02 binary \xFF\r\n=== \r\n[");
+  WriteRaw("zatvorena.kvs", "[Geometrija]\r\nL=12000\r\n");
+  std::filesystem::permissions(PathOf("zatvorena.kvs"), std::filesystem::perms::none);
+  std::filesystem::create_directories(PathOf("mapa.kvs"));
+  const bool root = ::geteuid() == 0;  // root reads a file without permissions
+  for (const char* Name :
+       {"nema.kvs", "prazna.kvs", "utf16.kvs", "tudja.kvs", "smece.kvs", "mapa.kvs", "zatvorena.kvs"}) {
+    if (root && std::string(Name) == "zatvorena.kvs") continue;
+    SCOPED_TRACE(Name);
+    TKVInput In;
+    In.L = 1;
+    TMethod Method = TMethod::Stiffness;
+    std::string Error;
+    EXPECT_FALSE(ReadProjectFile(PathOf(Name), In, Method, Error));
+    EXPECT_NE(Error.find(PathOf(Name)), std::string::npos) << Error;
+    EXPECT_DOUBLE_EQ(In.L, 7000);
+    EXPECT_EQ(Method, TMethod::Optimisation);
+  }
+}
+
+// A line break in a text must not start a line of its own that reads back as a key.
+TEST_F(ProjectFile, ControlCharactersInTextsAreWrittenAsBlanks) {
+  TKVInput In = Defaults();
+  In.Element = "ZN-1\r\n[Geometrija]\r\nL=20000";
+  In.Project = "a\tb\x7F";
+  std::string Error;
+  ASSERT_TRUE(WriteProjectFile(PathOf("p.kvs"), In, TMethod::Optimisation, Error)) << Error;
+  TKVInput Out;
+  TMethod Method;
+  ASSERT_TRUE(ReadProjectFile(PathOf("p.kvs"), Out, Method, Error)) << Error;
+  EXPECT_DOUBLE_EQ(Out.L, 7000);
+  EXPECT_EQ(Out.Element, "ZN-1  [Geometrija]  L=20000");
+  EXPECT_EQ(Out.Project, "a b");
 }
 
 TEST_F(ProjectFile, SavingKeepsForeignKeysAndNeverHalfWrites) {
@@ -158,7 +197,7 @@ TEST_F(ProjectFile, SavingKeepsForeignKeysAndNeverHalfWrites) {
   std::string Error;
   ASSERT_TRUE(WriteProjectFile(Path, Defaults(), TMethod::Optimisation, Error)) << Error;
   TProfileFile Profile;
-  ASSERT_TRUE(Profile.Load(Path));
+  ASSERT_TRUE(Profile.Load(Path, Error)) << Error;
   EXPECT_EQ(Profile.ReadString("Korisnik", "Ime", ""), "Ana");
   EXPECT_EQ(Profile.ReadString("Geometrija", "Stari", ""), "1");
   EXPECT_EQ(Profile.ReadString("Geometrija", "L", ""), "7000.0");

@@ -83,7 +83,7 @@ inline void ExpectGolden(const std::string& Name, const std::string& Dump) {
     ASSERT_TRUE(ReplaceFileContent(Path, Dump, Error)) << Error;
     return;
   }
-  ASSERT_TRUE(ReadFileContent(Path, Expected)) << Path;
+  ASSERT_TRUE(ReadFileContent(Path, Expected, Error)) << Error;
   if (Expected == Dump) return;
   std::size_t Line = 1, i = 0;
   while (i < std::min(Expected.size(), Dump.size()) && Expected[i] == Dump[i])

@@ -436,7 +436,7 @@ TEST_F(DxfFile, WritesTheContentAndReplacesAnExistingFile) {
   ASSERT_TRUE(ReplaceFileContent(path, "old", error));
   ASSERT_TRUE(WriteDxf(path, {&drawing_}, {0}, error)) << error;
   std::string bytes;
-  ASSERT_TRUE(ReadFileContent(path, bytes));
+  ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
   EXPECT_EQ(bytes, DxfContent({&drawing_}, {0}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1)
       << "no temporary file is left";
@@ -453,7 +453,7 @@ TEST_F(DxfFile, MissingFolderOrReadOnlyFileFailsAndLeavesTheFile) {
   ::chmod(path.c_str(), 0444);
   EXPECT_FALSE(WriteDxf(path, {&drawing_}, {0}, error));
   std::string bytes;
-  ASSERT_TRUE(ReadFileContent(path, bytes));
+  ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
   EXPECT_EQ(bytes, "good");
 
   EXPECT_FALSE(WriteDxf(folder_.string(), {&drawing_}, {0}, error)) << "a folder is not a file";

@@ -478,7 +478,7 @@ TEST_F(IfcFile, WritesTheFileAndLeavesNoTemporaryFile) {
   std::string error;
   ASSERT_TRUE(WriteIfc(path, d, error)) << error;
   std::string bytes;
-  ASSERT_TRUE(ReadFileContent(path, bytes));
+  ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
   EXPECT_EQ(MaskGuids(bytes), MaskGuids(IfcContent(path, d, kSeed)));
   EXPECT_TRUE(ReadStep(bytes).Errors.empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
@@ -496,7 +496,7 @@ TEST_F(IfcFile, MissingFolderOrReadOnlyFileFailsAndLeavesTheFile) {
   ::chmod(path.c_str(), 0444);
   EXPECT_FALSE(WriteIfc(path, d, error));
   std::string bytes;
-  ASSERT_TRUE(ReadFileContent(path, bytes));
+  ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
   EXPECT_EQ(bytes, "good");
 }
 

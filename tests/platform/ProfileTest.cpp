@@ -42,15 +42,15 @@ TEST(Profile, SavesWindows1250AndLoadsBack) {
   p.WriteString("Projekt", "Naziv", "Stambeno-poslovna građevina");
   std::string err, bytes;
   ASSERT_TRUE(p.Save(path, err)) << err;
-  ASSERT_TRUE(ReadFileContent(path, bytes));
+  ASSERT_TRUE(ReadFileContent(path, bytes, err)) << err;
   EXPECT_EQ(bytes,
             "[Projekt]\r\nNaziv=Stambeno-poslovna gra\xF0"
             "evina\r\n");
   TProfileFile q;
-  ASSERT_TRUE(q.Load(path));
+  ASSERT_TRUE(q.Load(path, err)) << err;
   EXPECT_EQ(q.ReadString("projekt", "naziv", ""), "Stambeno-poslovna građevina");
   std::filesystem::remove(path);
-  EXPECT_FALSE(q.Load(path));
+  EXPECT_FALSE(q.Load(path, err));
   EXPECT_TRUE(q.Lines.empty());
 }
 

@@ -69,7 +69,7 @@ TEST(System, OpenerGetsTheAbsolutePathAsOneArgument) {
   std::string args;
   for (int i = 0; i < 200 && !(fs::exists(record) && fs::file_size(record) > 0); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(ReadFileContent(record.string(), args));
+  ASSERT_TRUE(ReadFileContent(record.string(), args, error)) << error;
   EXPECT_EQ(args, (dir / "-x $(touch pwned) ;a b.htm").string() + "\n");
   EXPECT_FALSE(fs::exists(dir / "pwned"));
   fs::remove_all(dir);

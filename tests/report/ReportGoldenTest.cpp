@@ -83,8 +83,8 @@ class ReportOfBeam : public ::testing::Test {
 TEST_F(ReportOfBeam, TextMatchesGoldenFile) {
   for (const TBeamCase& c : kBeams) {
     const std::string text = ReportText(DesignedBeam(c));
-    std::string golden;
-    EXPECT_TRUE(ReadFileContent(std::string(KV_REPORT_GOLDEN_DIR) + "/" + c.file, golden)) << c.file;
+    std::string golden, error;
+    EXPECT_TRUE(ReadFileContent(std::string(KV_REPORT_GOLDEN_DIR) + "/" + c.file, golden, error)) << error;
     if (text != golden) {
       std::ofstream(std::string(c.file) + ".actual", std::ios::binary) << text;
       ADD_FAILURE() << c.file << " differs; new text in " << std::filesystem::current_path().string() << "/"
@@ -111,7 +111,7 @@ TEST_F(ReportOfBeam, HtmlPageIsWindows1250AndSurvivesTheRoundTrip) {
   std::string error;
   ASSERT_TRUE(w.SaveToFile(path, error)) << error;
   std::string bytes;
-  ASSERT_TRUE(ReadFileContent(path, bytes));
+  ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
   std::filesystem::remove_all(folder);
 
   // Bytes the code page leaves undefined never appear, and converting back gives every

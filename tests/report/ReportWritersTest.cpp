@@ -154,7 +154,7 @@ TEST_F(HtmlSave, WritesWindows1250LinesWithCrLf) {
   ASSERT_TRUE(w.SaveToFile(path, error)) << error;
   EXPECT_EQ(w.Lines.back(), "</body></html>");
   std::string bytes;
-  ASSERT_TRUE(ReadFileContent(path, bytes));
+  ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
   std::string expected;
   for (const std::string& line : w.Lines)
     expected += line + "\r\n";
@@ -177,7 +177,7 @@ TEST_F(HtmlSave, FailureKeepsLinesAndSaysWhy) {
   const std::string good = (folder_ / "izvjestaj.html").string();
   ASSERT_TRUE(w.SaveToFile(good, error)) << error;
   std::string bytes;
-  ASSERT_TRUE(ReadFileContent(good, bytes));
+  ASSERT_TRUE(ReadFileContent(good, bytes, error)) << error;
   EXPECT_EQ(bytes.size() - bytes.rfind("<p>tekst</p>"),
             std::string("<p>tekst</p>\r\n</body></html>\r\n").size());
 }

@@ -263,7 +263,7 @@ TEST(Canvas, BitmapFilesAre24BitBmp) {
   std::string Error;
   ASSERT_TRUE(SaveBitmapFile(Logo, Path, Error)) << Error;
   std::string Bytes;
-  ASSERT_TRUE(ReadFileContent(Path, Bytes));
+  ASSERT_TRUE(ReadFileContent(Path, Bytes, Error)) << Error;
   ASSERT_EQ(Bytes.size(), 54u + 904u * 60u);
   EXPECT_EQ(Bytes.substr(0, 2), "BM");
   EXPECT_EQ(static_cast<unsigned char>(Bytes[28]), 24);  // bits per pixel
