@@ -115,10 +115,13 @@ class TTrussModel {
   void SetStiffness(bool Initial);
   bool SolveStiffness();
 
-  // The whole analysis; false with ErrorText for an invalid input or a singular matrix.
+  // The whole analysis; false with ErrorText for an invalid input, a singular matrix
+  // or results that are not finite numbers.
   bool Solve();
   void ComputeReactions();
   void ComputeStresses();
+  // Whether every force, reaction, the equilibrium error and every utilisation is finite.
+  bool ResultsFinite() const;
 
   // Result queries.
   double MaxTieForce(int Group, int& Member) const;

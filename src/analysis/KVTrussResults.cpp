@@ -48,7 +48,23 @@ bool TTrussModel::Solve() {
   }
   ComputeReactions();
   ComputeStresses();
+  // Whatever the input, a force that overflowed must never reach a report as a design.
+  if (!ResultsFinite()) {
+    ErrorText = "Proračun nije dao konačne sile - provjerite ulazne podatke.";
+    return false;
+  }
   return true;
+}
+
+bool TTrussModel::ResultsFinite() const {
+  using std::isfinite;
+  for (const TTrussMember& m : Members)
+    if (!isfinite(m.Force) || !isfinite(m.Stress) || !isfinite(m.Utilisation)) return false;
+  for (const TTrussNode& n : Nodes)
+    if (!isfinite(n.Rx) || !isfinite(n.Ry)) return false;
+  return isfinite(ReactionLeft) && isfinite(ReactionRight) && isfinite(EquilibriumError) &&
+         isfinite(BearingUtilLeft) && isfinite(BearingUtilRight) && isfinite(TopNodeUtil) &&
+         isfinite(MaxStrutUtil);
 }
 
 void TTrussModel::ComputeReactions() {

@@ -30,6 +30,30 @@ void SetInputDefaults(TKVInput& Input) {
   Input.Cover = 30;
 }
 
+namespace {
+
+// Bounds are inclusive, and a decimal input at a limit often lands a hair beyond it in
+// binary (100.7 + 548.7 + 200.6 is not exactly 850.0): this much is allowed in the
+// input's favour. A value really beyond a limit is off by far more.
+constexpr double kBoundTol = 1e-6;  // mm, and the same for loads and factors
+
+// Lo <= Value <= Hi up to the tolerance; false for a value that is not a number.
+bool Within(double Value, double Lo, double Hi) {
+  return Value >= Lo - kBoundTol && Value <= Hi + kBoundTol;
+}
+bool AtLeast(double Value, double Lo) {
+  return Value >= Lo - kBoundTol;
+}
+bool AtMost(double Value, double Hi) {
+  return Value <= Hi + kBoundTol;
+}
+
+// Highest characteristic line load accepted, kN/m: far above any wall beam, low
+// enough that no force or stress of the analysis can overflow.
+constexpr double kMaxLineLoad = 10000;
+
+}  // namespace
+
 bool ValidateInput(const TKVInput& in, std::string& Message) {
   Message.clear();
   // Each rule is written as "passes when", so a NaN operand fails it.
@@ -38,24 +62,29 @@ bool ValidateInput(const TKVInput& in, std::string& Message) {
     const char* message;
   };
   const bool op = in.HasOpening;
+  const bool loadsOk = Within(in.gkTop, 0, kMaxLineLoad) && Within(in.qkTop, 0, kMaxLineLoad) &&
+                       Within(in.gkBottom, 0, kMaxLineLoad) && Within(in.qkBottom, 0, kMaxLineLoad);
   const Rule rules[] = {
-      {1000 <= in.L && in.L <= 40000, "Duljina nosača mora biti 100 - 4000 cm."},
-      {500 <= in.H && in.H <= 15000, "Visina nosača mora biti 50 - 1500 cm."},
-      {120 <= in.b && in.b <= 1000, "Debljina nosača mora biti 12 - 100 cm."},
-      {100 <= in.a && in.a <= 0.25 * in.L, "Duljina oslonca mora biti 10 cm - L/4."},
-      {15 <= in.Cover && in.Cover <= 80, "Zaštitni sloj mora biti 1,5 - 8 cm."},
-      {!op || (in.OpW >= 200 && in.OpH >= 200), "Otvor mora biti najmanje 20 x 20 cm."},
-      {!op || in.OpX >= in.a + 150,
+      {Within(in.L, 1000, 40000), "Duljina nosača mora biti 100 - 4000 cm."},
+      {Within(in.H, 500, 15000), "Visina nosača mora biti 50 - 1500 cm."},
+      {Within(in.b, 120, 1000), "Debljina nosača mora biti 12 - 100 cm."},
+      {Within(in.a, 100, 0.25 * in.L), "Duljina oslonca mora biti 10 cm - L/4."},
+      {Within(in.Cover, 15, 80), "Zaštitni sloj mora biti 1,5 - 8 cm."},
+      {!op || (AtLeast(in.OpW, 200) && AtLeast(in.OpH, 200)), "Otvor mora biti najmanje 20 x 20 cm."},
+      {!op || AtLeast(in.OpX, in.a + 150),
        "Otvor ne smije biti iznad lijevog oslonca (razmak od oslonca najmanje 15 cm)."},
-      {!op || in.OpX + in.OpW <= in.L - in.a - 150,
+      {!op || AtMost(in.OpX + in.OpW, in.L - in.a - 150),
        "Otvor ne smije biti iznad desnog oslonca (razmak od oslonca najmanje 15 cm)."},
-      {!op || in.OpY >= 250, "Ispod otvora mora ostati barem 25 cm betona."},
-      {!op || in.OpY + in.OpH <= in.H - 300, "Iznad otvora mora ostati barem 30 cm betona."},
-      // alpha,cc <= 0 makes every concrete strength zero or negative; EN 1992-1-1 allows at most 1.0.
-      {in.AlphaCC > 0 && in.AlphaCC <= 1, "Koeficijent alfa,cc mora biti veći od 0 i najviše 1,0."},
+      {!op || AtLeast(in.OpY, 250), "Ispod otvora mora ostati barem 25 cm betona."},
+      {!op || AtMost(in.OpY + in.OpH, in.H - 300), "Iznad otvora mora ostati barem 30 cm betona."},
       // Both faces need room for the thinnest mesh and tie bars: 40 mm between the covers.
-      {in.b >= 2 * in.Cover + 40,
+      {AtLeast(in.b, 2 * in.Cover + 40),
        "Zaštitni sloj je prevelik za debljinu nosača (potrebno je b ≥ 2c + 4 cm)."},
+      {loadsOk, "Opterećenje mora biti 0 - 10000 kN/m."},
+      {Within(in.GammaG, 1, 2) && Within(in.GammaQ, 1, 2), "Faktori opterećenja moraju biti 1,0 - 2,0."},
+      // EN 1992-1-1 allows at most 1.0 and national annexes choose 0.8 to 1.0; a value
+      // below 0.5 is a slip that would leave the concrete almost without strength.
+      {Within(in.AlphaCC, 0.5, 1), "Koeficijent alfa,cc mora biti 0,5 - 1,0."},
   };
   for (const Rule& r : rules) {
     if (!r.passes) {

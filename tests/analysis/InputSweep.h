@@ -39,7 +39,7 @@ class TInputSweep {
     in.gkBottom = Draw(0, 100);
     in.qkBottom = Draw(0, 100);
     in.GammaG = Draw(1.0, 1.35);
-    in.GammaQ = Draw(0, 1.5);
+    in.GammaQ = Draw(1.0, 1.5);
     in.AlphaCC = Draw(0.8, 1.0);
     in.ConcreteClass = static_cast<int>(Draw(0, 6.999));
     return in;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "GlpkLP.h"
 #include "TestBeams.h"
@@ -254,6 +256,24 @@ TEST(TrussResults, NoCompressionMeansNoWorstStrut) {
   EXPECT_EQ(m.Members[3].Stress, 0);
   EXPECT_DOUBLE_EQ(m.TopLoadStress, 168.0 / 250);
   EXPECT_DOUBLE_EQ(m.TopNodeUtil, m.TopLoadStress / m.Material.SigRdCCC);
+}
+
+// The check that keeps an overflowed force from ever reaching a report as a design.
+TEST(TrussSolve, ResultsThatAreNotFiniteAreCaught) {
+  const TTrussModel solved = Solved(DefaultBeam());
+  EXPECT_TRUE(solved.ResultsFinite());
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::function<void(TTrussModel&)> spoil[] = {
+      [&](TTrussModel& m) { m.Members.back().Force = inf; },
+      [&](TTrussModel& m) { m.Nodes.front().Ry = -inf; },
+      [&](TTrussModel& m) { m.EquilibriumError = std::nan(""); },
+      [&](TTrussModel& m) { m.MaxStrutUtil = inf; },
+  };
+  for (const auto& s : spoil) {
+    TTrussModel m = solved;
+    s(m);
+    EXPECT_FALSE(m.ResultsFinite());
+  }
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ const char* kLeft = "Otvor ne smije biti iznad lijevog oslonca (razmak od oslonc
 const char* kRight = "Otvor ne smije biti iznad desnog oslonca (razmak od oslonca najmanje 15 cm).";
 const char* kBelow = "Ispod otvora mora ostati barem 25 cm betona.";
 const char* kAbove = "Iznad otvora mora ostati barem 30 cm betona.";
-const char* kAlpha = "Koeficijent alfa,cc mora biti veći od 0 i najviše 1,0.";
+const char* kAlpha = "Koeficijent alfa,cc mora biti 0,5 - 1,0.";
+const char* kLoad = "Opterećenje mora biti 0 - 10000 kN/m.";
+const char* kFactors = "Faktori opterećenja moraju biti 1,0 - 2,0.";
 const char* kTooThin = "Zaštitni sloj je prevelik za debljinu nosača (potrebno je b ≥ 2c + 4 cm).";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,9 +99,29 @@ INSTANTIATE_TEST_SUITE_P(
              nullptr},
         Case{"SeveralFailLengthFirst", [](TKVInput& i) { i.L = 500, i.b = 50; }, kLength},
         Case{"AlphaZero", [](TKVInput& i) { i.AlphaCC = 0; }, kAlpha},
+        Case{"AlphaTiny", [](TKVInput& i) { i.AlphaCC = 1e-310; }, kAlpha},
+        Case{"AlphaHalf", [](TKVInput& i) { i.AlphaCC = 0.5; }, nullptr},
         Case{"AlphaAboveOne", [](TKVInput& i) { i.AlphaCC = 1.01; }, kAlpha},
         Case{"AlphaNaN", [](TKVInput& i) { i.AlphaCC = kNaN; }, kAlpha},
         Case{"AlphaOneAndPointEight", [](TKVInput& i) { i.AlphaCC = 0.85; }, nullptr},
+        Case{"LoadsAtTheirLimits", [](TKVInput& i) { i.gkTop = 10000, i.qkBottom = 0; }, nullptr},
+        Case{"LoadHuge", [](TKVInput& i) { i.gkTop = 1e308; }, kLoad},
+        Case{"LoadNegative", [](TKVInput& i) { i.qkBottom = -1; }, kLoad},
+        Case{"LoadNaN", [](TKVInput& i) { i.qkTop = kNaN; }, kLoad},
+        Case{"FactorsAtTheirLimits", [](TKVInput& i) { i.GammaG = 1, i.GammaQ = 2; }, nullptr},
+        Case{"FactorBelowOne", [](TKVInput& i) { i.GammaQ = 0.9; }, kFactors},
+        Case{"FactorInfinite", [](TKVInput& i) { i.GammaG = HUGE_VAL; }, kFactors},
+        Case{"LoadBeforeFactorsBeforeAlpha", [](TKVInput& i) { i.gkTop = -1, i.GammaG = 0, i.AlphaCC = 0; },
+             kLoad},
+        // Decimal inputs exactly at a limit pass although binary sums miss it by a hair.
+        Case{"RightBearingDecimalLimit",
+             [](TKVInput& i) { i.L = 1000.0, i.a = 100.7, i.OpX = 548.7, i.OpW = 200.6; }, nullptr},
+        Case{"RightBearingHairBeyond",
+             [](TKVInput& i) { i.L = 1000.0, i.a = 100.7, i.OpX = 548.7, i.OpW = 200.6001; }, kRight},
+        Case{"AboveOpeningDecimalLimit", [](TKVInput& i) { i.H = 750.3, i.OpY = 250.3, i.OpH = 200.0; },
+             nullptr},
+        Case{"AboveOpeningHairBeyond", [](TKVInput& i) { i.H = 750.3, i.OpY = 250.3, i.OpH = 200.0001; },
+             kAbove},
         Case{"CoversOverlap", [](TKVInput& i) { i.b = 150, i.Cover = 80; }, kTooThin},
         Case{"CoversJustFit", [](TKVInput& i) { i.b = 200, i.Cover = 80; }, nullptr}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
