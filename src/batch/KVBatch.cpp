@@ -1,62 +1,120 @@
-// The files of one calculated project, written one after another into one folder.
+// The jobs of a batch run and the files of one calculated project.
 
 #include "batch/KVBatch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <stdexcept>
+#include <set>
 #include <system_error>
 
+#include "calc/KVProject.h"
 #include "output/KVOutput.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
 
-std::string FileStem(const std::string& Element) {
-  std::string Stem = Element;
-  std::replace(Stem.begin(), Stem.end(), ' ', '_');
-  return Stem;
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two stems that differ only in letter case name one file on the file systems of
+// Windows and macOS.
+std::string CaseFolded(const std::string& Stem) {
+  std::string folded = Stem;
+  for (char& ch : folded)
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return folded;
 }
 
-bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, bool Json,
-                       std::vector<std::string>& Written, std::string& Error) {
-  std::error_code Ec;
-  std::filesystem::create_directories(Dir, Ec);
-  if (!std::filesystem::is_directory(Dir, Ec)) {
-    Error = "Izlazna mapa se ne može stvoriti: " + Dir;
+}  // namespace
+
+std::vector<TBatchJob> PlanJobs(const std::vector<std::string>& Projects) {
+  std::vector<TBatchJob> jobs;
+  if (Projects.empty()) {
+    TKVInput defaults;
+    SetInputDefaults(defaults);
+    jobs.push_back({"", ElementFileStem(defaults.Element)});
+    return jobs;
+  }
+  std::set<std::string> taken;
+  for (const std::string& project : Projects) {
+    const std::string base = SafeFileStem(fs::path(project).stem().string());
+    std::string stem = base;
+    for (int n = 2; !taken.insert(CaseFolded(stem)).second; ++n)
+      stem = base + "_" + std::to_string(n);
+    jobs.push_back({project, stem});
+  }
+  return jobs;
+}
+
+bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, const std::string& Stem,
+                       bool Json, std::vector<std::string>& Written, std::vector<std::string>& Errors) {
+  std::error_code ec;
+  fs::create_directories(Dir, ec);
+  if (!fs::is_directory(Dir, ec)) {
+    Errors.push_back("Izlazna mapa se ne može stvoriti: " + Dir + ".");
     return false;
   }
-  const std::string Stem = (std::filesystem::path(Dir) / FileStem(Results.Model->Input.Element)).string();
+  const auto path = [&](const std::string& Ending) { return (fs::path(Dir) / (Stem + Ending)).string(); };
+  const auto record = [&](bool Ok, const std::string& Path, const std::string& Error) {
+    if (Ok)
+      Written.push_back(Path);
+    else
+      Errors.push_back(Error);
+  };
+  std::string error;
 
-  const std::string TextPath = Stem + "_proracun.txt";
-  if (!WriteTextReport(Results, TextPath, Error)) return false;
-  Written.push_back(TextPath);
+  const std::string textPath = path("_proracun.txt");
+  record(WriteTextReport(Results, textPath, error), textPath, error);
 
-  const TReportImages Images = ReportPicturePaths(Dir, "kv", TPictureFormat::Bitmap);
-  if (!WriteReportPictures(Results, Images, TPictureFormat::Bitmap, Error)) return false;
-  for (const std::string* Picture : {&Images.Logo, &Images.Geometry, &Images.StmModel, &Images.Reinforcement})
-    Written.push_back(*Picture);
-  const std::string HtmlPath = Stem + "_proracun.htm";
-  if (!WriteHtmlReport(Results, Images, HtmlPath, Error)) return false;
-  Written.push_back(HtmlPath);
+  const TReportImages images = ReportPicturePaths(Dir, Stem, TPictureFormat::Png);
+  const bool pictures = WriteReportPictures(Results, images, TPictureFormat::Png, error);
+  for (const std::string* picture : {&images.Logo, &images.Geometry, &images.StmModel, &images.Reinforcement})
+    if (pictures || fs::exists(*picture, ec)) Written.push_back(*picture);
+  if (!pictures) Errors.push_back(error);
 
-  const std::string DxfPath = Stem + "_armatura.dxf";
-  if (!WriteDrawingsDxf(Results, DxfPath, Error)) return false;
-  Written.push_back(DxfPath);
-
-  const std::string IfcPath = Stem + ".ifc";
-  if (!WriteIfcModel(Results, IfcPath, Error)) return false;
-  Written.push_back(IfcPath);
+  const std::string htmlPath = path("_proracun.htm");
+  record(WriteHtmlReport(Results, images, htmlPath, error), htmlPath, error);
+  const std::string dxfPath = path("_armatura.dxf");
+  record(WriteDrawingsDxf(Results, dxfPath, error), dxfPath, error);
+  const std::string ifcPath = path(".ifc");
+  record(WriteIfcModel(Results, ifcPath, error), ifcPath, error);
 
   if (Json) {
-    const std::string JsonPath = Stem + ".json";
     // Texts that are not UTF-8 are replaced rather than stopping the dump.
-    const std::string Dump =
+    const std::string dump =
         ResultsJson(Results).dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (!ReplaceFileContent(JsonPath, Dump, Error)) return false;
-    Written.push_back(JsonPath);
+    const std::string jsonPath = path(".json");
+    record(ReplaceFileContent(jsonPath, dump, error), jsonPath, error);
   }
-  return true;
+  return Errors.empty();
+}
+
+TJobOutcome RunJob(const TBatchJob& Job, const TBatchOptions& Options, const std::string& Head) {
+  TKVInput input;
+  TMethod method = TMethod::Optimisation;
+  std::string error;
+  if (Job.Source.empty()) {
+    SetInputDefaults(input);
+  } else if (!ReadProjectFile(Job.Source, input, method, error)) {
+    return {kExitFileError, Head + ": " + error};
+  }
+  if (Options.Method) method = *Options.Method;
+
+  TCalcResults results;
+  if (!RunCalculation(input, method, results, error))
+    return {kExitNotCalculated, Head + ": " + kCalcImpossible + " " + error};
+
+  std::vector<std::string> written, errors;
+  if (!WriteProjectFiles(results, Options.OutDir, Job.Stem, Options.Json, written, errors)) {
+    std::string line = Head + ": datoteke nisu spremljene:";
+    for (const std::string& e : errors)
+      line += " " + e;
+    return {kExitFileError, line};
+  }
+  return {kExitDone, Head + " -> " + Options.OutDir + " (" + std::to_string(written.size()) +
+                         " datoteka): " + results.StatusText};
 }
 
 }  // namespace kv

@@ -1,9 +1,11 @@
-// Headless batch run: the files of one calculated project (text and HTML reports
-// with their pictures, DXF, IFC and a JSON dump of the whole result) written into
-// an output folder, named from the element label.
+// Headless batch run: the projects of one run with the safe, distinct stems of their
+// files, and each project read, calculated and written into the output folder
+// (text and HTML reports with PNG pictures, DXF, IFC, optionally a JSON dump of the
+// whole result), ending in one line of outcome. Projects may run side by side.
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,17 +13,47 @@
 
 namespace kv {
 
-// The element label with every blank replaced by "_", the stem of every file name.
-std::string FileStem(const std::string& Element);
+// Exit codes of a run; the larger wins when projects end differently.
+constexpr int kExitDone = 0;           // every project calculated and written
+constexpr int kExitNotCalculated = 1;  // an input was invalid or could not be calculated
+constexpr int kExitFileError = 2;      // a file could not be read or written, or a usage error
+
+struct TBatchOptions {
+  std::string OutDir = "out";
+  std::optional<TMethod> Method;  // overrides the project's method when set
+  bool Json = false;
+};
+
+// One project of a run.
+struct TBatchJob {
+  std::string Source;  // the project file, or empty for the default beam
+  std::string Stem;    // of every file the project writes; safe and unique in the run
+};
+
+// The jobs of a run: the default beam when no project is given, else one per project
+// file. A project's stem is its file's base name (the default beam's is its element
+// label), made a safe file name; a stem taken earlier in the run (letter case not
+// counted) gets "_2", "_3", ...
+std::vector<TBatchJob> PlanJobs(const std::vector<std::string>& Projects);
+
+struct TJobOutcome {
+  int ExitCode = kExitDone;
+  std::string Line;  // for standard output when done, else for standard error
+};
+
+// Reads, calculates and writes one project; Head starts its line ("[2/5] beam.kvs").
+// Needs a Qt GUI application object for the pictures; safe to call from several
+// threads at once.
+TJobOutcome RunJob(const TBatchJob& Job, const TBatchOptions& Options, const std::string& Head);
+
+// Writes the files of a calculated project into Dir, creating it when needed: every
+// file is tried; Written gets the paths written, Errors a message (naming the file)
+// for each that was not. True when all were written.
+bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, const std::string& Stem,
+                       bool Json, std::vector<std::string>& Written, std::vector<std::string>& Errors);
 
 // The whole result keyed by the program's type and field names: Input, Material,
 // Model, Design and the Status line.
 nlohmann::json ResultsJson(const TCalcResults& Results);
-
-// Creates Dir when needed and writes the project's files into it, appending each
-// path written to Written. False with a Croatian Error at the first file that cannot
-// be written. Needs a GUI application object for the pictures.
-bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, bool Json,
-                       std::vector<std::string>& Written, std::string& Error);
 
 }  // namespace kv

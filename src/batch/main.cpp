@@ -1,46 +1,24 @@
 // korvan-stm-batch: the calculation without a window. Calculates the default beam or
-// each project file given, prints one progress line per project and writes the
-// reports, pictures and exchange files into the output folder.
-// Exit code: 0 all done, 1 a project could not be calculated, 2 files could not be
-// written (the larger wins when both happen).
+// each project file given, side by side up to --jobs at a time, writes each one's
+// reports, pictures and exchange files into the output folder and prints one line per
+// project, in the order given.
 #include <CLI/CLI.hpp>
 #include <QGuiApplication>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
-#include <filesystem>
-#include <set>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/KVBatch.h"
-#include "calc/KVProject.h"
+#include "platform/System.h"
 
 using namespace kv;
 
 namespace {
-
-constexpr int kExitInvalidInput = 1;
-constexpr int kExitNotWritten = 2;
-
-struct TJob {
-  std::string Source;  // the project file, or empty for the default beam
-  std::string Dir;     // where its files go
-};
-
-// One folder for a single project; with several, a subfolder per project file, so
-// that the report pictures of one project never replace those of another.
-std::vector<TJob> PlanJobs(const std::vector<std::string>& Projects, const std::string& OutDir) {
-  if (Projects.size() <= 1) return {{Projects.empty() ? std::string() : Projects.front(), OutDir}};
-  std::vector<TJob> Jobs;
-  std::set<std::string> Taken;
-  for (const std::string& P : Projects) {
-    const std::string Base = std::filesystem::path(P).stem().string();
-    std::string Name = Base;
-    for (int n = 2; !Taken.insert(Name).second; ++n)
-      Name = Base + "_" + std::to_string(n);
-    Jobs.push_back({P, (std::filesystem::path(OutDir) / Name).string()});
-  }
-  return Jobs;
-}
 
 // Qt's notes about the session (no runtime folder, no display) mean nothing to a
 // batch run; only its errors are passed on.
@@ -49,62 +27,93 @@ void QtMessages(QtMsgType Type, const QMessageLogContext&, const QString& Messag
     std::fprintf(stderr, "%s\n", Message.toLocal8Bit().constData());
 }
 
+void Print(const TJobOutcome& Outcome) {
+  std::FILE* stream = Outcome.ExitCode == kExitDone ? stdout : stderr;
+  std::fprintf(stream, "%s\n", Outcome.Line.c_str());
+  std::fflush(stream);
+}
+
+// Runs the jobs on up to Workers threads, each taking the next job as it comes free,
+// and prints every outcome as soon as all before it are printed.
+int RunJobs(const std::vector<TBatchJob>& Jobs, const TBatchOptions& Options, int Workers) {
+  std::vector<TJobOutcome> outcomes(Jobs.size());
+  std::vector<bool> finished(Jobs.size(), false);
+  std::mutex mutex;
+  std::condition_variable done;
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < Jobs.size();) {
+      const TBatchJob& job = Jobs[i];
+      const std::string head = "[" + std::to_string(i + 1) + "/" + std::to_string(Jobs.size()) + "] " +
+                               (job.Source.empty() ? std::string("zadani nosač") : job.Source);
+      TJobOutcome outcome = RunJob(job, Options, head);
+      std::lock_guard<std::mutex> lock(mutex);
+      outcomes[i] = std::move(outcome);
+      finished[i] = true;
+      done.notify_one();
+    }
+  };
+  // One worker is the calling thread, which then prints; several work beside it
+  // while it prints.
+  std::vector<std::thread> threads;
+  if (Workers <= 1) work();
+  for (int t = 0; Workers > 1 && t < Workers; ++t)
+    threads.emplace_back(work);
+
+  int exitCode = kExitDone;
+  for (std::size_t i = 0; i < Jobs.size(); ++i) {
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return finished[i]; });
+    const TJobOutcome outcome = outcomes[i];
+    lock.unlock();
+    Print(outcome);
+    exitCode = std::max(exitCode, outcome.ExitCode);
+  }
+  for (std::thread& t : threads)
+    t.join();
+  return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App App(
+  CLI::App app(
       "Korvan STM 2.0 - proračun zidnog nosača metodom štapova i veza, bez prozora.\n"
-      "Bez projekta računa zadani nosač.");
-  std::vector<std::string> Projects;
-  std::string MethodName;
-  std::string OutDir = "out";
-  bool Json = false;
-  App.add_option("projekti", Projects, "Projektne datoteke (.kvs)")->check(CLI::ExistingFile);
-  App.add_option("--method", MethodName, "Metoda proračuna (zadano: ona iz projekta)")
+      "Bez projekta računa zadani nosač. Datoteke projekta nose ime njegove datoteke\n"
+      "(beam7.kvs -> beam7_proracun.htm, ...).");
+  app.footer(
+      "Izlazni kod: 0 svi projekti izračunati i spremljeni; 1 neki projekt ima neispravne\n"
+      "ulazne podatke ili se ne može izračunati; 2 neka datoteka se ne može pročitati ili\n"
+      "spremiti, ili je naredba pogrešno zadana.");
+  std::vector<std::string> projects;
+  std::string methodName;
+  TBatchOptions options;
+  int jobs = UsableCpuCount();
+  app.add_option("projekti", projects, "Projektne datoteke (.kvs)");
+  app.add_option("--method", methodName, "Metoda proračuna (zadano: ona iz projekta)")
       ->check(CLI::IsMember({"lp", "stiffness"}));
-  App.add_option("--out", OutDir, "Izlazna mapa")->capture_default_str();
-  App.add_flag("--json", Json, "Zapiši i cijeli rezultat kao JSON");
-  CLI11_PARSE(App, argc, argv);
+  app.add_option("--out", options.OutDir, "Izlazna mapa")->capture_default_str();
+  app.add_flag("--json", options.Json, "Zapiši i cijeli rezultat kao JSON");
+  app.add_option("--jobs", jobs, "Koliko projekata računati istodobno (zadano: broj procesora)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version end with 0; every mistake in the command is a usage error.
+    const int code = app.exit(e);
+    return code == 0 ? 0 : kExitFileError;
+  }
+  if (!methodName.empty()) options.Method = methodName == "lp" ? TMethod::Optimisation : TMethod::Stiffness;
 
   // Pictures are painted off screen; a display is never needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);
-  int QtArgc = 1;
-  char* QtArgv[] = {argv[0], nullptr};
-  QGuiApplication Gui(QtArgc, QtArgv);
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QGuiApplication gui(qtArgc, qtArgv);
 
-  const std::vector<TJob> Jobs = PlanJobs(Projects, OutDir);
-  int ExitCode = 0;
-  for (std::size_t i = 0; i < Jobs.size(); ++i) {
-    const TJob& Job = Jobs[i];
-    const std::string Head = "[" + std::to_string(i + 1) + "/" + std::to_string(Jobs.size()) + "] " +
-                             (Job.Source.empty() ? std::string("zadani nosač") : Job.Source);
-    TKVInput Input;
-    TMethod Method = TMethod::Optimisation;
-    std::string Error;
-    if (Job.Source.empty()) {
-      SetInputDefaults(Input);
-    } else if (!ReadProjectFile(Job.Source, Input, Method, Error)) {
-      std::fprintf(stderr, "%s: %s\n", Head.c_str(), Error.c_str());
-      ExitCode = std::max(ExitCode, kExitNotWritten);
-      continue;
-    }
-    if (!MethodName.empty()) Method = MethodName == "lp" ? TMethod::Optimisation : TMethod::Stiffness;
-
-    TCalcResults Results;
-    if (!RunCalculation(Input, Method, Results, Error)) {
-      std::fprintf(stderr, "%s: %s %s\n", Head.c_str(), kCalcImpossible, Error.c_str());
-      ExitCode = std::max(ExitCode, kExitInvalidInput);
-      continue;
-    }
-    std::vector<std::string> Written;
-    if (!WriteProjectFiles(Results, Job.Dir, Json, Written, Error)) {
-      std::fprintf(stderr, "%s: datoteke nisu spremljene: %s\n", Head.c_str(), Error.c_str());
-      ExitCode = std::max(ExitCode, kExitNotWritten);
-      continue;
-    }
-    std::printf("%s -> %s (%zu datoteka): %s\n", Head.c_str(), Job.Dir.c_str(), Written.size(),
-                Results.StatusText.c_str());
-  }
-  return ExitCode;
+  const std::vector<TBatchJob> planned = PlanJobs(projects);
+  const int workers = std::clamp(jobs, 1, static_cast<int>(planned.size()));
+  return RunJobs(planned, options, workers);
 }

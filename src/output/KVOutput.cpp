@@ -3,6 +3,9 @@
 #include "output/KVOutput.h"
 
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "exchange/KVDxf.h"
 #include "exchange/KVIfc.h"
@@ -57,14 +60,39 @@ TReportImages ReportPicturePaths(const std::string& Folder, const std::string& S
 
 bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
                          std::string& Error) {
-  const auto save = [&](const QImage& picture, const std::string& path) {
-    return Format == TPictureFormat::Png ? SavePngFile(picture, path, Error)
-                                         : SaveBitmapFile(picture, path, Error);
+  // Painting and compressing are independent per picture and take most of the time of
+  // writing a project's files, so the four are made side by side, the largest on the
+  // calling thread.
+  struct TPicture {
+    std::function<QImage()> Paint;
+    const std::string& Path;
+    std::string Error = {};
+    bool Saved = false;
   };
-  return save(RenderLogoBitmap(kLogoWidth, kLogoHeight, true), Paths.Logo) &&
-         save(RenderDrawingBitmap(*Results.GeometryDrawing, kGeometryWidth), Paths.Geometry) &&
-         save(RenderDrawingBitmap(*Results.StmDrawing, kStmWidth), Paths.StmModel) &&
-         save(RenderDrawingBitmap(*Results.ReinforcementDrawing, kReinforcementWidth), Paths.Reinforcement);
+  TPicture pictures[] = {
+      {[&] { return RenderDrawingBitmap(*Results.ReinforcementDrawing, kReinforcementWidth); },
+       Paths.Reinforcement},
+      {[&] { return RenderDrawingBitmap(*Results.StmDrawing, kStmWidth); }, Paths.StmModel},
+      {[&] { return RenderDrawingBitmap(*Results.GeometryDrawing, kGeometryWidth); }, Paths.Geometry},
+      {[] { return RenderLogoBitmap(kLogoWidth, kLogoHeight, true); }, Paths.Logo},
+  };
+  const auto make = [Format](TPicture& Picture) {
+    const QImage image = Picture.Paint();
+    Picture.Saved = Format == TPictureFormat::Png ? SavePngFile(image, Picture.Path, Picture.Error)
+                                                  : SaveBitmapFile(image, Picture.Path, Picture.Error);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < std::size(pictures); ++i)
+    helpers.emplace_back(make, std::ref(pictures[i]));
+  make(pictures[0]);
+  for (std::thread& helper : helpers)
+    helper.join();
+  for (const TPicture& picture : pictures)
+    if (!picture.Saved) {
+      Error = picture.Error;
+      return false;
+    }
+  return true;
 }
 
 bool WriteTextReport(const TCalcResults& Results, const std::string& Path, std::string& Error) {

@@ -29,7 +29,7 @@ enum class TPictureFormat { Bitmap, Png };
 // "<Stem>_stm" and "<Stem>_armatura" with the format's extension.
 TReportImages ReportPicturePaths(const std::string& Folder, const std::string& Stem, TPictureFormat Format);
 
-// Paints the logo and the three drawings at the report's sizes and saves them to
+// Paints the logo and the three drawings at the report's sizes, side by side, and saves them to
 // Paths. Needs a Qt GUI application object (the offscreen platform will do).
 bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
                          std::string& Error);

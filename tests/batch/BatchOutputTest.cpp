@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "BatchTestSupport.h"
 #include "batch/KVBatch.h"
@@ -22,6 +24,20 @@ TEST_F(Batch, UnwritableFolderIsAClearError) {
       << R.Err;
 }
 
+// A file that cannot be replaced is named with the reason; the project's other files are
+// still written.
+TEST_F(Batch, EveryFileNotWrittenIsNamed) {
+  WriteProject("zid.kvs", "[Geometrija]\r\nL=6000\r\n");
+  fs::create_directories(Dir / "out" / "zid.ifc");
+  fs::create_directories(Dir / "out" / "zid_armatura.dxf");
+  const TBatchRun R = RunBatch(Dir, "zid.kvs");
+  EXPECT_EQ(R.ExitCode, 2);
+  EXPECT_EQ(CountLines(R.Err), 1) << R.Err;
+  EXPECT_NE(R.Err.find("zid_armatura.dxf je mapa."), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("zid.ifc je mapa."), std::string::npos) << R.Err;
+  EXPECT_TRUE(fs::exists(Dir / "out" / "zid_proracun.htm"));
+}
+
 TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
   const TBatchRun R = RunBatch(Dir, "--json");
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
@@ -32,9 +48,11 @@ TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
   const std::string Stem = (Out / "Zidni_nosač_ZN-1").string();
   const std::string Text = Slurp(Stem + "_proracun.txt");
   const std::string Html = Slurp(Stem + "_proracun.htm");
-  for (const char* Picture : {"kv_logo.bmp", "kv_geometrija.bmp", "kv_stm.bmp", "kv_armatura.bmp"}) {
-    EXPECT_EQ(Slurp(Out / Picture).substr(0, 2), "BM") << Picture;
-    EXPECT_NE(Html.find(std::string("<img src=\"") + Picture + "\""), std::string::npos) << Picture;
+  for (const char* Picture : {"_logo.png", "_geometrija.png", "_stm.png", "_armatura.png"}) {
+    EXPECT_EQ(Slurp(Stem + Picture).substr(1, 3), "PNG") << Picture;
+    // The page is in Windows-1250, so is the picture's name in it.
+    EXPECT_NE(Html.find("<img src=\"Zidni_nosa\xE8_ZN-1" + std::string(Picture) + "\""), std::string::npos)
+        << Picture;
   }
   EXPECT_NE(Slurp(Stem + "_armatura.dxf").find("AC1009"), std::string::npos);
   EXPECT_EQ(Slurp(Stem + ".ifc").rfind("ISO-10303-21;", 0), 0u);
@@ -77,7 +95,7 @@ TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
       << Bars << " bars of " << Diameter;
 }
 
-TEST_F(Batch, SeveralProjectsRunOneAfterAnotherWithOneLineEach) {
+TEST_F(Batch, SeveralProjectsWithOneLineEachInTheirOrder) {
   WriteProject("zid.kvs", "[Projekt]\r\nElement=Zid A 1\r\n[Metoda]\r\nSTM=1\r\n");
   WriteProject("los.kvs", "[Otvor]\r\nh=5000\r\n");
   fs::create_directories(Dir / "b");
@@ -86,13 +104,80 @@ TEST_F(Batch, SeveralProjectsRunOneAfterAnotherWithOneLineEach) {
   EXPECT_EQ(R.ExitCode, 1);
   EXPECT_EQ(CountLines(R.Out), 2) << R.Out;
   EXPECT_EQ(CountLines(R.Err), 1) << R.Err;
+  EXPECT_EQ(R.Out.rfind("[1/3] zid.kvs -> out (8 datoteka): Proračun završen", 0), 0u) << R.Out;
+  EXPECT_NE(R.Out.find("\n[3/3] b/zid.kvs -> out (8 datoteka): Proračun završen"), std::string::npos)
+      << R.Out;
   EXPECT_NE(R.Err.find("[2/3] los.kvs: Proračun nije moguć: Iznad otvora mora ostati barem 30 cm betona."),
             std::string::npos)
       << R.Err;
-  // Each project gets its own folder, so the pictures of one never replace another's.
-  EXPECT_TRUE(fs::exists(Dir / "out" / "zid" / "Zid_A_1_proracun.txt"));
-  EXPECT_TRUE(fs::exists(Dir / "out" / "zid_2" / "kv_stm.bmp"));
-  EXPECT_FALSE(fs::exists(Dir / "out" / "los"));
+  // Each project's files, pictures included, carry its own stem, so none replaces another's.
+  EXPECT_TRUE(fs::exists(Dir / "out" / "zid_proracun.txt"));
+  EXPECT_TRUE(fs::exists(Dir / "out" / "zid_2_stm.png"));
+  EXPECT_NE(Slurp(Dir / "out" / "zid_2_proracun.htm").find("<img src=\"zid_2_stm.png\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(Dir / "out" / "los_proracun.txt"));
+}
+
+// A text without what changes from run to run by design: elapsed times "(N ms)", and
+// the identifiers, time stamp and creation time of an IFC file.
+std::string Masked(const std::string& Text) {
+  constexpr std::string_view kGuidAlphabet =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+  constexpr std::size_t kGuidLength = 22;
+  std::string out;
+  std::size_t start = 0;
+  while (start < Text.size()) {
+    std::size_t end = Text.find('\n', start);
+    end = end == std::string::npos ? Text.size() : end + 1;
+    std::string line = Text.substr(start, end - start);
+    start = end;
+    if (line.rfind("FILE_NAME(", 0) == 0 || line.find("IFCOWNERHISTORY(") != std::string::npos) {
+      out += "#\n";
+      continue;
+    }
+    for (std::size_t at = line.find("('"); at != std::string::npos; at = line.find("('", at + 1))
+      if (at + 2 + kGuidLength < line.size() && line[at + 2 + kGuidLength] == '\'' &&
+          line.substr(at + 2, kGuidLength).find_first_not_of(kGuidAlphabet) == std::string::npos)
+        line.replace(at + 2, kGuidLength, "#");
+    for (std::size_t at = line.find(" ms)"); at != std::string::npos; at = line.find(" ms)", at + 1)) {
+      std::size_t digits = at;
+      while (digits > 0 && std::isdigit(static_cast<unsigned char>(line[digits - 1])))
+        --digits;
+      if (digits < at && digits > 0 && line[digits - 1] == '(') line.replace(digits, at - digits, "#");
+    }
+    out += line;
+  }
+  return out;
+}
+
+// Projects side by side give, file for file and line for line, what they give one at a
+// time.
+TEST_F(Batch, SideBySideGivesTheSameFilesAsOneAtATime) {
+  std::string args;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".kvs";
+    WriteProject(name, "[Geometrija]\r\nL=" + std::to_string(4000 + 1000 * i) +
+                           "\r\nH=" + std::to_string(2500 + 250 * (i % 5)) + "\r\n[Otvor]\r\nPostoji=" +
+                           std::to_string(i % 3 == 0 ? 0 : 1) + "\r\nx=" + std::to_string(600 + 100 * i) +
+                           "\r\n[Metoda]\r\nSTM=" + std::to_string(i % 4 == 3 ? 1 : 0) + "\r\n");
+    args += "../" + name + " ";
+  }
+  fs::create_directories(Dir / "jedan");
+  fs::create_directories(Dir / "vise");
+  const TBatchRun one = RunBatch(Dir / "jedan", args + "--json --jobs 1");
+  const TBatchRun many = RunBatch(Dir / "vise", args + "--json --jobs 6");
+  ASSERT_EQ(one.ExitCode, 0) << one.Err;
+  ASSERT_EQ(many.ExitCode, 0) << many.Err;
+  EXPECT_EQ(CountLines(one.Out), 12);
+  EXPECT_EQ(Masked(one.Out), Masked(many.Out));
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(Dir / "jedan" / "out")) {
+    const fs::path twin = Dir / "vise" / "out" / entry.path().filename();
+    ASSERT_TRUE(fs::exists(twin)) << twin;
+    EXPECT_EQ(Masked(Slurp(entry.path())), Masked(Slurp(twin))) << entry.path().filename();
+    ++compared;
+  }
+  EXPECT_EQ(compared, 12 * 9);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "vise" / "out"), {}), 12 * 9);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -11,9 +12,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(BatchNames, FileStemReplacesBlanks) {
-  EXPECT_EQ(FileStem("Zid A 1"), "Zid_A_1");
-  EXPECT_EQ(FileStem("Zidni nosač ZN-1"), "Zidni_nosač_ZN-1");
+TEST(BatchPlan, StemsComeFromFileNamesAndNeverCollide) {
+  const std::vector<TBatchJob> jobs =
+      PlanJobs({"a/beam7.kvs", "b/beam7.kvs", "c/Beam7.kvs", "x/.kvs", "y/a:b.kvs", "beam7_2.kvs"});
+  std::vector<std::string> stems;
+  for (const TBatchJob& j : jobs)
+    stems.push_back(j.Stem);
+  const std::vector<std::string> expected = {"beam7", "beam7_2", "Beam7_3", "_kvs", "a_b", "beam7_2_2"};
+  EXPECT_EQ(stems, expected);
+  EXPECT_EQ(jobs[1].Source, "b/beam7.kvs");
+
+  const std::vector<TBatchJob> defaultBeam = PlanJobs({});
+  ASSERT_EQ(defaultBeam.size(), 1u);
+  EXPECT_EQ(defaultBeam[0].Source, "");
+  EXPECT_EQ(defaultBeam[0].Stem, "Zidni_nosač_ZN-1");
 }
 
 TEST_F(Batch, InvalidProjectWritesNothingAndFails) {
@@ -26,13 +38,85 @@ TEST_F(Batch, InvalidProjectWritesNothingAndFails) {
   EXPECT_FALSE(fs::exists(Dir / "izlaz"));
 }
 
-TEST_F(Batch, BadArgumentsAreRefused) {
-  for (const char* Args : {"nema.kvs", "--method simplex", "--nepoznato"}) {
-    const TBatchRun R = RunBatch(Dir, Args);
-    EXPECT_NE(R.ExitCode, 0) << Args;
-    EXPECT_FALSE(R.Err.empty()) << Args;
+// Loads and factors that would overflow the analysis are refused before it runs.
+TEST_F(Batch, InputsThatWouldGiveInfiniteForcesAreRefused) {
+  WriteProject("teret.kvs", "[Opterecenje]\r\ngk_gore=1e308\r\n");
+  WriteProject("alfa.kvs", "[Materijal]\r\nalfacc=1e-310\r\n");
+  const TBatchRun R = RunBatch(Dir, "teret.kvs alfa.kvs");
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("teret.kvs: Proračun nije moguć: Opterećenje mora biti 0 - 10000 kN/m."),
+            std::string::npos)
+      << R.Err;
+  EXPECT_NE(R.Err.find("alfa.kvs: Proračun nije moguć: Koeficijent alfa,cc mora biti 0,5 - 1,0."),
+            std::string::npos)
+      << R.Err;
+  EXPECT_FALSE(fs::exists(Dir / "out"));
+}
+
+TEST_F(Batch, UsageMistakesAreExitCodeTwoAndHelpIsZero) {
+  for (const char* args : {"--method simplex", "--nepoznato", "--jobs 0", "--jobs dva"}) {
+    const TBatchRun R = RunBatch(Dir, args);
+    EXPECT_EQ(R.ExitCode, 2) << args;
+    EXPECT_FALSE(R.Err.empty()) << args;
   }
   EXPECT_TRUE(fs::is_empty(Dir));
+  const TBatchRun help = RunBatch(Dir, "--help");
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_NE(help.Out.find("Izlazni kod: 0"), std::string::npos) << help.Out;
+}
+
+// A project file that cannot be read is an error of that project only; it is never
+// calculated as the default beam.
+TEST_F(Batch, ProjectsThatCannotBeReadAreErrorsAndTheOthersGoOn) {
+  WriteProject("dobar.kvs", "[Geometrija]\r\nL=6000\r\n");
+  WriteProject("prazan.kvs", "");
+  WriteProject("utf16.kvs", std::string("\xFF\xFE[\0G\0]\0", 8));
+  WriteProject("tudji.kvs", "[Boja]\r\nPozadina=plava\r\n");
+  WriteProject("zatvoren.kvs", "[Geometrija]\r\nL=6000\r\n");
+  fs::permissions(Dir / "zatvoren.kvs", fs::perms::none);
+  fs::create_directories(Dir / "mapa.kvs");
+  std::vector<std::string> bad = {"nema.kvs", "prazan.kvs", "utf16.kvs", "tudji.kvs", "mapa.kvs"};
+  if (::geteuid() != 0) bad.push_back("zatvoren.kvs");  // root reads it all the same
+
+  std::string args = "dobar.kvs";
+  for (const std::string& b : bad)
+    args += " " + b;
+  const TBatchRun R = RunBatch(Dir, args + " --jobs 2");
+  EXPECT_EQ(R.ExitCode, 2);
+  EXPECT_EQ(CountLines(R.Out), 1) << R.Out;
+  EXPECT_EQ(CountLines(R.Err), static_cast<int>(bad.size())) << R.Err;
+  for (const std::string& b : bad)
+    EXPECT_NE(R.Err.find("] " + b + ": Datoteka"), std::string::npos) << b << "\n" << R.Err;
+  EXPECT_TRUE(fs::exists(Dir / "out" / "dobar_proracun.txt"));
+  for (const char* stem : {"nema", "prazan", "utf16", "tudji", "mapa"})
+    EXPECT_FALSE(fs::exists(Dir / "out" / (std::string(stem) + "_proracun.txt"))) << stem;
+}
+
+// Hostile element labels and file names: every file lands inside the output folder.
+TEST_F(Batch, EveryFileLiesInsideTheOutputFolder) {
+  const fs::path outside = Dir.parent_path() / ("kv_batch_outside_" + std::to_string(::getpid()));
+  const std::string labels[] = {"../../x", outside.string() + "/abs", "", std::string(300, 'z')};
+  int n = 0;
+  for (const std::string& label : labels)
+    WriteProject("p" + std::to_string(n++) + ".kvs", "[Projekt]\r\nElement=" + label + "\r\n");
+  WriteProject(".skriven.kvs", "[Projekt]\r\nElement=.\r\n");
+  const std::string longName = std::string(240, 'd') + ".kvs";
+  WriteProject(longName, "[Projekt]\r\nElement=..\r\n");
+  const TBatchRun R = RunBatch(Dir, "p0.kvs p1.kvs p2.kvs p3.kvs .skriven.kvs " + longName + " --out izlaz");
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Dir)) {
+    if (entry.is_directory() || entry.path().extension() == ".kvs") continue;
+    ++files;
+    EXPECT_EQ(entry.path().parent_path(), Dir / "izlaz") << entry.path();
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+  EXPECT_EQ(files, 6 * 8);  // text and HTML reports, four pictures, DXF and IFC per project
+  EXPECT_TRUE(fs::exists(Dir / "izlaz" / "_skriven_proracun.htm"));
+  EXPECT_TRUE(fs::exists(Dir / "izlaz" / (std::string(100, 'd') + ".ifc")));
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_FALSE(fs::exists(Dir.parent_path().parent_path() / "x_proracun.txt"));
 }
 
 }  // namespace
