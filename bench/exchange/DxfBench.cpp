@@ -18,13 +18,14 @@ TDrawing LargeDrawing(int Groups) {
     d.AddDimH("32,5", 0, x, x + 325, -400, 0, 75);
     d.Layer = "ARMATURA";
     d.Colour = 1;
-    d.AddPolyline({MakePoint(x, 230), MakePoint(x, 46), MakePoint(x + 6940, 46), MakePoint(x + 6940, 230)}, false);
+    d.AddPolyline({MakePoint(x, 230), MakePoint(x, 46), MakePoint(x + 6940, 46), MakePoint(x + 6940, 230)},
+                  false);
     d.AddDashedLine(x, 100, x + 6940, 100);
     d.AddCircle(true, 1, x, -1000, 8);
     d.Layer = "OZNAKE";
     d.AddCircle(false, -1, x, -1200, 60);
     d.Layer = "TEKST";
-    d.AddText("2@12 poz. č", 1, x, -1500, 75, 1, i % 2 == 0 ? 0 : 90);
+    d.AddText("2@12 poz. č", THAlign::Centre, x, -1500, 75, TVAlign::Middle, i % 2 == 0 ? 0 : 90);
   }
   return d;
 }

@@ -77,10 +77,10 @@ int RunJobs(const std::vector<TBatchJob>& Jobs, const TBatchOptions& Options, in
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app(
-      "Korvan STM 2.0 - proračun zidnog nosača metodom štapova i veza, bez prozora.\n"
-      "Bez projekta računa zadani nosač. Datoteke projekta nose ime njegove datoteke\n"
-      "(beam7.kvs -> beam7_proracun.htm, ...).");
+  CLI::App app(std::string(kProgramName) + " " + kProgramVersion +
+               " - proračun zidnog nosača metodom štapova i veza, bez prozora.\n"
+               "Bez projekta računa zadani nosač. Datoteke projekta nose ime njegove datoteke\n"
+               "(beam7.kvs -> beam7_proracun.htm, ...).");
   app.footer(
       "Izlazni kod: 0 svi projekti izračunati i spremljeni; 1 neki projekt ima neispravne\n"
       "ulazne podatke ili se ne može izračunati; 2 neka datoteka se ne može pročitati ili\n"

@@ -10,24 +10,6 @@
 
 namespace kv {
 
-namespace {
-
-// Every line break of a text (CR LF, LF or CR) replaced by Separator.
-std::string JoinLines(const std::string& Text, const std::string& Separator) {
-  std::string Out;
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] == '\r' || Text[i] == '\n') {
-      if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-      Out += Separator;
-    } else {
-      Out += Text[i];
-    }
-  }
-  return Out;
-}
-
-}  // namespace
-
 void FreeResults(TCalcResults& Results) {
   Results.GeometryDrawing.reset();
   Results.StmDrawing.reset();
@@ -41,8 +23,13 @@ void FreeResults(TCalcResults& Results) {
 
 std::string CompletionStatus(std::int64_t ElapsedMs, const TTrussModel& Model, const TReinfDesign& Design) {
   const long long Elapsed = ElapsedMs;
-  if (!Design.Warnings.empty())
-    return Format("Proračun završen (%d ms) - UPOZORENJA: %s", {Elapsed, JoinLines(Design.Warnings, " | ")});
+  if (!Design.Warnings.empty()) {
+    const std::vector<std::string> lines = Design.WarningLines();
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      joined += (i == 0 ? "" : " | ") + lines[i];
+    return Format("Proračun završen (%d ms) - UPOZORENJA: %s", {Elapsed, joined});
+  }
   const double MaxUtil = std::max({Model.BearingUtilRight, Model.BearingUtilLeft, Model.MaxStrutUtil});
   return Format(
       "Proračun završen (%d ms).  Glavna zatega %d%s%.0f,  armatura %.1f kg,  max iskorištenost betona %.2f",

@@ -9,6 +9,10 @@
 
 namespace kv {
 
+// The program's name and version as its reports, drawings and files show them.
+inline constexpr char kProgramName[] = "Korvan STM";
+inline constexpr char kProgramVersion[] = "2.0";
+
 struct TKVInput {
   std::string Project;
   std::string Element;

@@ -24,6 +24,11 @@ constexpr std::uint8_t kEntPolyline = 1;
 constexpr std::uint8_t kEntCircle = 2;
 constexpr std::uint8_t kEntText = 3;
 
+// Anchors of a text: the point (X1, Y1) lies at its left end, centre or right end, and
+// on its baseline, in its middle or at its top. The numbers are those of the DXF file.
+enum class THAlign { Left = 0, Centre = 1, Right = 2 };
+enum class TVAlign { Baseline = 0, Middle = 1, Top = 2 };
+
 struct TEntity {
   std::uint8_t Kind = kEntLine;
   std::string Layer;
@@ -37,8 +42,8 @@ struct TEntity {
   double Radius = 0;
   std::string Text;  // UTF-8; "@" stands for the diameter sign
   double TextHeight = 0;
-  int HAlign = 0;  // 0 left, 1 centre, 2 right
-  int VAlign = 0;  // 0 baseline, 1 middle, 2 top
+  THAlign HAlign = THAlign::Left;
+  TVAlign VAlign = TVAlign::Baseline;
   double Angle = 0;
   bool Dashed = false;
   int DimId = 0;
@@ -62,7 +67,7 @@ class TDrawing {
   void AddPolyline(const std::vector<TDrawPoint>& Points, bool Closed);
   void AddRect(bool Filled, int FillColour, double X1, double Y1, double X2, double Y2);
   void AddCircle(bool Filled, int FillColour, double X, double Y, double R);
-  void AddText(const std::string& Text, int HAlign, double X, double Y, double Height, int VAlign,
+  void AddText(const std::string& Text, THAlign HAlign, double X, double Y, double Height, TVAlign VAlign,
                double Angle);
   void AddArrow(double X1, double Y1, double X2, double Y2, double HeadSize);
   void AddDimH(const std::string& Text, int DimId, double X1, double X2, double YDim, double YRef,

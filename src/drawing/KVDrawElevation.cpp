@@ -108,8 +108,8 @@ void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
   Drawing.Colour = 7;
   Drawing.LineWeight = 1;
   Drawing.AddDashedLine(xs, -bd - th, xs, H + 1.2 * th);
-  Drawing.AddText("A", 0, xs + 0.3 * th, H + 0.1 * th, 1.2 * th, 0, 0);
-  Drawing.AddText("A", 0, xs + 0.3 * th, -bd - 2.2 * th, 1.2 * th, 0, 0);
+  Drawing.AddText("A", THAlign::Left, xs + 0.3 * th, H + 0.1 * th, 1.2 * th, TVAlign::Baseline, 0);
+  Drawing.AddText("A", THAlign::Left, xs + 0.3 * th, -bd - 2.2 * th, 1.2 * th, TVAlign::Baseline, 0);
 
   DrawBars(Drawing, Design);
   DrawElevationMarks(Drawing, Design, th);
@@ -118,11 +118,12 @@ void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
-  Drawing.AddText("POGLED - " + UpperCaseCp1250(In.Element), 0, 0, H + 3.6 * th, 1.6 * th, 0, 0);
+  Drawing.AddText("POGLED - " + UpperCaseCp1250(In.Element), THAlign::Left, 0, H + 3.6 * th, 1.6 * th,
+                  TVAlign::Baseline, 0);
   Drawing.AddText(
       Format("Beton %s, armatura B500B, c = %s cm, debljina b = %s cm.  Kote u cm, duljine šipki u mm.",
              {Design.Material.Name, FormatCm(In.Cover), FormatCm(In.b)}),
-      0, 0, H + 1.8 * th, 0.9 * th, 0, 0);
+      THAlign::Left, 0, H + 1.8 * th, 0.9 * th, TVAlign::Baseline, 0);
 }
 
 }  // namespace
@@ -151,7 +152,7 @@ void DrawPositionMark(TDrawing& Drawing, double th, int Number, int Colour, doub
   Drawing.Colour = Colour;
   Drawing.LineWeight = 1;
   Drawing.AddCircle(true, -1, X, Y, 0.75 * th);
-  Drawing.AddText(std::to_string(Number), 1, X, Y, 0.9 * th, 1, 0);
+  Drawing.AddText(std::to_string(Number), THAlign::Centre, X, Y, 0.9 * th, TVAlign::Middle, 0);
 }
 
 void BuildReinforcementDrawing(const TReinfDesign& Design, TDrawing& Drawing) {

@@ -25,12 +25,12 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
   DrawTopLoadArrows(Drawing, In, th);
   Drawing.AddText(
       Format("g,k = %s kN/m;  q,k = %s kN/m", {FloatToTextPoint(In.gkTop, 1), FloatToTextPoint(In.qkTop, 1)}),
-      1, L / 2, H + 3.4 * th, th, 0, 0);
+      THAlign::Centre, L / 2, H + 3.4 * th, th, TVAlign::Baseline, 0);
   if (In.gkBottom + In.qkBottom > kNoBottomLoad) {
     DrawHangingLoadArrows(Drawing, In, th);
     Drawing.AddText(Format("donji rub: g,k = %s kN/m;  q,k = %s kN/m",
                            {FloatToTextPoint(In.gkBottom, 1), FloatToTextPoint(In.qkBottom, 1)}),
-                    1, L / 2, H / 2 - th / 2, 0.9 * th, 1, 0);
+                    THAlign::Centre, L / 2, H / 2 - th / 2, 0.9 * th, TVAlign::Middle, 0);
   }
 
   Drawing.Layer = "KOTE";
@@ -47,9 +47,9 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
 
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
-  Drawing.AddText("GEOMETRIJA I OPTEREĆENJE", 0, 0, H + 5.4 * th, 1.4 * th, 0, 0);
-  Drawing.AddText(Format("b = %s cm, %s;  kote u cm", {FormatCm(In.b), Model.Material.Name}), 2, L,
-                  H + 5.4 * th, 0.9 * th, 0, 0);
+  Drawing.AddText("GEOMETRIJA I OPTEREĆENJE", THAlign::Left, 0, H + 5.4 * th, 1.4 * th, TVAlign::Baseline, 0);
+  Drawing.AddText(Format("b = %s cm, %s;  kote u cm", {FormatCm(In.b), Model.Material.Name}), THAlign::Right,
+                  L, H + 5.4 * th, 0.9 * th, TVAlign::Baseline, 0);
 }
 
 }  // namespace kv

@@ -31,10 +31,10 @@ void AddTextExtents(const TEntity& E, TExtents& Box) {
   if (std::abs(E.Angle) >= kRotatedTextAngle) {
     Box.Add(E.X1 - h, E.Y1 - w / 2);
     Box.Add(E.X1, E.Y1 + w / 2);
-  } else if (E.HAlign == 0) {
+  } else if (E.HAlign == THAlign::Left) {
     Box.Add(E.X1, E.Y1);
     Box.Add(E.X1 + w, E.Y1 + h);
-  } else if (E.HAlign == 1) {
+  } else if (E.HAlign == THAlign::Centre) {
     Box.Add(E.X1 - w / 2, E.Y1);
     Box.Add(E.X1 + w / 2, E.Y1 + h);
   } else {
@@ -105,8 +105,8 @@ void TDrawing::AddCircle(bool Filled, int FillColour, double X, double Y, double
   E.Radius = R;
 }
 
-void TDrawing::AddText(const std::string& Text, int HAlign, double X, double Y, double Height, int VAlign,
-                       double Angle) {
+void TDrawing::AddText(const std::string& Text, THAlign HAlign, double X, double Y, double Height,
+                       TVAlign VAlign, double Angle) {
   TEntity& E = Entities[NewEntity()];
   E.Kind = kEntText;
   E.Text = Text;

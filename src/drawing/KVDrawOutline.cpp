@@ -48,7 +48,7 @@ void TDrawing::AddDimH(const std::string& Text, int DimId, double X1, double X2,
   AddLine(X1, YDim, X2, YDim);
   AddLine(X1 - t, YDim - t, X1 + t, YDim + t);
   AddLine(X2 - t, YDim - t, X2 + t, YDim + t);
-  AddText(Text, 1, (X1 + X2) / 2, YDim + 0.25 * TextHeight, TextHeight, 0, 0);
+  AddText(Text, THAlign::Centre, (X1 + X2) / 2, YDim + 0.25 * TextHeight, TextHeight, TVAlign::Baseline, 0);
   Entities[Count - 1].DimId = DimId;
 }
 
@@ -60,7 +60,7 @@ void TDrawing::AddDimV(const std::string& Text, int DimId, double Y1, double Y2,
   AddLine(XDim, Y1, XDim, Y2);
   AddLine(XDim - t, Y1 - t, XDim + t, Y1 + t);
   AddLine(XDim - t, Y2 - t, XDim + t, Y2 + t);
-  AddText(Text, 1, XDim - 0.25 * TextHeight, (Y1 + Y2) / 2, TextHeight, 0, 90);
+  AddText(Text, THAlign::Centre, XDim - 0.25 * TextHeight, (Y1 + Y2) / 2, TextHeight, TVAlign::Baseline, 90);
   Entities[Count - 1].DimId = DimId;
 }
 

@@ -70,7 +70,7 @@ void DrawScheduleRow(TDrawing& Drawing, const TPosition& P, double& y, const TTa
       {5, FloatToTextPoint(TotalM, 2)},      {6, FloatToTextPoint(mpm, 3)},
       {7, FloatToTextPoint(mpm * TotalM, 1)}};
   for (const auto& [c, Text] : Cells)
-    Drawing.AddText(Text, 1, T.Mid(c), yc, 0.85 * th, 1, 0);
+    Drawing.AddText(Text, THAlign::Centre, T.Mid(c), yc, 0.85 * th, TVAlign::Middle, 0);
 
   const double sx = T.X[2] + 0.6 * th;
   Drawing.Colour = P.Colour;
@@ -78,7 +78,7 @@ void DrawScheduleRow(TDrawing& Drawing, const TPosition& P, double& y, const TTa
   DrawShapeSketch(Drawing, P, sx, yc, T);
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
-  Drawing.AddText(P.Dims, 0, sx + 5.6 * th, yc, 0.75 * th, 1, 0);
+  Drawing.AddText(P.Dims, THAlign::Left, sx + 5.6 * th, yc, 0.75 * th, TVAlign::Middle, 0);
   y -= T.rh;
   Drawing.AddLine(0, y, T.X[8], y);
 }
@@ -86,12 +86,15 @@ void DrawScheduleRow(TDrawing& Drawing, const TPosition& P, double& y, const TTa
 void DrawRecapitulation(TDrawing& Drawing, const TReinfDesign& Design, double y, const TTable& T) {
   const double th = T.th, rh = T.rh;
   y -= 0.6 * rh;
-  Drawing.AddText("REKAPITULACIJA", 0, T.X[0], y - rh / 2, 0.9 * th, 1, 0);
+  Drawing.AddText("REKAPITULACIJA", THAlign::Left, T.X[0], y - rh / 2, 0.9 * th, TVAlign::Middle, 0);
   for (const TDiameterTotal& D : Design.Totals) {
     const double yc = y - rh / 2;
-    Drawing.AddText(Format("@%s", {FloatToTextPoint(D.Diameter, 0)}), 0, T.X[3], yc, 0.85 * th, 1, 0);
-    Drawing.AddText(FloatToTextPoint(D.LengthM, 1) + " m", 2, T.X[6], yc, 0.85 * th, 1, 0);
-    Drawing.AddText(FloatToTextPoint(D.Mass, 1) + " kg", 2, T.X[8], yc, 0.85 * th, 1, 0);
+    Drawing.AddText(Format("@%s", {FloatToTextPoint(D.Diameter, 0)}), THAlign::Left, T.X[3], yc, 0.85 * th,
+                    TVAlign::Middle, 0);
+    Drawing.AddText(FloatToTextPoint(D.LengthM, 1) + " m", THAlign::Right, T.X[6], yc, 0.85 * th,
+                    TVAlign::Middle, 0);
+    Drawing.AddText(FloatToTextPoint(D.Mass, 1) + " kg", THAlign::Right, T.X[8], yc, 0.85 * th,
+                    TVAlign::Middle, 0);
     y -= rh;
   }
   Drawing.LineWeight = 1;
@@ -109,8 +112,8 @@ void DrawRecapitulation(TDrawing& Drawing, const TReinfDesign& Design, double y,
       {"Utrošak armature", FloatToTextPoint(Design.SteelPerM3, 1) + " kg/m3", 0.85 * th}};
   for (const TSummary& Row : Rows) {
     const double yc = y - rh / 2;
-    Drawing.AddText(Row.Label, 0, T.X[3], yc, Row.Height, 1, 0);
-    Drawing.AddText(Row.Value, 2, T.X[8], yc, Row.Height, 1, 0);
+    Drawing.AddText(Row.Label, THAlign::Left, T.X[3], yc, Row.Height, TVAlign::Middle, 0);
+    Drawing.AddText(Row.Value, THAlign::Right, T.X[8], yc, Row.Height, TVAlign::Middle, 0);
     y -= rh;
   }
 }
@@ -129,11 +132,11 @@ void DrawBarSchedule(TDrawing& Drawing, const TReinfDesign& Design, const TSheet
   Drawing.Layer = "ISKAZ";
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
-  Drawing.AddText("ISKAZ ARMATURE B500B", 0, 0, y0 + 0.8 * th, 1.4 * th, 0, 0);
+  Drawing.AddText("ISKAZ ARMATURE B500B", THAlign::Left, 0, y0 + 0.8 * th, 1.4 * th, TVAlign::Baseline, 0);
   Drawing.LineWeight = 1;
   Drawing.AddLine(0, y0, T.X[8], y0);
   for (int c = 0; c < 8; ++c)
-    Drawing.AddText(kHeaders[c], 1, T.Mid(c), y0 - T.rh / 2, 0.8 * th, 1, 0);
+    Drawing.AddText(kHeaders[c], THAlign::Centre, T.Mid(c), y0 - T.rh / 2, 0.8 * th, TVAlign::Middle, 0);
   double y = y0 - T.rh;
   Drawing.AddLine(0, y, T.X[8], y);
   Drawing.LineWeight = 0;
@@ -154,7 +157,7 @@ void DrawNotes(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame&
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
-  Drawing.AddText("NAPOMENE:", 0, nx, ny, th, 0, 0);
+  Drawing.AddText("NAPOMENE:", THAlign::Left, nx, ny, th, TVAlign::Baseline, 0);
   const std::string Notes[] = {
       Format("1. Zaštitni sloj betona c = %s mm.", {FloatToTextPoint(Design.Input.Cover, 0)}),
       Format("2. Mreža obostrano: horiz. @%s/%s, vert. @%s/%s.",
@@ -162,9 +165,9 @@ void DrawNotes(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame&
               FloatToTextPoint(Design.MeshDiamV, 0), FloatToTextPoint(Design.MeshSpacingV, 0)}),
       "3. Glavnu zategu sidriti preko ležaja (EN 1992-1-1, 9.7(3)).",
       "4. Prikazana je prednja strana; stražnja je simetrična.",
-      Format("5. %s %s - %s", {"Korvan STM", "2.0", DateText(LocalNow())})};
+      Format("5. %s %s - %s", {kProgramName, kProgramVersion, DateText(LocalNow())})};
   for (std::size_t i = 0; i < std::size(Notes); ++i)
-    Drawing.AddText(Notes[i], 0, nx, ny - (1.8 + 1.5 * i) * th, 0.8 * th, 0, 0);
+    Drawing.AddText(Notes[i], THAlign::Left, nx, ny - (1.8 + 1.5 * i) * th, 0.8 * th, TVAlign::Baseline, 0);
 }
 
 }  // namespace kv

@@ -62,9 +62,9 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
-  Drawing.AddText("PRESJEK A-A", 1, xc, H + 3 * th, 1.6 * th, 0, 0);
-  Drawing.AddText(Format("(x = %s cm, povećano %sx)", {FormatCm(xs), FloatToTextComma(k, 1)}), 1, xc,
-                  H + 1.2 * th, 0.8 * th, 0, 0);
+  Drawing.AddText("PRESJEK A-A", THAlign::Centre, xc, H + 3 * th, 1.6 * th, TVAlign::Baseline, 0);
+  Drawing.AddText(Format("(x = %s cm, povećano %sx)", {FormatCm(xs), FloatToTextComma(k, 1)}),
+                  THAlign::Centre, xc, H + 1.2 * th, 0.8 * th, TVAlign::Baseline, 0);
 
   Drawing.Layer = "KOTE";
   Drawing.AddDimH(FormatCm(In.b), 10, xc - half, xc + half, -2 * th, 0, 1.05 * th);

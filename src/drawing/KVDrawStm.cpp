@@ -54,7 +54,8 @@ void DrawMembers(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
     // Horizontal chords are labelled on every other grid column only.
     if (M.Kind == kHorizontal && A.Col % 2 != 0) continue;
     SetMemberPen(Drawing, F);
-    Drawing.AddText(FloatToTextPoint(F, 0), 1, (A.X + B.X) / 2, (A.Y + B.Y) / 2 + 0.3 * th, 0.65 * th, 0, 0);
+    Drawing.AddText(FloatToTextPoint(F, 0), THAlign::Centre, (A.X + B.X) / 2, (A.Y + B.Y) / 2 + 0.3 * th,
+                    0.65 * th, TVAlign::Baseline, 0);
   }
 
   Drawing.Layer = "STM_CVOROVI";
@@ -70,12 +71,12 @@ void DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
   Drawing.Colour = 3;
   Drawing.LineWeight = 1;
   DrawTopLoadArrows(Drawing, In, th);
-  Drawing.AddText(Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)}), 1, L / 2,
-                  H + 3.4 * th, th, 0, 0);
+  Drawing.AddText(Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)}), THAlign::Centre,
+                  L / 2, H + 3.4 * th, th, TVAlign::Baseline, 0);
   if (Model.QBottomEd > kNoBottomLoad) {
     DrawHangingLoadArrows(Drawing, In, th);
-    Drawing.AddText(Format("q,Ed,donji = %s kN/m (obješeno)", {FloatToTextPoint(Model.QBottomEd, 1)}), 1,
-                    L / 2, -bd - 1.5 * th, 0.9 * th, 2, 0);
+    Drawing.AddText(Format("q,Ed,donji = %s kN/m (obješeno)", {FloatToTextPoint(Model.QBottomEd, 1)}),
+                    THAlign::Centre, L / 2, -bd - 1.5 * th, 0.9 * th, TVAlign::Top, 0);
   }
 
   const double xl = Model.XLeftSupport, xr = Model.XRightSupport;
@@ -83,10 +84,10 @@ void DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
   Drawing.AddArrow(xl, -bd - 4 * th, xl, -bd, 0.8 * th);
   Drawing.AddArrow(xr, -bd - 4 * th, xr, -bd, 0.8 * th);
   Drawing.LineWeight = 0;
-  Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionLeft, 1) + " kN", 0, xl + 0.5 * th, -bd - 3.5 * th,
-                  th, 1, 0);
-  Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionRight, 1) + " kN", 2, xr - 0.5 * th, -bd - 3.5 * th,
-                  th, 1, 0);
+  Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionLeft, 1) + " kN", THAlign::Left, xl + 0.5 * th,
+                  -bd - 3.5 * th, th, TVAlign::Middle, 0);
+  Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionRight, 1) + " kN", THAlign::Right, xr - 0.5 * th,
+                  -bd - 3.5 * th, th, TVAlign::Middle, 0);
 }
 
 void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
@@ -94,22 +95,23 @@ void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, TDrawing& Drawing
   const double th = DrawingTextHeight(In), yl = -BearingDepth(In) - 7 * th;
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
-  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(In.Element), 0, 0, In.H + 5.4 * th, 1.6 * th, 0, 0);
+  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(In.Element), THAlign::Left, 0, In.H + 5.4 * th,
+                  1.6 * th, TVAlign::Baseline, 0);
 
   SetMemberPen(Drawing, 1);
   Drawing.LineWeight = 4;
   Drawing.AddLine(0, yl, 4 * th, yl);
   Drawing.LineWeight = 0;
-  Drawing.AddText("zatega (vlak) [kN]", 0, 4.6 * th, yl, 0.9 * th, 1, 0);
+  Drawing.AddText("zatega (vlak) [kN]", THAlign::Left, 4.6 * th, yl, 0.9 * th, TVAlign::Middle, 0);
   SetMemberPen(Drawing, -1);
   Drawing.LineWeight = 4;
   Drawing.AddLine(18 * th, yl, 22 * th, yl);
   Drawing.LineWeight = 0;
-  Drawing.AddText("tlačni štap (tlak) [kN]", 0, 22.6 * th, yl, 0.9 * th, 1, 0);
+  Drawing.AddText("tlačni štap (tlak) [kN]", THAlign::Left, 22.6 * th, yl, 0.9 * th, TVAlign::Middle, 0);
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
-  Drawing.AddText(Format("Debljina linije razmjerna sili; max |F| = %s kN", {FloatToTextPoint(Fmax, 1)}), 0,
-                  38 * th, yl, 0.9 * th, 1, 0);
+  Drawing.AddText(Format("Debljina linije razmjerna sili; max |F| = %s kN", {FloatToTextPoint(Fmax, 1)}),
+                  THAlign::Left, 38 * th, yl, 0.9 * th, TVAlign::Middle, 0);
 }
 
 }  // namespace

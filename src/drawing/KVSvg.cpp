@@ -13,8 +13,6 @@ namespace kv {
 namespace {
 
 constexpr int kMinWidth = 100;
-// Pixel width the line weights are designed for; wider pictures draw thicker lines.
-constexpr double kPenReferenceWidth = 1100;
 // Baseline below the anchor of a text hung from its middle or its top, per text height.
 constexpr double kMiddleToBaseline = 0.35;
 constexpr double kTopToBaseline = 0.85;
@@ -59,10 +57,9 @@ class TSvgMap {
   TSvgMap(const TDrawing& Drawing, int Width) : W(std::max(Width, kMinWidth)) {
     double MinX, MinY, MaxX, MaxY;
     Drawing.GetExtents(MinX, MinY, MaxX, MaxY);
-    const double dx = std::max(1.0, MaxX - MinX), dy = std::max(1.0, MaxY - MinY);
-    Hp = std::clamp(std::round(dy * W / dx * 1.04) + 20, 100.0, 3.0 * W);
+    Hp = PictureHeight(MinX, MinY, MaxX, MaxY, W);
     Fit = FitExtents(MinX, MinY, MaxX, MaxY, 0, 0, W, Hp);
-    PenScale = W / kPenReferenceWidth;
+    PenScale = PicturePenScale(W);
   }
   std::string X(double x) const { return Num(Fit.PixelX(x)); }
   std::string Y(double y) const { return Num(Fit.PixelY(y)); }
@@ -92,12 +89,14 @@ std::string FillAttribute(const TEntity& E) {
 std::string TextElement(const TSvgMap& Map, const TEntity& E) {
   static const char* const kAnchors[] = {"start", "middle", "end"};
   const double ph = Map.Len(E.TextHeight);
-  const double Drop = E.VAlign == 1 ? kMiddleToBaseline * ph : (E.VAlign == 2 ? kTopToBaseline * ph : 0);
+  const double Drop = E.VAlign == TVAlign::Middle ? kMiddleToBaseline * ph
+                      : E.VAlign == TVAlign::Top  ? kTopToBaseline * ph
+                                                  : 0;
   const std::string px = Map.X(E.X1), py = Map.Y(E.Y1);
   // Rotate about the anchor first, then drop to the baseline along the turned text.
   const std::string Common = "<text xml:space=\"preserve\" x=\"" + px + "\" y=\"" + py +
                              "\" font-family=\"Arial, sans-serif\" font-size=\"" + Num(ph) +
-                             "\" text-anchor=\"" + kAnchors[std::clamp(E.HAlign, 0, 2)] +
+                             "\" text-anchor=\"" + kAnchors[static_cast<int>(E.HAlign)] +
                              "\" transform=\"rotate(" + Num(-E.Angle) + " " + px + " " + py +
                              ") translate(0 " + Num(Drop) + ")\"";
   const std::string Body = ">" + XmlText(E.Text) + "</text>\n";

@@ -212,10 +212,10 @@ void WriteText(TDxfOut& Out, const std::string& Layer, const TEntity& E, double 
   Out.Number(40, kCapToTextHeight * E.TextHeight);
   Out.Pair(1, DxfText(E.Text));
   if (std::fabs(E.Angle) > kMinTextAngle) Out.Number(50, E.Angle);
-  if (E.HAlign != 0 || E.VAlign != 0) {
-    Out.Integer(72, E.HAlign);
+  if (E.HAlign != THAlign::Left || E.VAlign != TVAlign::Baseline) {
+    Out.Integer(72, static_cast<int>(E.HAlign));
     Out.Point(11, E.X1, E.Y1 + Dy);  // the alignment point is the insertion point
-    Out.Integer(73, E.VAlign == 1 ? 2 : E.VAlign == 2 ? 3 : 1);
+    Out.Integer(73, E.VAlign == TVAlign::Middle ? 2 : E.VAlign == TVAlign::Top ? 3 : 1);
   }
 }
 

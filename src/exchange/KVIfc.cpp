@@ -17,7 +17,6 @@ constexpr int kAreaDecimals = 12;
 constexpr double kMm2ToM2 = 1e-6;
 constexpr const char* kGuidAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
 constexpr int kGuidLength = 22;
-constexpr const char* kProgram = "Korvan STM";
 constexpr const char* kSteelGrade = "'B500B'";
 
 std::string TwoDigits(int V) {
@@ -58,13 +57,15 @@ struct TIfcFrame {
 };
 
 void WriteHeaderSection(TIfcWriter& W, const std::string& FileName, const TLocalTime& Now) {
-  const std::string program = TIfcWriter::IfcString(kProgram);
+  const std::string program = TIfcWriter::IfcString(kProgramName);
   W.Lines.push_back("ISO-10303-21;");
   W.Lines.push_back("HEADER;");
   W.Lines.push_back("FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');");
-  W.Lines.push_back("FILE_NAME(" + TIfcWriter::IfcString(BareFileName(FileName)) + ",'" + TimeStamp(Now) +
-                    "',(''),(" + program + ")," + program + "," +
-                    TIfcWriter::IfcString("Korvan STM 2.0 - zidni nosač s otvorom") + ",'');");
+  W.Lines.push_back(
+      "FILE_NAME(" + TIfcWriter::IfcString(BareFileName(FileName)) + ",'" + TimeStamp(Now) + "',(''),(" +
+      program + ")," + program + "," +
+      TIfcWriter::IfcString(std::string(kProgramName) + " " + kProgramVersion + " - zidni nosač s otvorom") +
+      ",'');");
   W.Lines.push_back("FILE_SCHEMA(('IFC2X3'));");
   W.Lines.push_back("ENDSEC;");
   W.Lines.push_back("DATA;");
@@ -74,15 +75,16 @@ void WriteHeaderSection(TIfcWriter& W, const std::string& FileName, const TLocal
 TIfcFrame WriteProject(TIfcWriter& W, const TKVInput& In, const TLocalTime& Now) {
   const auto ref = TIfcWriter::IfcRef;
   const auto guid = [&W] { return "'" + W.IfcGuid() + "'"; };
-  const std::string program = TIfcWriter::IfcString(kProgram);
+  const std::string program = TIfcWriter::IfcString(kProgramName);
   const std::string project = TIfcWriter::IfcString(In.Project);
   TIfcFrame f;
 
   const int person = W.AddEntity("IFCPERSON($,'',$,$,$,$,$,$)");
   const int organisation = W.AddEntity("IFCORGANIZATION($," + program + ",$,$,$)");
   const int owner = W.AddEntity("IFCPERSONANDORGANIZATION(" + ref(person) + "," + ref(organisation) + ",$)");
-  const int application = W.AddEntity("IFCAPPLICATION(" + ref(organisation) + "," +
-                                      TIfcWriter::IfcString("2.0") + "," + program + ",'KorvanSTM')");
+  const int application =
+      W.AddEntity("IFCAPPLICATION(" + ref(organisation) + "," + TIfcWriter::IfcString(kProgramVersion) + "," +
+                  program + ",'KorvanSTM')");
   f.OwnerHistory = W.AddEntity("IFCOWNERHISTORY(" + ref(owner) + "," + ref(application) +
                                ",$,.ADDED.,$,$,$," + std::to_string(SecondsSince1970(Now)) + ")");
   const std::string history = ref(f.OwnerHistory);

@@ -25,6 +25,21 @@ void TReinfDesign::Warn(const std::string& Msg) {
   Warnings += Msg;
 }
 
+std::vector<std::string> TReinfDesign::WarningLines() const {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < Warnings.size()) {
+    const std::size_t end = Warnings.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(Warnings.substr(start));
+      break;
+    }
+    lines.push_back(Warnings.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
 void TReinfDesign::Design() {
   Warnings.clear();
   TieBelowOpening = TTieDesign();

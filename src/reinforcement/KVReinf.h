@@ -78,6 +78,8 @@ class TReinfDesign {
 
   void Design();
   void Warn(const std::string& Msg);
+  // The lines of Warnings, in the order they were added.
+  std::vector<std::string> WarningLines() const;
   void DesignTie(TTieDesign& Tie, const std::string& Name, int Group, int MinCount, int MaxCount,
                  double MinDiameter);
   void DesignMesh();

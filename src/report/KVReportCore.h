@@ -36,7 +36,6 @@ class TReportWriter {
   virtual void BeginLandscape() {}
   virtual void EndLandscape() {}
   virtual void PageBreak() {}
-  // Declared after the eleven operations so that they keep the first virtual slots.
   virtual ~TReportWriter() = default;
 };
 

@@ -27,7 +27,7 @@ void WriteHead(TReportContext& C) {
   w.Title(C.Input.HasOpening ? "PRORAČUN ZIDNOG NOSAČA S OTVOROM" : "PRORAČUN ZIDNOG NOSAČA");
   w.Paragraph("Projekt: " + C.Input.Project);
   w.Paragraph("Element: " + C.Input.Element);
-  w.Paragraph("Datum: " + DateText(LocalNow()) + ".     Program: Korvan STM 2.0");
+  w.Paragraph("Datum: " + DateText(LocalNow()) + ".     Program: " + kProgramName + " " + kProgramVersion);
 }
 
 void WriteIntroduction(TReportContext& C) {

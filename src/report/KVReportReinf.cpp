@@ -124,22 +124,6 @@ void WriteBarSchedule(TReportContext& C) {
   w.Table(C.Cells, 2);
 }
 
-// The lines of a CR LF separated text; a separator at the very end adds no line.
-std::vector<std::string> WarningLines(const std::string& Text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < Text.size()) {
-    const std::size_t end = Text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(Text.substr(start));
-      break;
-    }
-    lines.push_back(Text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 void WriteConclusion(TReportContext& C) {
   TReportWriter& w = C.Writer;
   const TTrussModel& m = C.Model;
@@ -152,7 +136,7 @@ void WriteConclusion(TReportContext& C) {
             true);
     return;
   }
-  for (const std::string& line : WarningLines(C.Design.Warnings))
+  for (const std::string& line : C.Design.WarningLines())
     w.Check(line, false);
 }
 

@@ -99,15 +99,21 @@ bool LayoutText(const TEntity& E, const TDrawingFit& Fit, const QPaintDevice* De
   L.Ascent = Fm.ascent();
   const QPoint P = Fit.Map(E.X1, E.Y1);
   if (std::abs(E.Angle) < kRotatedTextAngle) {
-    const int Left = E.HAlign == 0 ? P.x() : E.HAlign == 1 ? P.x() - cx / 2 : P.x() - cx;
-    const int Top = E.VAlign == 0   ? P.y() - RoundPx(kAscentShare * cy)
-                    : E.VAlign == 1 ? P.y() - cy / 2
-                                    : P.y();
+    const int Left = E.HAlign == THAlign::Left     ? P.x()
+                     : E.HAlign == THAlign::Centre ? P.x() - cx / 2
+                                                   : P.x() - cx;
+    const int Top = E.VAlign == TVAlign::Baseline ? P.y() - RoundPx(kAscentShare * cy)
+                    : E.VAlign == TVAlign::Middle ? P.y() - cy / 2
+                                                  : P.y();
     L.Out = QPoint(Left, Top);
     L.Box = {Left, Top, Left + cx, Top + cy};
   } else {
-    const int X = E.VAlign == 0 ? P.x() - RoundPx(kAscentShare * cy) : E.VAlign == 1 ? P.x() - cy / 2 : P.x();
-    const int Y = E.HAlign == 0 ? P.y() : E.HAlign == 1 ? P.y() + cx / 2 : P.y() + cx;
+    const int X = E.VAlign == TVAlign::Baseline ? P.x() - RoundPx(kAscentShare * cy)
+                  : E.VAlign == TVAlign::Middle ? P.x() - cy / 2
+                                                : P.x();
+    const int Y = E.HAlign == THAlign::Left     ? P.y()
+                  : E.HAlign == THAlign::Centre ? P.y() + cx / 2
+                                                : P.y() + cx;
     L.Out = QPoint(X, Y);
     L.Box = {X, Y - cx, X + cy, Y};
   }
@@ -243,23 +249,14 @@ int HitTestDimension(const TDrawing* Drawing, const QPaintDevice* Device, const 
 }
 
 QImage RenderDrawingBitmap(const TDrawing& Drawing, int Width) {
-  // Pictures taller than this many widths are cut to it.
-  constexpr int kMaxHeightPerWidth = 3;
-  constexpr int kMinHeight = 100;
-  // Extra height for the fit margins, as a share of the proportional height, plus a fixed band.
-  constexpr double kHeightAllowance = 1.04;
-  constexpr int kHeightBand = 20;
   Width = std::max(1, Width);
   double MinX, MinY, MaxX, MaxY;
   Drawing.GetExtents(MinX, MinY, MaxX, MaxY);
-  const double dx = std::max(1.0, MaxX - MinX);
-  const double Proportional = (MaxY - MinY) * Width / dx * kHeightAllowance;
-  const int h =
-      std::max(kMinHeight, std::min(RoundPx(Proportional) + kHeightBand, kMaxHeightPerWidth * Width));
+  const int h = PictureHeight(MinX, MinY, MaxX, MaxY, Width);
   QImage Bitmap = WhiteBitmap(Width, h);
   {
     QPainter Canvas(&Bitmap);
-    RenderDrawing(&Drawing, Canvas, QRect(0, 0, Width, h), -1, Width / 1100.0);
+    RenderDrawing(&Drawing, Canvas, QRect(0, 0, Width, h), -1, PicturePenScale(Width));
   }
   return Bitmap.convertToFormat(QImage::Format_RGB888);
 }

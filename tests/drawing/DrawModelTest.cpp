@@ -92,20 +92,20 @@ TEST(DrawingModel, ExtentsOfTexts) {
   struct Case {
     const char* name;
     const char* text;
-    int hAlign;
+    THAlign hAlign;
     double angle;
     double minX, minY, maxX, maxY;
   };
   const Case Cases[] = {
-      {"left", "ABC", 0, 0, 0, 0, 19.5, 10},
-      {"centre", "ABC", 1, 0, -9.75, 0, 9.75, 10},
-      {"right", "ABC", 2, 0, -19.5, 0, 0, 10},
-      {"vertical", "ABC", 1, 90, -10, -9.75, 0, 9.75},
-      {"characters not bytes", "čć", 0, 0, 0, 0, 13, 10},
+      {"left", "ABC", THAlign::Left, 0, 0, 0, 19.5, 10},
+      {"centre", "ABC", THAlign::Centre, 0, -9.75, 0, 9.75, 10},
+      {"right", "ABC", THAlign::Right, 0, -19.5, 0, 0, 10},
+      {"vertical", "ABC", THAlign::Centre, 90, -10, -9.75, 0, 9.75},
+      {"characters not bytes", "čć", THAlign::Left, 0, 0, 0, 13, 10},
   };
   for (const Case& c : Cases) {
     TDrawing D;
-    D.AddText(c.text, c.hAlign, 0, 0, 10, 1, c.angle);
+    D.AddText(c.text, c.hAlign, 0, 0, 10, TVAlign::Middle, c.angle);
     double x0, y0, x1, y1;
     D.GetExtents(x0, y0, x1, y1);
     EXPECT_DOUBLE_EQ(x0, c.minX) << c.name;

@@ -59,8 +59,8 @@ TEST(DrawingDimension, HorizontalExtensionLinesPassDimensionLineByTick) {
     const TEntity& T = D.Entities[5];
     EXPECT_EQ(T.Kind, kEntText);
     EXPECT_EQ(T.Text, "700");
-    EXPECT_EQ(T.HAlign, 1);
-    EXPECT_EQ(T.VAlign, 0);
+    EXPECT_EQ(T.HAlign, THAlign::Centre);
+    EXPECT_EQ(T.VAlign, TVAlign::Baseline);
     EXPECT_DOUBLE_EQ(T.X1, 3500);
     EXPECT_DOUBLE_EQ(T.Y1, c.yDim + 2.5);
     EXPECT_EQ(T.DimId, 1);
@@ -81,7 +81,7 @@ TEST(DrawingDimension, VerticalTextLeftOfLineRotatedAndOnlyTextEditable) {
   EXPECT_DOUBLE_EQ(T.X1, -205);
   EXPECT_DOUBLE_EQ(T.Y1, 1500);
   EXPECT_EQ(T.Angle, 90);
-  EXPECT_EQ(T.HAlign, 1);
+  EXPECT_EQ(T.HAlign, THAlign::Centre);
   EXPECT_EQ(T.DimId, 2);
 }
 

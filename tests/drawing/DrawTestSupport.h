@@ -65,9 +65,9 @@ inline std::string DumpEntities(const TDrawing& D) {
                 (E.Filled ? " fill" + std::to_string(E.FillColour) : "");
         break;
       default:
-        Line += " " + N(E.X1) + "," + N(E.Y1) + " h" + N(E.TextHeight) + " a" + std::to_string(E.HAlign) +
-                std::to_string(E.VAlign) + " r" + N(E.Angle) +
-                (E.DimId ? " dim" + std::to_string(E.DimId) : "") + " \"" + E.Text + "\"";
+        Line += " " + N(E.X1) + "," + N(E.Y1) + " h" + N(E.TextHeight) + " a" +
+                std::to_string(static_cast<int>(E.HAlign)) + std::to_string(static_cast<int>(E.VAlign)) +
+                " r" + N(E.Angle) + (E.DimId ? " dim" + std::to_string(E.DimId) : "") + " \"" + E.Text + "\"";
     }
     Out += Line + "\n";
   }

@@ -49,7 +49,7 @@ TEST(GeometryDrawing, LoadsOnTopAndHungBetweenBearings) {
   ASSERT_NE(FindText(D, "g,k = 80.0 kN/m;  q,k = 40.0 kN/m"), nullptr);
   const TEntity* Hung = FindText(D, "donji rub: g,k = 15.0 kN/m;  q,k = 10.0 kN/m");
   ASSERT_NE(Hung, nullptr);
-  EXPECT_EQ(Hung->VAlign, 1);
+  EXPECT_EQ(Hung->VAlign, TVAlign::Middle);
 
   TKVInput In = DefaultBeam();
   In.gkBottom = In.qkBottom = 0;
@@ -69,7 +69,7 @@ TEST(GeometryDrawing, SpanAndInformationTexts) {
   EXPECT_EQ(Span->Layer, "KOTE");
   const TEntity* Info = FindText(D, "b = 25 cm, C30/37;  kote u cm");
   ASSERT_NE(Info, nullptr);
-  EXPECT_EQ(Info->HAlign, 2);
+  EXPECT_EQ(Info->HAlign, THAlign::Right);
   EXPECT_EQ(Info->X1, 7000);
   ASSERT_NE(FindText(D, "GEOMETRIJA I OPTEREĆENJE"), nullptr);
   EXPECT_TRUE(OnLayer(D, "0").empty());

@@ -241,7 +241,7 @@ TEST_F(ReinfSheet, RecapitulationAndNotes) {
   EXPECT_DOUBLE_EQ(Title->Y1, yFirst);
   EXPECT_DOUBLE_EQ(FindText(D, "@8")->Y1, yFirst);
   EXPECT_DOUBLE_EQ(FindText(D, "@12")->Y1, yFirst - rh);
-  EXPECT_EQ(FindText(D, "100.0 m")->HAlign, 2);
+  EXPECT_EQ(FindText(D, "100.0 m")->HAlign, THAlign::Right);
   const TEntity* Total = FindText(D, "UKUPNO B500B");
   ASSERT_NE(Total, nullptr);
   EXPECT_DOUBLE_EQ(Total->Y1, yFirst - 2 * rh);

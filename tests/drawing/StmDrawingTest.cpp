@@ -124,7 +124,7 @@ TEST_F(StmDrawing, LoadsReactionsTitleAndLegend) {
   ASSERT_NE(FindText(D, "R = 512.3 kN"), nullptr);
   const TEntity* Right = FindText(D, "R = 498.8 kN");
   ASSERT_NE(Right, nullptr);
-  EXPECT_EQ(Right->HAlign, 2);
+  EXPECT_EQ(Right->HAlign, THAlign::Right);
   ASSERT_NE(FindText(D, "STM MODEL (GSN) - ZIDNI NOSAČ ZN-1"), nullptr);
   ASSERT_NE(FindText(D, "Debljina linije razmjerna sili; max |F| = 300.0 kN"), nullptr);
   ASSERT_NE(FindText(D, "tlačni štap (tlak) [kN]"), nullptr);

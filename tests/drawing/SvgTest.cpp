@@ -25,7 +25,7 @@ TEST(DrawingSvg, WritesEveryEntityKindWithColoursDashesAndTexts) {
   D.AddPolyline({MakePoint(0, 0), MakePoint(10, 10), MakePoint(20, 0)}, false);
   D.AddCircle(true, -1, 500, 250, 50);
   D.Colour = 7;
-  D.AddText("6@16 & <x>", 1, 500, 250, 40, 1, 90);
+  D.AddText("6@16 & <x>", THAlign::Centre, 500, 250, 40, TVAlign::Middle, 90);
   const std::string Svg = DrawingToSvg(D, 1100);
   EXPECT_EQ(Svg.rfind("<?xml", 0), 0u);
   EXPECT_EQ(Occurrences(Svg, "<line "), 2);

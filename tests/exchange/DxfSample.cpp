@@ -47,9 +47,10 @@ std::vector<TDrawing> HandMadeDrawings() {
   a.Colour = 7;
   for (int h = 0; h < 3; ++h)
     for (int v = 0; v < 3; ++v)
-      a.AddText("6@16 čćšžđ ČĆŠŽĐ", h, 1000.0 * h, 4000 + 200.0 * v, 75, v, 0);
-  a.AddText("   ", 0, 0, 5000, 75, 0, 0);
-  a.AddText("Vertikalno", 0, -600, 1500, 75, 0, 90);
+      a.AddText("6@16 čćšžđ ČĆŠŽĐ", static_cast<THAlign>(h), 1000.0 * h, 4000 + 200.0 * v, 75,
+                static_cast<TVAlign>(v), 0);
+  a.AddText("   ", THAlign::Left, 0, 5000, 75, TVAlign::Baseline, 0);
+  a.AddText("Vertikalno", THAlign::Left, -600, 1500, 75, TVAlign::Baseline, 90);
   a.AddArrow(0, 5000, 500, 5000, 100);
 
   TDrawing& b = drawings[1];
@@ -65,7 +66,7 @@ std::vector<TDrawing> HandMadeDrawings() {
   b.AddCircle(true, 7, 0, 0, 40);
   b.AddCircle(true, 7, 7000, 0, 40);
   b.Layer = "TEKST";
-  b.AddText("STM model", 1, 3500, 3500, 100, 0, 0);
+  b.AddText("STM model", THAlign::Centre, 3500, 3500, 100, TVAlign::Baseline, 0);
   return drawings;
 }
 

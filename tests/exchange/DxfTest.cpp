@@ -79,7 +79,7 @@ std::vector<std::string> Values(const TPairs& Pairs, int Code) {
 
 TPairs TextPairs(const std::string& Text, int HAlign, int VAlign, double Angle) {
   TDrawing d;
-  d.AddText(Text, HAlign, 100, 200, 75, VAlign, Angle);
+  d.AddText(Text, static_cast<THAlign>(HAlign), 100, 200, 75, static_cast<TVAlign>(VAlign), Angle);
   return EntityPairs(d);
 }
 
@@ -232,7 +232,7 @@ TEST(Dxf, LayerTableListsZeroThenFirstUseUpperCasedOverAllDrawings) {
   first.Layer = "KOTE";
   first.AddLine(0, 0, 1, 1);
   first.Layer = "TEKST";
-  first.AddText("A", 0, 0, 0, 10, 0, 0);
+  first.AddText("A", THAlign::Left, 0, 0, 10, TVAlign::Baseline, 0);
   first.Layer = "kote";
   first.AddLine(0, 0, 1, 1);
   second.Layer = "Armatura";
@@ -369,11 +369,11 @@ TEST(Dxf, AlignmentAndAngleGroupsOnlyWhereNeeded) {
 
 TEST(Dxf, BlankTextsAreSkippedAndControlCharactersDropped) {
   TDrawing d;
-  d.AddText("   ", 0, 0, 0, 10, 0, 0);
-  d.AddText(" \t\r\n", 1, 0, 0, 10, 0, 0);
-  d.AddText("", 0, 0, 0, 10, 0, 0);
+  d.AddText("   ", THAlign::Left, 0, 0, 10, TVAlign::Baseline, 0);
+  d.AddText(" \t\r\n", THAlign::Centre, 0, 0, 10, TVAlign::Baseline, 0);
+  d.AddText("", THAlign::Left, 0, 0, 10, TVAlign::Baseline, 0);
   EXPECT_TRUE(EntityPairs(d).empty());
-  d.AddText(" a\r\nb ", 0, 0, 0, 10, 0, 0);
+  d.AddText(" a\r\nb ", THAlign::Left, 0, 0, 10, TVAlign::Baseline, 0);
   EXPECT_EQ(Values(EntityPairs(d), 1), (std::vector<std::string>{" ab "}));
 }
 
@@ -384,7 +384,7 @@ TEST(Dxf, OffsetsShiftOnlyYOfTheirDrawing) {
     d->AddPolyline({MakePoint(5, 6)}, false);
     d->AddCircle(false, -1, 7, 8, 1);
     d->AddCircle(true, 7, 9, 10, 2);
-    d->AddText("T", 1, 11, 12, 10, 1, 0);
+    d->AddText("T", THAlign::Centre, 11, 12, 10, TVAlign::Middle, 0);
   }
   const double dy = -4321.5;
   const TPairs plain = EntityPairs(a);
@@ -417,7 +417,7 @@ class DxfFile : public testing::Test {
                testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
     drawing_.Layer = "ARMATURA";
-    drawing_.AddText("@16 š", 0, 0, 0, 75, 0, 0);
+    drawing_.AddText("@16 š", THAlign::Left, 0, 0, 75, TVAlign::Baseline, 0);
   }
   void TearDown() override {
     std::error_code ec;

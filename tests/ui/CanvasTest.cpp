@@ -131,7 +131,7 @@ TEST(Canvas, SmallTextsVanishAndCannotBeHit) {
   for (const Case& C : {Case{4.5, false}, Case{4.0, false}, Case{5.0, true}, Case{5.5, true}}) {
     SCOPED_TRACE(C.Height);
     TDrawing D = FramedDrawing();
-    D.AddText("W", 0, 470, 470, C.Height, 1, 0);
+    D.AddText("W", THAlign::Left, 470, 470, C.Height, TVAlign::Middle, 0);
     D.Entities[D.Count - 1].DimId = 3;
     const QImage Img = Paint(&D, kView, kView, 0);
     EXPECT_EQ(Img == Bare, !C.Shown);
@@ -157,11 +157,11 @@ TEST(Canvas, DashedPensOfTwoPixelsAndMoreAreSolid) {
 TEST(Canvas, EditableDimensionColours) {
   TDrawing D = FramedDrawing();
   D.Colour = 7;
-  D.AddText("LIJEVO 2", 1, 235, 470, 40, 1, 0);
+  D.AddText("LIJEVO 2", THAlign::Centre, 235, 470, 40, TVAlign::Middle, 0);
   D.Entities[D.Count - 1].DimId = 2;
-  D.AddText("DESNO 4", 1, 705, 470, 40, 1, 0);
+  D.AddText("DESNO 4", THAlign::Centre, 705, 470, 40, TVAlign::Middle, 0);
   D.Entities[D.Count - 1].DimId = 4;
-  D.AddText("OBICAN", 1, 470, 200, 40, 1, 0);
+  D.AddText("OBICAN", THAlign::Centre, 470, 200, 40, TVAlign::Middle, 0);
   const QRect Left(30, 400, 470, 140), Right(500, 400, 470, 140), Plain(30, 700, 940, 140);
   struct Case {
     int HotDim;
@@ -185,7 +185,7 @@ TEST(Canvas, VerticalDimensionTextIsHitInsideItsRotatedRectangle) {
   TDrawing D = FramedDrawing();
   D.Colour = 7;
   // The text of a vertical dimension: centred, on its baseline, turned by 90 degrees.
-  D.AddText("300", 1, 190, 450, 40, 0, 90);
+  D.AddText("300", THAlign::Centre, 190, 450, 40, TVAlign::Baseline, 90);
   D.Entities[D.Count - 1].DimId = 2;
   const QRect View(0, 0, kView, kView);
   const QImage Img = Paint(&D, kView, kView, -1);
