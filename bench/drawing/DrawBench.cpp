@@ -12,7 +12,7 @@ kv::TDrawing ManyEntities(int n) {
   for (int i = 0; i < n; ++i) {
     D.Colour = 1 + i % 8;
     D.AddLine(i, 0, i, 100);
-    D.AddText("@12/200", THAlign::Centre, i, 100, 20, TVAlign::Middle, 0);
+    D.AddText("@12/200", kv::THAlign::Centre, i, 100, 20, kv::TVAlign::Middle, 0);
     D.AddCircle(true, -1, i, 50, 10);
   }
   return D;
