@@ -2,7 +2,9 @@
 // line (or dropped on the window later) is opened and calculated.
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStringList>
+#include <QTranslator>
 #include <string>
 
 #include "ui/KVDialogs.h"
@@ -12,6 +14,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Korvan STM");
   QGuiApplication::setDesktopFileName("korvan-stm");
+  // The program speaks Croatian, so Qt's own dialogs do too where the translation
+  // is installed; without it they stay in English.
+  QTranslator dialogTexts;
+  if (dialogTexts.load("qtbase_hr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&dialogTexts);
   kv::TQtDialogs dialogs;
   kv::TMainForm form(dialogs);
   form.show();

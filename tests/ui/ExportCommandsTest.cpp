@@ -2,6 +2,7 @@
 // written, the HTML report when Word cannot be started, and the texts shown.
 
 #include <numeric>
+#include <stdexcept>
 
 #include "WindowTestSupport.h"
 
@@ -119,8 +120,10 @@ TEST_F(ExportCommandsTest, WithoutWordNoLeavesOnlyThePictures) {
   EXPECT_EQ(Status(), "Ispis u Word ...");
 }
 
-// A Word writer that records what the report command gives it.
+// A Word writer that records what the report command gives it; with FailSave its
+// saving raises the way an automation error does.
 struct TWordRecord {
+  bool FailSave = false;
   int Titles = 0, Images = 0;
   std::string FileName, HeaderText;
 };
@@ -152,6 +155,7 @@ class TFormWithWord : public TMainForm {
     TWordRecord& record = Record;
     return {std::make_unique<TRecordingWriter>(record),
             [&record](const std::string& FileName, const std::string& HeaderText) {
+              if (record.FailSave) throw std::runtime_error("Dokument se ne može spremiti.");
               record.FileName = FileName;
               record.HeaderText = HeaderText;
             }};
@@ -172,6 +176,17 @@ TEST_F(ExportCommandsTest, WithWordTheReportGoesToTheWordWriter) {
   EXPECT_EQ(record.HeaderText, "Korvan STM 2.0  |  Zgrada @ Osijek  |  Zidni nosač ZN-1");
   EXPECT_EQ(Status(), "Izvještaj spremljen: " + chosen);
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
+}
+
+TEST_F(ExportCommandsTest, AnErrorInWordEndsTheReportAndIsShown) {
+  TWordRecord record;
+  record.FailSave = true;
+  ShowForm(std::make_unique<TFormWithWord>(Dialogs, record));
+  Dialogs.Answer(PathOf("ZN-1.docx"));
+  Click(Form->ReportButton);
+  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error), std::vector<std::string>{"Dokument se ne može spremiti."});
+  EXPECT_EQ(Status(), "Ispis u Word ...");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ExportCommandsTest, DxfAndIfcSayWhatTheyWrote) {
