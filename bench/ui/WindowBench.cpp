@@ -1,0 +1,103 @@
+// The main window on the offscreen platform at its default size: a calculation with
+// the repaint of the page shown, and one hover over a dimension with the repaint it
+// causes, on each drawing page of the default beam.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <memory>
+#include <vector>
+
+#include "ui/KVCanvas.h"
+#include "ui/KVControls.h"
+#include "ui/MainUnit.h"
+
+namespace {
+
+// Dialogs are not part of what is measured: every one is cancelled.
+class TNoDialogs : public kv::TDialogs {
+ public:
+  bool OpenFileName(QWidget*, const std::string&, std::string&) override { return false; }
+  bool SaveFileName(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
+  bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
+  kv::TMessageAnswer MessageBox(QWidget*, const std::string&, const std::string&, kv::TMessageKind) override {
+    return kv::TMessageAnswer::No;
+  }
+};
+
+// The window under measurement, made by main once the application exists.
+kv::TMainForm* TheWindow = nullptr;
+
+kv::TMainForm& Window() {
+  return *TheWindow;
+}
+
+// A pixel on some editable dimension of the box's drawing, near the anchor of its text.
+QPoint PointOnADimension(const kv::TDrawingBox& Box) {
+  constexpr int kReach = 40;
+  kv::TDrawingFit fit;
+  if (!kv::FitDrawing(Box.Drawing(), Box.rect(), fit)) return {};
+  for (const kv::TEntity& entity : Box.Drawing()->Entities) {
+    if (entity.Kind != kv::kEntText || entity.DimId <= 0) continue;
+    const QPoint anchor = fit.Map(entity.X1, entity.Y1);
+    for (int y = anchor.y() - kReach; y <= anchor.y() + kReach; ++y)
+      for (int x = anchor.x() - kReach; x <= anchor.x() + kReach; ++x)
+        if (kv::HitTestDimension(Box.Drawing(), &Box, Box.rect(), x, y) > 0) return {x, y};
+  }
+  return {};
+}
+
+void MovePointer(QWidget& Box, const QPoint& Pos) {
+  QMouseEvent move(QEvent::MouseMove, Pos, Box.mapToGlobal(Pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&Box, &move);
+}
+
+void CalculateAndRepaint(benchmark::State& State) {
+  kv::TMainForm& form = Window();
+  form.Pages->setCurrentIndex(0);
+  for (auto _ : State) {
+    form.Calculate();
+    form.GeometryBox->repaint();
+  }
+  if (!form.Results.HasResults()) State.SkipWithError("default beam not calculated");
+}
+
+// Each iteration moves the pointer onto a dimension or off it again, so every move
+// changes the highlight, and paints the page at once.
+void HoverRepaint(benchmark::State& State, int Page) {
+  kv::TMainForm& form = Window();
+  form.Pages->setCurrentIndex(Page);
+  QApplication::processEvents();
+  auto* box = static_cast<kv::TDrawingBox*>(form.Pages->widget(Page));
+  const QPoint on = PointOnADimension(*box), off(2, 2);
+  bool onDimension = false;
+  for (auto _ : State) {
+    onDimension = !onDimension;
+    MovePointer(*box, onDimension ? on : off);
+    box->repaint();
+  }
+  State.counters["width"] = box->width();
+  State.counters["height"] = box->height();
+}
+
+BENCHMARK(CalculateAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HoverRepaint, Geometry, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HoverRepaint, StmModel, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HoverRepaint, Reinforcement, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TNoDialogs dialogs;
+  kv::TMainForm window(dialogs);
+  window.show();
+  QApplication::processEvents();
+  TheWindow = &window;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,110 @@
+// Paint boxes, the radio group and the busy cursor.
+
+#include "ui/KVControls.h"
+
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+#include "ui/KVCanvas.h"
+
+namespace kv {
+
+namespace {
+
+constexpr char kNoResults[] = "Nema rezultata - provjerite ulazne podatke i pokrenite proračun.";
+// Top-left corner of the no-results text.
+constexpr int kNoResultsX = 20, kNoResultsY = 20;
+// Radio items: left edge, top of the first item below the caption, row height, and
+// the width and height of one item.
+constexpr int kRadioLeft = 8, kRadioTop = 17, kRadioRow = 20;
+constexpr int kRadioWidth = 250, kRadioHeight = 18;
+// The logo leaves this many pixels free above and below it.
+constexpr int kLogoInset = 2;
+
+}  // namespace
+
+TDrawingBox::TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, int HotDim, QWidget* Parent)
+    : QWidget(Parent), Source(Drawing), ShownHotDim(HotDim) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void TDrawingBox::SetHotDim(int HotDim) {
+  ShownHotDim = HotDim;
+  update();
+}
+
+void TDrawingBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  if (Source) {
+    RenderDrawing(Source.get(), painter, rect(), ShownHotDim, 1);
+    return;
+  }
+  painter.setPen(Qt::gray);
+  const QFontMetrics metrics(font());
+  painter.drawText(kNoResultsX, kNoResultsY + metrics.ascent(), QString::fromUtf8(kNoResults));
+}
+
+void TDrawingBox::mouseMoveEvent(QMouseEvent* Event) {
+  if (OnPointerMove) OnPointerMove(Event->position().toPoint());
+}
+
+void TDrawingBox::mousePressEvent(QMouseEvent* Event) {
+  if (OnButtonDown) OnButtonDown(Event->button(), Event->position().toPoint());
+}
+
+void TDrawingBox::leaveEvent(QEvent*) {
+  if (OnPointerMove) OnPointerMove(QPoint(-1, -1));
+}
+
+TLogoBox::TLogoBox(QWidget* Parent) : QWidget(Parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TLogoBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  PaintLogo(painter, QRect(0, kLogoInset, width(), height() - 2 * kLogoInset), true);
+}
+
+TRadioGroup::TRadioGroup(const QString& Caption, const QStringList& Items, QWidget* Parent)
+    : QGroupBox(Caption, Parent) {
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < Items.size(); ++i) {
+    auto* button = new QRadioButton(Items[i], this);
+    button->setGeometry(kRadioLeft, kRadioTop + i * kRadioRow, kRadioWidth, kRadioHeight);
+    group->addButton(button, i);
+    Buttons.push_back(button);
+  }
+}
+
+int TRadioGroup::ItemIndex() const {
+  for (std::size_t i = 0; i < Buttons.size(); ++i)
+    if (Buttons[i]->isChecked()) return static_cast<int>(i);
+  return -1;
+}
+
+void TRadioGroup::SetItemIndex(int Index) {
+  const bool known = Index >= 0 && Index < static_cast<int>(Buttons.size());
+  Buttons.at(known ? Index : 0)->setChecked(true);
+}
+
+TBusyCursor::TBusyCursor() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor() {
+  Release();
+}
+
+void TBusyCursor::Release() {
+  if (!Active) return;
+  Active = false;
+  QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace kv

@@ -1,0 +1,83 @@
+// The window's own small controls: a paint box that shows one drawing (or the
+// no-results text) and reports the pointer, the logo box, a radio group with an item
+// index, and the busy cursor held for the length of a piece of work.
+#pragma once
+
+#include <QGroupBox>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "drawing/KVDraw.h"
+
+class QRadioButton;
+
+namespace kv {
+
+// Paints the drawing held in the slot it watches, so it never outlives a freed
+// drawing. HotDim -1 switches dimension editing off, 0 shows editable dimensions in
+// blue, a DimId highlights that dimension as well.
+class TDrawingBox : public QWidget {
+ public:
+  TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, int HotDim, QWidget* Parent);
+
+  const TDrawing* Drawing() const { return Source.get(); }
+  int HotDim() const { return ShownHotDim; }
+  // Stores the highlighted dimension and asks for a repaint.
+  void SetHotDim(int HotDim);
+
+  std::function<void(const QPoint& Pos)> OnPointerMove;
+  std::function<void(Qt::MouseButton Button, const QPoint& Pos)> OnButtonDown;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  // Leaving the box is a move onto no dimension.
+  void leaveEvent(QEvent* Event) override;
+
+ private:
+  const std::unique_ptr<TDrawing>& Source;
+  int ShownHotDim;
+};
+
+// The logo with the program name on white.
+class TLogoBox : public QWidget {
+ public:
+  explicit TLogoBox(QWidget* Parent);
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+};
+
+// A captioned group of radio buttons laid out one below the other; exactly one item
+// is selected, addressed by its index from 0. Items are made for a group at least
+// 266 pixels wide.
+class TRadioGroup : public QGroupBox {
+ public:
+  TRadioGroup(const QString& Caption, const QStringList& Items, QWidget* Parent);
+
+  int ItemIndex() const;
+  // An index outside the items selects the first.
+  void SetItemIndex(int Index);
+  QRadioButton* Item(int Index) const { return Buttons.at(Index); }
+
+ private:
+  std::vector<QRadioButton*> Buttons;
+};
+
+// The hourglass while it lives, or until Release; nests with other guards.
+class TBusyCursor {
+ public:
+  TBusyCursor();
+  ~TBusyCursor();
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+  void Release();
+
+ private:
+  bool Active = true;
+};
+
+}  // namespace kv

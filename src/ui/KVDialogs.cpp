@@ -1,0 +1,105 @@
+// Qt's dialogs behind the dialog interface.
+
+#include "ui/KVDialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <vector>
+
+#include "ui/KVCanvas.h"
+
+namespace kv {
+
+namespace {
+
+// Program text for the dialogs; bytes that are not UTF-8 are read as Windows-1250.
+QString Wide(const std::string& Text) {
+  return ToWideText(Text);
+}
+
+std::vector<std::string> SplitAtBars(const std::string& Text) {
+  std::vector<std::string> parts(1);
+  for (char ch : Text) {
+    if (ch == '|')
+      parts.emplace_back();
+    else
+      parts.back() += ch;
+  }
+  return parts;
+}
+
+bool RunFileDialog(QFileDialog& Dialog, std::string& FileName) {
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return false;
+  FileName = Dialog.selectedFiles().constFirst().toStdString();
+  return true;
+}
+
+}  // namespace
+
+std::string QtNameFilters(const std::string& Filter) {
+  const std::vector<std::string> parts = SplitAtBars(Filter);
+  std::string filters;
+  for (std::size_t i = 0; i < parts.size(); i += 2) {
+    std::string description = parts[i];
+    // Qt reads the patterns from the parentheses of the description.
+    if (description.find('(') == std::string::npos && i + 1 < parts.size()) {
+      std::string patterns = parts[i + 1];
+      for (char& ch : patterns)
+        if (ch == ';') ch = ' ';
+      description += " (" + patterns + ")";
+    }
+    if (!filters.empty()) filters += ";;";
+    filters += description;
+  }
+  return filters;
+}
+
+bool TQtDialogs::OpenFileName(QWidget* Owner, const std::string& Filter, std::string& FileName) {
+  QFileDialog dialog(Owner);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(Wide(QtNameFilters(Filter)));
+  return RunFileDialog(dialog, FileName);
+}
+
+bool TQtDialogs::SaveFileName(QWidget* Owner, const std::string& Filter, const std::string& DefaultExt,
+                              std::string& FileName) {
+  QFileDialog dialog(Owner);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(Wide(QtNameFilters(Filter)));
+  dialog.setDefaultSuffix(Wide(DefaultExt));
+  if (!FileName.empty()) dialog.selectFile(Wide(FileName));
+  return RunFileDialog(dialog, FileName);
+}
+
+bool TQtDialogs::InputQuery(QWidget* Owner, const std::string& Caption, const std::string& Prompt,
+                            std::string& Value) {
+  bool accepted = false;
+  const QString answer =
+      QInputDialog::getText(Owner, Wide(Caption), Wide(Prompt), QLineEdit::Normal, Wide(Value), &accepted);
+  if (!accepted) return false;
+  Value = answer.toStdString();
+  return true;
+}
+
+TMessageAnswer TQtDialogs::MessageBox(QWidget* Owner, const std::string& Caption, const std::string& Text,
+                                      TMessageKind Kind) {
+  switch (Kind) {
+    case TMessageKind::Error:
+      QMessageBox::critical(Owner, Wide(Caption), Wide(Text));
+      return TMessageAnswer::Ok;
+    case TMessageKind::Warning:
+      QMessageBox::warning(Owner, Wide(Caption), Wide(Text));
+      return TMessageAnswer::Ok;
+    case TMessageKind::Question:
+      break;
+  }
+  const auto pressed = QMessageBox::question(Owner, Wide(Caption), Wide(Text),
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  return pressed == QMessageBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
+}
+
+}  // namespace kv

@@ -1,0 +1,248 @@
+// The main window's controls, built in code at fixed pixel positions: the top panel
+// with the logo and the command buttons, the scrolling input panel, the four pages
+// and the status bar.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <initializer_list>
+
+#include "ui/KVCanvas.h"
+#include "ui/KVControls.h"
+#include "ui/MainUnit.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kWindowWidth = 1280, kWindowHeight = 820;
+constexpr int kTopPanelHeight = 58;
+constexpr int kInputPanelWidth = 300;
+
+// Faces in order of preference: the window's own face first, then the installed
+// faces closest to it in width, so the captions fit the fixed control sizes.
+const QStringList kWindowFaces = {"Tahoma", "Liberation Sans", "DejaVu Sans"};
+constexpr int kWindowPointSize = 8;
+const QStringList kMemoFaces = {"Courier New", "Liberation Mono", "DejaVu Sans Mono"};
+constexpr int kMemoPointSize = 9;
+
+// Command buttons on the top panel.
+constexpr int kButtonTop = 14, kButtonWidth = 104, kButtonHeight = 30;
+
+// Group boxes of the input panel: left edge, width, the gap between boxes, and the
+// rows, 24 pixels apart below a 22 pixel caption band.
+constexpr int kBoxLeft = 6, kBoxWidth = 268, kBoxGap = 6;
+constexpr int kRowPitch = 24, kBoxCaptionBand = 22;
+constexpr int kRowLabelTop = 20, kRowEditTop = 17, kRowLabelLeft = 10;
+constexpr int kLabelHeight = 16, kEditHeight = 21;
+constexpr int kEditRight = 220;  // edits end here, whatever the label width
+constexpr int kUnitLeft = 224, kUnitWidth = 40;
+constexpr int kRadioHeight = 62, kHintOffset = 68, kHintLeft = 8, kHintWidth = 262, kHintHeight = 90;
+
+constexpr char kHint[] =
+    "HRN EN 1992-1-1:2013 + NA. Beton i armatura B500B. Koordinate otvora mjere se od lijevog i donjeg ruba "
+    "nosača. Plave kote na crtežu (Geometrija, Nacrt armature) mogu se mijenjati klikom.";
+
+QString Wide(const char* Text) {
+  return QString::fromUtf8(Text);
+}
+
+QFont FontOf(const QStringList& Faces, int PointSize, QFont::StyleHint Hint) {
+  QFont font;
+  font.setFamilies(Faces);
+  font.setStyleHint(Hint);
+  font.setPointSize(PointSize);
+  return font;
+}
+
+// One row of a group box: a label, an edit and, when given, a unit.
+struct TRow {
+  const char* Label;
+  int LabelWidth;
+  const char* Unit;
+  QLineEdit* TMainForm::*Edit;
+};
+
+QGroupBox* NewGroupBox(QWidget* Panel, const char* Title, int Rows, int& Top) {
+  auto* box = new QGroupBox("  " + Wide(Title) + "  ", Panel);
+  const int height = Rows * kRowPitch + kBoxCaptionBand;
+  box->setGeometry(kBoxLeft, Top, kBoxWidth, height);
+  Top += height + kBoxGap;
+  return box;
+}
+
+QLabel* NewLabel(QWidget* Parent, const char* Text, int Left, int Top, int Width) {
+  auto* label = new QLabel(Wide(Text), Parent);
+  label->setGeometry(Left, Top, Width, kLabelHeight);
+  return label;
+}
+
+}  // namespace
+
+void TMainForm::BuildLayout() {
+  setFont(FontOf(kWindowFaces, kWindowPointSize, QFont::SansSerif));
+  resize(kWindowWidth, kWindowHeight);
+  if (const QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - QPoint(kWindowWidth / 2, kWindowHeight / 2));
+
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  setCentralWidget(central);
+
+  auto* top = new QWidget(central);
+  top->setFixedHeight(kTopPanelHeight);
+  top->setAutoFillBackground(true);
+  QPalette white = top->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  top->setPalette(white);
+  column->addWidget(top);
+  LogoBox = new TLogoBox(top);
+  BuildTopPanel();
+
+  StatusLabel = new QLabel(this);
+  statusBar()->addWidget(StatusLabel, 1);
+
+  auto* row = new QHBoxLayout();
+  row->setSpacing(0);
+  column->addLayout(row, 1);
+  auto* scroll = new QScrollArea(central);
+  scroll->setFixedWidth(kInputPanelWidth);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->verticalScrollBar()->setTracking(true);
+  auto* panel = new QWidget();
+  BuildInputPanel(panel);
+  scroll->setWidget(panel);
+  row->addWidget(scroll);
+
+  Pages = new QTabWidget(central);
+  row->addWidget(Pages, 1);
+  BuildPages();
+}
+
+void TMainForm::BuildTopPanel() {
+  QWidget* top = LogoBox->parentWidget();
+  LogoBox->setGeometry(6, 4, 330, 50);
+  const auto button = [&](const char* Caption, int Left) {
+    auto* b = new QPushButton(Wide(Caption), top);
+    b->setGeometry(Left, kButtonTop, kButtonWidth, kButtonHeight);
+    return b;
+  };
+  NewButton = button("Novi", 350);
+  OpenButton = button("Otvori...", 458);
+  SaveButton = button("Spremi...", 566);
+  CalculateButton = button("PRORAČUN", 690);
+  ReportButton = button("Izvještaj (Word)", 814);
+  DxfButton = button("Izvoz DXF", 922);
+  IfcButton = button("Izvoz IFC", 1030);
+  QFont bold = CalculateButton->font();
+  bold.setBold(true);
+  CalculateButton->setFont(bold);
+
+  NewButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  OpenButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  SaveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  CalculateButton->setShortcut(QKeySequence(Qt::Key_F9));
+  NewButton->setToolTip(Wide("Novi projekt (Ctrl+N)"));
+  OpenButton->setToolTip(Wide("Otvori projekt (Ctrl+O)"));
+  SaveButton->setToolTip(Wide("Spremi projekt (Ctrl+S)"));
+  CalculateButton->setToolTip(Wide("Pokreni proračun (F9)"));
+}
+
+void TMainForm::BuildInputPanel(QWidget* Panel) {
+  int top = kBoxGap;
+  const auto addRows = [&](QGroupBox* Box, int FirstRow, std::initializer_list<TRow> Rows) {
+    int r = FirstRow;
+    for (const TRow& row : Rows) {
+      NewLabel(Box, row.Label, kRowLabelLeft, r * kRowPitch + kRowLabelTop, row.LabelWidth);
+      auto* edit = new QLineEdit(Box);
+      edit->setGeometry(row.LabelWidth + kRowLabelLeft, r * kRowPitch + kRowEditTop,
+                        kEditRight - row.LabelWidth, kEditHeight);
+      this->*row.Edit = edit;
+      if (row.Unit) NewLabel(Box, row.Unit, kUnitLeft, r * kRowPitch + kRowLabelTop, kUnitWidth);
+      ++r;
+    }
+  };
+
+  addRows(
+      NewGroupBox(Panel, "Projekt", 2, top), 0,
+      {{"Projekt", 70, nullptr, &TMainForm::EditProject}, {"Element", 70, nullptr, &TMainForm::EditElement}});
+  addRows(NewGroupBox(Panel, "Geometrija nosača", 4, top), 0,
+          {{"Ukupna duljina L", 140, "cm", &TMainForm::EditL},
+           {"Visina H", 140, "cm", &TMainForm::EditH},
+           {"Debljina b", 140, "cm", &TMainForm::EditB},
+           {"Duljina oslonca a", 140, "cm", &TMainForm::EditA}});
+
+  QGroupBox* opening = NewGroupBox(Panel, "Otvor", 5, top);
+  CheckOpening = new QCheckBox(Wide("Nosač ima otvor"), opening);
+  CheckOpening->setGeometry(10, 19, 200, 18);
+  addRows(opening, 1,
+          {{"x lijevog ruba otvora", 140, "cm", &TMainForm::EditOpX},
+           {"y donjeg ruba otvora", 140, "cm", &TMainForm::EditOpY},
+           {"Širina otvora", 140, "cm", &TMainForm::EditOpW},
+           {"Visina otvora", 140, "cm", &TMainForm::EditOpH}});
+
+  addRows(NewGroupBox(Panel, "Opterećenje (karakteristično)", 6, top), 0,
+          {{"g,k gornji rub", 140, "kN/m", &TMainForm::EditGkTop},
+           {"q,k gornji rub", 140, "kN/m", &TMainForm::EditQkTop},
+           {"g,k donji rub (obješeno)", 140, "kN/m", &TMainForm::EditGkBottom},
+           {"q,k donji rub (obješeno)", 140, "kN/m", &TMainForm::EditQkBottom},
+           {"Faktor gama,G", 140, nullptr, &TMainForm::EditGammaG},
+           {"Faktor gama,Q", 140, nullptr, &TMainForm::EditGammaQ}});
+
+  QGroupBox* material = NewGroupBox(Panel, "Materijal", 3, top);
+  NewLabel(material, "Razred betona", kRowLabelLeft, kRowLabelTop, 130);
+  ComboClass = new QComboBox(material);
+  ComboClass->setGeometry(150, 17, 70, 21);
+  for (const char* name : ConcreteClassNames)
+    ComboClass->addItem(Wide(name));
+  addRows(material, 1,
+          {{"Zaštitni sloj c", 140, "cm", &TMainForm::EditCover},
+           {"Koeficijent alfa,cc", 140, nullptr, &TMainForm::EditAlphaCC}});
+
+  RadioMethod = new TRadioGroup(
+      Wide(" Metoda STM "), {Wide("Optimizacija rešetke (LP)"), Wide("Elastična iteracija krutosti")}, Panel);
+  RadioMethod->setGeometry(kBoxLeft, top, kBoxWidth, kRadioHeight);
+  RadioMethod->SetItemIndex(0);
+
+  HintLabel = new QLabel(Wide(kHint), Panel);
+  HintLabel->setWordWrap(true);
+  HintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  HintLabel->setGeometry(kHintLeft, top + kHintOffset, kHintWidth, kHintHeight);
+
+  Panel->setFixedSize(kBoxLeft + kBoxWidth + kBoxGap, top + kHintOffset + kHintHeight + kBoxGap);
+}
+
+void TMainForm::BuildPages() {
+  GeometryBox = new TDrawingBox(Results.GeometryDrawing, HotDimGeometry, Pages);
+  StmBox = new TDrawingBox(Results.StmDrawing, -1, Pages);
+  ReinforcementBox = new TDrawingBox(Results.ReinforcementDrawing, HotDimReinforcement, Pages);
+  MemoResults = new QPlainTextEdit(Pages);
+  MemoResults->setReadOnly(true);
+  MemoResults->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont memoFont = FontOf(kMemoFaces, kMemoPointSize, QFont::TypeWriter);
+  memoFont.setFixedPitch(true);
+  MemoResults->setFont(memoFont);
+
+  Pages->addTab(GeometryBox, Wide("Geometrija"));
+  Pages->addTab(StmBox, Wide("STM model"));
+  Pages->addTab(ReinforcementBox, Wide("Nacrt armature"));
+  Pages->addTab(MemoResults, Wide("Rezultati"));
+  Pages->setCurrentIndex(0);
+}
+
+}  // namespace kv

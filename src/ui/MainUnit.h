@@ -1,0 +1,148 @@
+// The program's main window: the input panel in centimetres, the three drawings and
+// the text report of the last calculation, the project, report and export commands,
+// and the click-edit of the blue dimensions. Everything runs on the user-interface
+// thread; the engine does the calculation, the window only shows and asks.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "calc/KVCalc.h"
+#include "design/KVTypes.h"
+#include "report/KVReportCore.h"
+#include "ui/KVDialogs.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kv {
+
+inline constexpr char kWindowCaption[] = "Korvan STM 2.0 - zidni nosač s otvorom";
+// Caption of every message box.
+inline constexpr char kMessageCaption[] = "Korvan STM";
+inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.";
+
+class TDrawingBox;
+class TLogoBox;
+class TRadioGroup;
+
+// Centimetre text of a length in mm: a whole number when within 0.005 cm of one
+// (halves to even), else one decimal with a comma.
+std::string CmText(double Mm);
+// The value (mm) an editable dimension shows for an input; 0 for an unknown id.
+double DimensionValue(const TKVInput& Input, int DimId);
+// Gives an editable dimension the value V (mm) by moving the field it depends on;
+// an unknown id changes nothing.
+void SetDimensionValue(TKVInput& Input, int DimId, double V);
+
+// The Word report's last step: saves the document under FileName with a page
+// header and hands it to the user.
+using TSaveAndShow = std::function<void(const std::string& FileName, const std::string& HeaderText)>;
+// The Word report's writer with its last step.
+struct TWordReport {
+  std::unique_ptr<TReportWriter> Writer;
+  TSaveAndShow SaveAndShow;
+};
+
+class TMainForm : public QMainWindow {
+ public:
+  // Builds the window, fills the panel with the defaults and calculates them.
+  explicit TMainForm(TDialogs& Dialogs, QWidget* Parent = nullptr);
+  ~TMainForm() override;
+
+  // Calculation run.
+  void Calculate();
+  // Calculates when the input changed or there are no results; true when there are.
+  bool EnsureResults();
+  void FreeResults();
+  // Two blanks and Text in the status bar, painted at once.
+  void ShowStatus(const std::string& Text);
+
+  // The panel as an input record (mm): unreadable lengths and factors take their
+  // defaults, unreadable loads 0.
+  TKVInput FormToInput() const;
+  // Shows an input record in the panel; marks the input changed.
+  void InputToForm(const TKVInput& Input);
+  TMethod Method() const;
+
+  void SetCaption(const std::string& Text);
+  TMessageAnswer ShowMessageBox(const std::string& Text, TMessageKind Kind);
+
+  // Commands of the buttons.
+  void NewProject();
+  void OpenProject();
+  void SaveProject();
+  void ReportCommand();
+  void DxfCommand();
+  void IfcCommand();
+  // Reads a project file into the panel and calculates it; an unreadable file is
+  // reported and leaves the window as it was.
+  void OpenProjectFile(const std::string& Path);
+  // Asks for a new value of an editable dimension and recalculates with it.
+  void EditDimension(int DimId);
+  // Runs a command; an error it raises ends it and is shown in an error box.
+  void RunCommand(const std::function<void()>& Command);
+
+  // Results of the last successful calculation and the window's state; written only
+  // by the window's own operations.
+  TCalcResults Results;
+  bool InputChanged = false;
+  std::string ProjectFileName;
+  int HotDimGeometry = 0;
+  int HotDimReinforcement = 0;
+
+  // Controls, in the order of the layout.
+  TLogoBox* LogoBox = nullptr;
+  QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
+  QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
+  QLabel* StatusLabel = nullptr;
+  QLineEdit *EditProject = nullptr, *EditElement = nullptr;
+  QLineEdit *EditL = nullptr, *EditH = nullptr, *EditB = nullptr, *EditA = nullptr;
+  QCheckBox* CheckOpening = nullptr;
+  QLineEdit *EditOpX = nullptr, *EditOpY = nullptr, *EditOpW = nullptr, *EditOpH = nullptr;
+  QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
+  QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
+  QComboBox* ComboClass = nullptr;
+  QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
+  TRadioGroup* RadioMethod = nullptr;
+  QLabel* HintLabel = nullptr;
+  QTabWidget* Pages = nullptr;
+  TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
+  QPlainTextEdit* MemoResults = nullptr;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
+ private:
+  // Layout.
+  void BuildLayout();
+  void BuildTopPanel();
+  void BuildInputPanel(QWidget* Panel);
+  void BuildPages();
+  void ConnectEvents();
+  // Events.
+  void MarkInputChanged();
+  void OpeningClick();
+  void HoverDrawing(TDrawingBox& Box, int& HotDim, const QPoint& Pos);
+  void ClickDrawing(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos);
+  void RepaintDrawingPages();
+  void ShowReportLines();
+  // Report.
+  void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
+  void WriteWordReport(TReportWriter& Writer, const TSaveAndShow& SaveAndShow, const std::string& FileName,
+                       const TKVInput& Input, const TReportImages& Pictures);
+  // Creates the Word writer; raises when Word cannot be started.
+  virtual TWordReport CreateWordWriter();
+
+  TDialogs& Dialogs;
+};
+
+}  // namespace kv

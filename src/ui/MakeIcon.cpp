@@ -1,0 +1,33 @@
+// kv_make_icon SIZE FILE: the program's icon, the logo's emblem without the name,
+// as a SIZE x SIZE PNG file on a transparent background.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ui/KVCanvas.h"
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+  if (size <= 0) {
+    std::fprintf(stderr, "kv_make_icon SIZE FILE\n");
+    return 2;
+  }
+  QImage icon(size, size, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  {
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    kv::PaintLogo(painter, QRect(0, 0, size, size), false);
+  }
+  std::string error;
+  if (!kv::SavePngFile(icon, argv[2], error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,32 @@
+// korvan-stm: the desktop program. An optional project file given on the command
+// line (or dropped on the window later) is opened and calculated.
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QStringList>
+#include <QTranslator>
+#include <string>
+
+#include "ui/KVDialogs.h"
+#include "ui/MainUnit.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Korvan STM");
+  QGuiApplication::setDesktopFileName("korvan-stm");
+  // The program speaks Croatian, so Qt's own dialogs do too where the translation
+  // is installed; without it they stay in English.
+  QTranslator dialogTexts;
+  if (dialogTexts.load("qtbase_hr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&dialogTexts);
+  kv::TQtDialogs dialogs;
+  kv::TMainForm form(dialogs);
+  form.show();
+  // Qt has taken its own options out of the arguments by now.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) {
+    const std::string path = arguments.at(1).toStdString();
+    form.RunCommand([&] { form.OpenProjectFile(path); });
+  }
+  return QApplication::exec();
+}

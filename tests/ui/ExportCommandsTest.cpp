@@ -1,0 +1,237 @@
+// The report, DXF and IFC commands: recalculation first, proposed names, the files
+// written, the HTML report when Word cannot be started, and the texts shown.
+
+#include <numeric>
+#include <stdexcept>
+
+#include "WindowTestSupport.h"
+
+namespace kv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPictureNames[] = {"kv_logo.bmp", "kv_geometrija.bmp", "kv_stm.bmp", "kv_armatura.bmp"};
+constexpr char kWordQuestion[] =
+    "Microsoft Word nije dostupan (Word.Application nije dostupan).\n"
+    "Spremiti izvještaj kao HTML (otvara se u Wordu i pregledniku)?";
+
+struct TCommand {
+  const char* Name;
+  QPushButton* TMainForm::*Button;
+  const char* Ending;  // of the proposed name
+  const char* Filter;
+  const char* DefaultExt;
+  const char* Written;  // the file the command writes for the chosen name "out.<ext>"
+};
+
+const TCommand kCommands[] = {
+    {"report", &TMainForm::ReportButton, "_proracun.docx",
+     "Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc", "docx", "out.htm"},
+    {"dxf", &TMainForm::DxfButton, "_armatura.dxf", "AutoCAD DXF (*.dxf)|*.dxf", "dxf", "out.dxf"},
+    {"ifc", &TMainForm::IfcButton, ".ifc", "IFC 2x3 (*.ifc)|*.ifc", "ifc", "out.ifc"},
+};
+
+class ExportCommandsTest : public TWindowTest {
+ protected:
+  // Runs a command, choosing Folder/out.<ext>; the report takes the HTML offer.
+  void Run(const TCommand& Command) {
+    Dialogs.Answer(PathOf(std::string("out.") + Command.DefaultExt));
+    if (std::string(Command.Name) == "report") Dialogs.Yes();
+    Click((*Form).*Command.Button);
+  }
+  std::string WorkingFolder() const { return PathOf("KorvanSTM"); }
+};
+
+TEST_F(ExportCommandsTest, EachCommandRecalculatesChangedInputAndWritesItsFile) {
+  for (const TCommand& command : kCommands) {
+    Type(Form->EditL, command.Name == std::string("dxf") ? "760" : "740");
+    Run(command);
+    EXPECT_FALSE(Form->InputChanged) << command.Name;
+    EXPECT_EQ(Form->Results.Model->Input.L, command.Name == std::string("dxf") ? 7600 : 7400);
+    EXPECT_TRUE(fs::is_regular_file(PathOf(command.Written))) << command.Name;
+    EXPECT_GT(fs::file_size(PathOf(command.Written)), 1000u);
+  }
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
+}
+
+TEST_F(ExportCommandsTest, WithAnInvalidInputNoCommandWritesAnything) {
+  Type(Form->EditH, "20");
+  for (const TCommand& command : kCommands) {
+    Dialogs.Asked.clear();
+    Click((*Form).*command.Button);
+    ASSERT_EQ(Dialogs.Asked.size(), 1u) << command.Name;
+    EXPECT_EQ(Dialogs.Asked[0].Text, "Proračun nije moguć:\nVisina nosača mora biti 50 - 1500 cm.");
+    EXPECT_EQ(Status(), "Greška u ulaznim podacima.");
+  }
+  EXPECT_EQ(fs::directory_iterator(Folder), fs::directory_iterator());
+}
+
+TEST_F(ExportCommandsTest, NamesAreProposedFromTheElementLabel) {
+  Type(Form->EditElement, "Zid A 1");
+  for (const TCommand& command : kCommands) {
+    Dialogs.Asked.clear();
+    Dialogs.Cancel();
+    const std::string status = Status();
+    Click((*Form).*command.Button);
+    ASSERT_EQ(Dialogs.Asked.size(), 1u);
+    EXPECT_EQ(Dialogs.Asked[0].Kind, TAskedKind::Save);
+    EXPECT_EQ(Dialogs.Asked[0].Proposed, std::string("Zid_A_1") + command.Ending);
+    EXPECT_EQ(Dialogs.Asked[0].Filter, command.Filter);
+    EXPECT_EQ(Dialogs.Asked[0].DefaultExt, command.DefaultExt);
+    EXPECT_NE(Status(), "") << status;
+  }
+  // A label that is no safe file name still proposes one.
+  Type(Form->EditElement, "../ZN 1/2");
+  Dialogs.Cancel();
+  Click(Form->DxfButton);
+  EXPECT_EQ(Dialogs.Asked.back().Proposed, "_._ZN_1_2_armatura.dxf");
+  EXPECT_EQ(fs::directory_iterator(Folder), fs::directory_iterator());
+}
+
+TEST_F(ExportCommandsTest, WithoutWordYesWritesThePageBesideItsPicturesAndOpensIt) {
+  fs::create_directory(PathOf("izvjestaji"));
+  const std::string chosen = PathOf("izvjestaji/ZN-1_proracun.docx");
+  const std::string page = PathOf("izvjestaji/ZN-1_proracun.htm");
+  Dialogs.Answer(chosen);
+  Dialogs.Yes();
+  Click(Form->ReportButton);
+
+  ASSERT_EQ(Dialogs.Boxes(TAskedKind::Question), std::vector<std::string>{kWordQuestion});
+  EXPECT_TRUE(fs::is_regular_file(page));
+  for (const char* name : kPictureNames) {
+    EXPECT_TRUE(fs::is_regular_file(PathOf(std::string("izvjestaji/") + name))) << name;
+    EXPECT_TRUE(fs::is_regular_file(WorkingFolder() + "/" + name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(chosen));
+  EXPECT_NE(FileText(page).find("src=\"kv_armatura.bmp\""), std::string::npos);
+  EXPECT_EQ(OpenedDocuments, std::vector<std::string>{page});
+  EXPECT_EQ(Status(), "Izvještaj spremljen: " + page);
+}
+
+TEST_F(ExportCommandsTest, WithoutWordNoLeavesOnlyThePictures) {
+  Dialogs.Answer(PathOf("out.docx"));
+  Dialogs.No();
+  Click(Form->ReportButton);
+  for (const char* name : kPictureNames)
+    EXPECT_TRUE(fs::is_regular_file(WorkingFolder() + "/" + name)) << name;
+  EXPECT_FALSE(fs::exists(PathOf("out.htm")));
+  EXPECT_TRUE(OpenedDocuments.empty());
+  EXPECT_EQ(Status(), "Ispis u Word ...");
+}
+
+// A Word writer that records what the report command gives it; with FailSave its
+// saving raises the way an automation error does.
+struct TWordRecord {
+  bool FailSave = false;
+  int Titles = 0, Images = 0;
+  std::string FileName, HeaderText;
+};
+
+class TRecordingWriter : public TReportWriter {
+ public:
+  explicit TRecordingWriter(TWordRecord& Record) : Record(Record) {}
+  void Title(const std::string&) override { ++Record.Titles; }
+  void Heading1(const std::string&) override {}
+  void Heading2(const std::string&) override {}
+  void Paragraph(const std::string&) override {}
+  void Equation(const std::string&) override {}
+  void Check(const std::string&, bool) override {}
+  void Image(const std::string& FileName, double) override {
+    if (fs::is_regular_file(FileName)) ++Record.Images;
+  }
+  void Table(const std::vector<std::string>&, int) override {}
+
+ private:
+  TWordRecord& Record;
+};
+
+class TFormWithWord : public TMainForm {
+ public:
+  TFormWithWord(TDialogs& Dialogs, TWordRecord& Record) : TMainForm(Dialogs), Record(Record) {}
+
+ private:
+  TWordReport CreateWordWriter() override {
+    TWordRecord& record = Record;
+    return {std::make_unique<TRecordingWriter>(record),
+            [&record](const std::string& FileName, const std::string& HeaderText) {
+              if (record.FailSave) throw std::runtime_error("Dokument se ne može spremiti.");
+              record.FileName = FileName;
+              record.HeaderText = HeaderText;
+            }};
+  }
+  TWordRecord& Record;
+};
+
+TEST_F(ExportCommandsTest, WithWordTheReportGoesToTheWordWriter) {
+  TWordRecord record;
+  ShowForm(std::make_unique<TFormWithWord>(Dialogs, record));
+  Type(Form->EditProject, "Zgrada @ Osijek");
+  const std::string chosen = PathOf("ZN-1.doc");
+  Dialogs.Answer(chosen);
+  Click(Form->ReportButton);
+  EXPECT_EQ(record.Titles, 1);
+  EXPECT_EQ(record.Images, 4);
+  EXPECT_EQ(record.FileName, chosen);
+  EXPECT_EQ(record.HeaderText, "Korvan STM 2.0  |  Zgrada @ Osijek  |  Zidni nosač ZN-1");
+  EXPECT_EQ(Status(), "Izvještaj spremljen: " + chosen);
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
+}
+
+TEST_F(ExportCommandsTest, AnErrorInWordEndsTheReportAndIsShown) {
+  TWordRecord record;
+  record.FailSave = true;
+  ShowForm(std::make_unique<TFormWithWord>(Dialogs, record));
+  Dialogs.Answer(PathOf("ZN-1.docx"));
+  Click(Form->ReportButton);
+  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error), std::vector<std::string>{"Dokument se ne može spremiti."});
+  EXPECT_EQ(Status(), "Ispis u Word ...");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ExportCommandsTest, DxfAndIfcSayWhatTheyWrote) {
+  const std::string dxf = PathOf("nosac.dxf");
+  Dialogs.Answer(dxf);
+  Click(Form->DxfButton);
+  EXPECT_EQ(Status(), "DXF spremljen: " + dxf + "  (nacrt armature + STM model ispod, mjerilo 1:1 u mm)");
+
+  const std::string ifc = PathOf("nosac.ifc");
+  Dialogs.Answer(ifc);
+  Click(Form->IfcButton);
+  const auto& positions = Form->Results.Design->Positions;
+  const int bars = std::accumulate(positions.begin(), positions.end(), 0,
+                                   [](int Sum, const TPosition& Position) { return Sum + Position.Count; });
+  ASSERT_GT(bars, static_cast<int>(positions.size()));
+  EXPECT_EQ(Status(), "IFC spremljen: " + ifc + "  (nosač + " + std::to_string(bars) + " šipki armature)");
+}
+
+TEST_F(ExportCommandsTest, AFileThatCannotBeWrittenIsReported) {
+  WriteText(PathOf("datoteka"), "x");
+  const std::string status = Status();
+  Dialogs.Answer(PathOf("datoteka/a.dxf"));
+  Click(Form->DxfButton);
+  Dialogs.Answer(PathOf("datoteka/a.ifc"));
+  Click(Form->IfcButton);
+  Dialogs.Answer(PathOf("datoteka/a.docx"));
+  Dialogs.Yes();
+  Click(Form->ReportButton);
+  const std::vector<std::string> errors = Dialogs.Boxes(TAskedKind::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].rfind("DXF nije spremljen.\n", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[1].rfind("IFC nije spremljen.\n", 0), 0u) << errors[1];
+  EXPECT_TRUE(OpenedDocuments.empty());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ExportCommandsTest, PicturesThatCannotBeWrittenEndTheReport) {
+  // The working folder's name is taken by a file.
+  WriteText(WorkingFolder(), "x");
+  Dialogs.Answer(PathOf("out.docx"));
+  Click(Form->ReportButton);
+  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u);
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace kv::test

@@ -1,0 +1,199 @@
+// New, Open and Save of project files, from the buttons, a dropped file and a
+// command-line path.
+
+#include <QComboBox>
+#include <QMimeData>
+#include <QUrl>
+
+#include "WindowTestSupport.h"
+
+namespace kv::test {
+namespace {
+
+class ProjectCommandsTest : public TWindowTest {
+ protected:
+  void OpenFile(const std::string& Path) {
+    Dialogs.Answer(Path);
+    Click(Form->OpenButton);
+  }
+  void SaveFile(const std::string& Path) {
+    Dialogs.Answer(Path);
+    Click(Form->SaveButton);
+  }
+};
+
+void ExpectSameInput(const TKVInput& A, const TKVInput& B) {
+  EXPECT_EQ(A.Project, B.Project);
+  EXPECT_EQ(A.Element, B.Element);
+  for (double TKVInput::*field :
+       {&TKVInput::L, &TKVInput::H, &TKVInput::b, &TKVInput::a, &TKVInput::OpX, &TKVInput::OpY,
+        &TKVInput::OpW, &TKVInput::OpH, &TKVInput::gkTop, &TKVInput::qkTop, &TKVInput::gkBottom,
+        &TKVInput::qkBottom, &TKVInput::GammaG, &TKVInput::GammaQ, &TKVInput::AlphaCC, &TKVInput::Cover})
+    EXPECT_DOUBLE_EQ(A.*field, B.*field);
+  EXPECT_EQ(A.HasOpening, B.HasOpening);
+  EXPECT_EQ(A.ConcreteClass, B.ConcreteClass);
+}
+
+TEST_F(ProjectCommandsTest, SaveThenOpenReproducesTheInputAndTheMethod) {
+  Type(Form->EditProject, "Poslovna zgrada Čakovec");
+  Type(Form->EditElement, "Zid A 1");
+  Type(Form->EditL, "812,3");
+  Type(Form->EditOpX, "455");
+  Type(Form->EditGkTop, "77,25");
+  Type(Form->EditGammaQ, "1,45");
+  Type(Form->EditCover, "3,5");
+  Click(Form->CheckOpening);
+  Form->ComboClass->setCurrentIndex(4);
+  Click(Form->RadioMethod->Item(1));
+  const TKVInput saved = Form->FormToInput();
+  const std::string path = PathOf("zid.kvs");
+
+  SaveFile(path);
+  EXPECT_EQ(Dialogs.Asked[0].Filter, "Korvan STM (*.kvs)|*.kvs");
+  EXPECT_EQ(Dialogs.Asked[0].DefaultExt, "kvs");
+  EXPECT_EQ(Dialogs.Asked[0].Proposed, "");
+  EXPECT_EQ(Status(), "Spremljeno: " + path);
+  EXPECT_EQ(Form->ProjectFileName, path);
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - zid.kvs");
+  EXPECT_TRUE(Form->InputChanged) << "saving does not calculate";
+  EXPECT_NE(FileText(path).find("L=8123.0"), std::string::npos);
+
+  Click(Form->NewButton);
+  EXPECT_EQ(Form->ProjectFileName, "");
+  Click(Form->RadioMethod->Item(0));
+  OpenFile(path);
+  EXPECT_EQ(Dialogs.Asked.back().Filter, "Korvan STM (*.kvs)|*.kvs|Sve datoteke (*.*)|*.*");
+  ExpectSameInput(Form->FormToInput(), saved);
+  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 1);
+  EXPECT_FALSE(Form->InputChanged);
+  EXPECT_EQ(Form->Results.Model->Input.L, 8123);
+  EXPECT_EQ(Form->Results.Model->Method, TMethod::Stiffness);
+  EXPECT_EQ(Form->ProjectFileName, path);
+
+  // The next save proposes the open project.
+  Dialogs.Cancel();
+  Click(Form->SaveButton);
+  EXPECT_EQ(Dialogs.Asked.back().Proposed, path);
+}
+
+TEST_F(ProjectCommandsTest, OpenShowsWhatTheFileHoldsOverTheDefaults) {
+  struct TCase {
+    const char* Content;
+    QLineEdit* TMainForm::*Edit;
+    const char* Shown;
+    int ClassIndex;
+    int Method;
+  };
+  const TCase cases[] = {
+      {"[Geometrija]\nL=12000\n", &TMainForm::EditL, "1200", 2, 0},
+      {"[Geometrija]\r\nL=7000,5\r\n", &TMainForm::EditL, "700,1", 2, 0},
+      {"[Opterecenje]\ngk_gore=\nqk_gore=abc\n", &TMainForm::EditQkTop, "40,00", 2, 0},
+      {"[Materijal]\nBeton=9\n[Metoda]\nSTM=1\n", &TMainForm::EditH, "300", -1, 1},
+      {"[Metoda]\nSTM=7\n", &TMainForm::EditCover, "3", 2, 0},
+  };
+  for (const TCase& c : cases) {
+    const std::string path = PathOf("case.kvs");
+    WriteText(path, c.Content);
+    OpenFile(path);
+    EXPECT_EQ(((*Form).*c.Edit)->text().toStdString(), c.Shown) << c.Content;
+    EXPECT_EQ(Form->ComboClass->currentIndex(), c.ClassIndex) << c.Content;
+    EXPECT_EQ(Form->RadioMethod->ItemIndex(), c.Method) << c.Content;
+    ASSERT_TRUE(Form->Results.HasResults()) << c.Content;
+    // A class the list does not hold is calculated as the default class.
+    EXPECT_EQ(Form->Results.Model->Material.Name, "C30/37");
+    EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty()) << c.Content;
+  }
+}
+
+TEST_F(ProjectCommandsTest, AFileThatIsNoProjectLeavesTheWindowAsItWas) {
+  const std::string good = PathOf("dobar.kvs");
+  WriteText(good, "[Geometrija]\nL=9000\n");
+  OpenFile(good);
+  Type(Form->EditElement, "ZN-7");
+  std::filesystem::create_directory(PathOf("mapa.kvs"));
+  WriteText(PathOf("utf16.kvs"), std::string("\xff\xfe[\0G\0", 6));
+  WriteText(PathOf("tekst.kvs"), "ovo nije projekt\n");
+
+  for (const std::string& path :
+       {PathOf("nema.kvs"), PathOf("mapa.kvs"), PathOf("utf16.kvs"), PathOf("tekst.kvs")}) {
+    Dialogs.Asked.clear();
+    OpenFile(path);
+    EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u) << path;
+    EXPECT_EQ(Form->EditElement->text().toStdString(), "ZN-7");
+    EXPECT_EQ(Form->EditL->text().toStdString(), "900");
+    EXPECT_EQ(Form->ProjectFileName, good);
+    EXPECT_TRUE(Form->InputChanged);
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - dobar.kvs");
+  }
+}
+
+TEST_F(ProjectCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  const std::string path = PathOf("zid.kvs");
+  SaveFile(path);
+  const std::string before = FileText(path);
+  Type(Form->EditL, "650");
+  // A folder where the file should be cannot be replaced.
+  std::filesystem::create_directory(PathOf("mapa.kvs"));
+  SaveFile(PathOf("mapa.kvs"));
+  SaveFile(PathOf("zid.kvs/ispod.kvs"));
+  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 2u);
+  EXPECT_EQ(FileText(path), before);
+  EXPECT_EQ(Form->ProjectFileName, path);
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - zid.kvs");
+  EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
+}
+
+TEST_F(ProjectCommandsTest, NewRestoresTheDefaultsAndForgetsTheFile) {
+  const std::string path = PathOf("zid.kvs");
+  WriteText(path, "[Geometrija]\nL=9000\n[Metoda]\nSTM=1\n");
+  OpenFile(path);
+  Click(Form->NewButton);
+  EXPECT_EQ(Form->EditL->text().toStdString(), "700");
+  EXPECT_EQ(Form->ProjectFileName, "");
+  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 1) << "New keeps the method";
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - zid.kvs");
+  EXPECT_FALSE(Form->InputChanged);
+  EXPECT_EQ(Form->Results.Model->Input.L, 7000);
+  Dialogs.Cancel();
+  Click(Form->SaveButton);
+  EXPECT_EQ(Dialogs.Asked.back().Proposed, "");
+}
+
+TEST_F(ProjectCommandsTest, CancellingADialogChangesNothing) {
+  const TTrussModel* model = Form->Results.Model.get();
+  const std::string status = Status();
+  Dialogs.Cancel();
+  Click(Form->OpenButton);
+  Dialogs.Cancel();
+  Click(Form->SaveButton);
+  EXPECT_EQ(Form->Results.Model.get(), model);
+  EXPECT_EQ(Status(), status);
+  EXPECT_EQ(Form->ProjectFileName, "");
+}
+
+TEST_F(ProjectCommandsTest, ADroppedProjectFileIsOpened) {
+  const std::string path = PathOf("spusteni.KVS");
+  WriteText(path, "[Geometrija]\nH=3500\n");
+  const auto drop = [&](const std::string& Path, QEvent::Type Type) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path))});
+    const QPointF centre(Form->width() / 2.0, Form->height() / 2.0);
+    if (Type == QEvent::DragEnter) {
+      QDragEnterEvent event(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(Form.get(), &event);
+      return event.isAccepted();
+    }
+    QDropEvent event(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form.get(), &event);
+    return event.isAccepted();
+  };
+  EXPECT_FALSE(drop(PathOf("slika.png"), QEvent::DragEnter));
+  EXPECT_TRUE(drop(path, QEvent::DragEnter));
+  EXPECT_TRUE(drop(path, QEvent::Drop));
+  EXPECT_EQ(Form->EditH->text().toStdString(), "350");
+  EXPECT_EQ(Form->Results.Model->Input.H, 3500);
+  EXPECT_EQ(Form->ProjectFileName, path);
+}
+
+}  // namespace
+}  // namespace kv::test

@@ -1,0 +1,186 @@
+// Scripted dialogs and the window fixture.
+
+#include "WindowTestSupport.h"
+
+#include <unistd.h>
+
+#include <QLabel>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/System.h"
+#include "ui/KVCanvas.h"
+
+namespace kv::test {
+
+std::vector<std::string> TScriptedDialogs::Boxes(TAskedKind Kind) const {
+  std::vector<std::string> texts;
+  for (const TAsked& asked : Asked)
+    if (asked.Kind == Kind) texts.push_back(asked.Text);
+  return texts;
+}
+
+std::optional<std::string> TScriptedDialogs::Next(const std::string& Question) {
+  if (Answers.empty()) {
+    ADD_FAILURE() << "a dialog nobody expected: " << Question;
+    return std::nullopt;
+  }
+  std::optional<std::string> answer = Answers.front();
+  Answers.pop_front();
+  return answer;
+}
+
+bool TScriptedDialogs::OpenFileName(QWidget*, const std::string& Filter, std::string& FileName) {
+  Asked.push_back({TAskedKind::Open, "", "", Filter, "", ""});
+  const std::optional<std::string> answer = Next("open " + Filter);
+  if (!answer) return false;
+  FileName = *answer;
+  return true;
+}
+
+bool TScriptedDialogs::SaveFileName(QWidget*, const std::string& Filter, const std::string& DefaultExt,
+                                    std::string& FileName) {
+  Asked.push_back({TAskedKind::Save, "", "", Filter, DefaultExt, FileName});
+  const std::optional<std::string> answer = Next("save " + FileName);
+  if (!answer) return false;
+  FileName = *answer;
+  return true;
+}
+
+bool TScriptedDialogs::InputQuery(QWidget*, const std::string& Caption, const std::string& Prompt,
+                                  std::string& Value) {
+  Asked.push_back({TAskedKind::Input, Prompt, Caption, "", "", Value});
+  const std::optional<std::string> answer = Next(Prompt);
+  if (!answer) return false;
+  Value = *answer;
+  return true;
+}
+
+TMessageAnswer TScriptedDialogs::MessageBox(QWidget*, const std::string& Caption, const std::string& Text,
+                                            TMessageKind Kind) {
+  const TAskedKind kind = Kind == TMessageKind::Error     ? TAskedKind::Error
+                          : Kind == TMessageKind::Warning ? TAskedKind::Warning
+                                                          : TAskedKind::Question;
+  Asked.push_back({kind, Text, Caption, "", "", ""});
+  if (kind != TAskedKind::Question) return TMessageAnswer::Ok;
+  return Next(Text) ? TMessageAnswer::Yes : TMessageAnswer::No;
+}
+
+TPaintCounter::TPaintCounter(QWidget& Watched) {
+  QCoreApplication::processEvents();
+  Watched.installEventFilter(this);
+}
+
+int TPaintCounter::Count() {
+  QCoreApplication::processEvents();
+  return Paints;
+}
+
+bool TPaintCounter::eventFilter(QObject*, QEvent* Event) {
+  if (Event->type() == QEvent::Paint) ++Paints;
+  return false;
+}
+
+void TWindowTest::SetUp() {
+  char pattern[] = "/tmp/kv_window_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  Folder = pattern;
+  // The report's working folder lies under the temporary folder: keep it in ours.
+  if (const char* tmp = std::getenv("TMPDIR")) SavedTmpDir = tmp;
+  setenv("TMPDIR", Folder.c_str(), 1);
+  SetDocumentOpener([this](const std::string& Path, std::string&) {
+    OpenedDocuments.push_back(Path);
+    return true;
+  });
+  ShowForm(std::make_unique<TMainForm>(Dialogs));
+}
+
+void TWindowTest::ShowForm(std::unique_ptr<TMainForm> Window) {
+  Form = std::move(Window);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+}
+
+void TWindowTest::TearDown() {
+  Form.reset();
+  SetDocumentOpener(nullptr);
+  if (SavedTmpDir)
+    setenv("TMPDIR", SavedTmpDir->c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  std::error_code ec;
+  std::filesystem::remove_all(Folder, ec);
+  EXPECT_TRUE(Dialogs.Answers.empty()) << "answers left unused";
+}
+
+void TWindowTest::Type(QLineEdit* Edit, const std::string& Text) {
+  Edit->selectAll();
+  const QString text = QString::fromStdString(Text);
+  const bool ascii = std::all_of(Text.begin(), Text.end(), [](char Ch) { return Ch > 0 && Ch < 127; });
+  if (Text.empty())
+    QTest::keyClick(Edit, Qt::Key_Delete);
+  else if (ascii)
+    QTest::keyClicks(Edit, text);
+  else  // keys exist for ASCII only; other letters arrive as from an input method
+    Edit->insert(text);
+}
+
+void TWindowTest::Click(QAbstractButton* Button) {
+  QTest::mouseClick(Button, Qt::LeftButton);
+}
+
+std::string TWindowTest::Status() const {
+  const std::string text = Form->StatusLabel->text().toStdString();
+  return text.rfind("  ", 0) == 0 ? text.substr(2) : "(no two blanks) " + text;
+}
+
+std::vector<QPoint> TWindowTest::PointsOn(const TDrawingBox& Box, int DimId) const {
+  // The text lies around its anchor; look at the pixels near it.
+  constexpr int kReach = 40;
+  std::vector<QPoint> hits;
+  TDrawingFit fit;
+  if (!FitDrawing(Box.Drawing(), Box.rect(), fit)) return hits;
+  for (const TEntity& entity : Box.Drawing()->Entities) {
+    if (entity.Kind != kEntText || entity.DimId != DimId) continue;
+    const QPoint anchor = fit.Map(entity.X1, entity.Y1);
+    for (int y = anchor.y() - kReach; y <= anchor.y() + kReach; y += 2)
+      for (int x = anchor.x() - kReach; x <= anchor.x() + kReach; x += 2)
+        if (HitTestDimension(Box.Drawing(), &Box, Box.rect(), x, y) == DimId) hits.emplace_back(x, y);
+    break;
+  }
+  return hits;
+}
+
+QPoint TWindowTest::PointOn(const TDrawingBox& Box, int DimId) const {
+  const std::vector<QPoint> hits = PointsOn(Box, DimId);
+  EXPECT_FALSE(hits.empty()) << "dimension " << DimId << " not found";
+  return hits.empty() ? QPoint() : hits[hits.size() / 2];
+}
+
+void TWindowTest::MoveTo(TDrawingBox& Box, const QPoint& Pos) {
+  QTest::mouseMove(&Box, Pos);
+  QCoreApplication::processEvents();
+}
+
+void TWindowTest::Press(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos) {
+  QTest::mouseClick(&Box, Button, Qt::NoModifier, Pos);
+}
+
+std::string TWindowTest::PathOf(const std::string& Name) const {
+  return (Folder / Name).string();
+}
+
+std::string FileText(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::string& Path, const std::string& Text) {
+  std::ofstream(Path, std::ios::binary) << Text;
+}
+
+}  // namespace kv::test
