@@ -12,6 +12,11 @@ namespace kv {
 // The program's name and version as its reports, drawings and files show them.
 inline constexpr char kProgramName[] = "Korvan STM";
 inline constexpr char kProgramVersion[] = "2.0";
+// "Korvan STM 2.0 - zidni nosač s otvorom": the window's caption and the description
+// of the exchange files.
+inline std::string ProgramTitle() {
+  return std::string(kProgramName) + " " + kProgramVersion + " - zidni nosač s otvorom";
+}
 
 struct TKVInput {
   std::string Project;

@@ -61,11 +61,9 @@ void WriteHeaderSection(TIfcWriter& W, const std::string& FileName, const TLocal
   W.Lines.push_back("ISO-10303-21;");
   W.Lines.push_back("HEADER;");
   W.Lines.push_back("FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');");
-  W.Lines.push_back(
-      "FILE_NAME(" + TIfcWriter::IfcString(BareFileName(FileName)) + ",'" + TimeStamp(Now) + "',(''),(" +
-      program + ")," + program + "," +
-      TIfcWriter::IfcString(std::string(kProgramName) + " " + kProgramVersion + " - zidni nosač s otvorom") +
-      ",'');");
+  W.Lines.push_back("FILE_NAME(" + TIfcWriter::IfcString(BareFileName(FileName)) + ",'" + TimeStamp(Now) +
+                    "',(''),(" + program + ")," + program + "," + TIfcWriter::IfcString(ProgramTitle()) +
+                    ",'');");
   W.Lines.push_back("FILE_SCHEMA(('IFC2X3'));");
   W.Lines.push_back("ENDSEC;");
   W.Lines.push_back("DATA;");

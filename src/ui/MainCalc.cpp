@@ -58,7 +58,7 @@ TMainForm::TMainForm(TDialogs& Dialogs, QWidget* Parent) : QMainWindow(Parent), 
   BuildLayout();
   ConnectEvents();
   setAcceptDrops(true);
-  SetCaption(kWindowCaption);
+  SetCaption(ProgramTitle());
   TKVInput defaults;
   SetInputDefaults(defaults);
   InputToForm(defaults);
@@ -193,7 +193,7 @@ void TMainForm::SetCaption(const std::string& Text) {
 }
 
 TMessageAnswer TMainForm::ShowMessageBox(const std::string& Text, TMessageKind Kind) {
-  return Dialogs.MessageBox(this, kMessageCaption, Text, Kind);
+  return Dialogs.MessageBox(this, kProgramName, Text, Kind);
 }
 
 void TMainForm::FreeResults() {

@@ -72,7 +72,8 @@ void TMainForm::WriteWordReport(TReportWriter& Writer, const TSaveAndShow& SaveA
                                 const std::string& FileName, const TKVInput& Input,
                                 const TReportImages& Pictures) {
   WriteCalculationReport(Writer, *Results.Model, *Results.Design, Pictures);
-  SaveAndShow(FileName, "Korvan STM 2.0  |  " + Input.Project + "  |  " + Input.Element);
+  SaveAndShow(FileName, std::string(kProgramName) + " " + kProgramVersion + "  |  " + Input.Project +
+                            "  |  " + Input.Element);
   ShowStatus(kReportSaved + FileName);
 }
 

@@ -16,7 +16,7 @@ constexpr char kSaveFilter[] = "Korvan STM (*.kvs)|*.kvs";
 constexpr char kProjectExt[] = "kvs";
 
 std::string ProjectCaption(const std::string& Path) {
-  return std::string(kWindowCaption) + " - " + std::filesystem::path(Path).filename().string();
+  return ProgramTitle() + " - " + std::filesystem::path(Path).filename().string();
 }
 
 }  // namespace

@@ -24,9 +24,6 @@ class QTabWidget;
 
 namespace kv {
 
-inline constexpr char kWindowCaption[] = "Korvan STM 2.0 - zidni nosač s otvorom";
-// Caption of every message box.
-inline constexpr char kMessageCaption[] = "Korvan STM";
 inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.";
 
 class TDrawingBox;

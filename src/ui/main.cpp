@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Korvan STM");
+  QApplication::setApplicationName(kv::kProgramName);
   QGuiApplication::setDesktopFileName("korvan-stm");
   // The program speaks Croatian, so Qt's own dialogs do too where the translation
   // is installed; without it they stay in English.
