@@ -1,6 +1,6 @@
 // Windows-1250 text at the file boundaries: conversion to and from the UTF-8 used
-// everywhere inside the program, the code page's upper-case mapping, and counting
-// characters (not bytes) of UTF-8 text.
+// everywhere inside the program, the code page's upper-case mapping, counting
+// characters (not bytes) of UTF-8 text, and UTF-16 for the automation interface.
 #pragma once
 
 #include <cstddef>
@@ -36,5 +36,14 @@ std::size_t Utf8Length(std::string_view utf8);
 std::u32string Utf8ToCodePoints(std::string_view utf8);
 std::string CodePointsToUtf8(std::u32string_view cps);
 void AppendUtf8(std::string& out, char32_t cp);
+
+// True when the bytes are well-formed UTF-8: shortest forms only, no surrogates,
+// nothing above U+10FFFF.
+bool IsUtf8(std::string_view bytes);
+// UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+void AppendUtf16(std::u16string& out, char32_t cp);
 
 }  // namespace kv

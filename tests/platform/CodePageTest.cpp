@@ -39,5 +39,35 @@ TEST(CodePage, CountsCharactersNotBytes) {
   EXPECT_EQ(Utf8Length(""), 0u);
 }
 
+TEST(CodePage, Utf16ForAutomation) {
+  struct Case {
+    const char* Utf8;
+    const char16_t* Utf16;
+  };
+  const Case roundTrips[] = {
+      {"nosač σ ≤ Ø", u"nosač σ ≤ Ø"},
+      {"😀", u"\xD83D\xDE00"},  // a surrogate pair
+      {"", u""},
+  };
+  for (const Case& c : roundTrips) {
+    EXPECT_TRUE(IsUtf8(c.Utf8)) << c.Utf8;
+    EXPECT_EQ(Utf8ToUtf16(c.Utf8), c.Utf16) << c.Utf8;
+    EXPECT_EQ(Utf16ToUtf8(c.Utf16), c.Utf8);
+  }
+  for (const char* notUtf8 : {
+           "nosa\xE8",          // Windows-1250
+           "\xC0\x80",          // overlong zero
+           "\xE0\x80\x80",      // overlong three-byte form
+           "\xED\xA0\x80",      // a surrogate written as UTF-8
+           "\xF4\x90\x80\x80",  // beyond U+10FFFF
+           "\xE2\x89",          // cut short
+       })
+    EXPECT_FALSE(IsUtf8(notUtf8)) << notUtf8;
+  EXPECT_EQ(Utf8ToUtf16("nosa\xE8"), u"nosa\xFFFD");
+  EXPECT_EQ(Utf16ToUtf8(u"a\xD800"
+                        u"b\xDC00"),
+            "a\uFFFDb\uFFFD");  // unpaired surrogates
+}
+
 }  // namespace
 }  // namespace kv

@@ -1,0 +1,634 @@
+// The Office Open XML package of a document: the XML parts through pugixml, the
+// container through libzip, all in memory.
+#include <zip.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/CodePage.h"
+#include "platform/WordDocument.h"
+
+namespace kv::word {
+namespace {
+
+constexpr char kWordNs[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr char kRelNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr char kDrawingNs[] = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+constexpr char kGraphicNs[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr char kPictureNs[] = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+constexpr char kPackageRelNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr char kRelTypeBase[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr char kContentTypeBase[] = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+
+constexpr double kTwipsPerPoint = 20;
+constexpr double kEmuPerPoint = 12700;
+constexpr double kHeaderDistance = 35.4;  // points from the page edge to the header and footer (1.25 cm)
+constexpr double kCellPadding = 5.4;      // points left and right inside a table cell
+// Width of an average character in ems, for sizing table columns to their content:
+// Calibri needs about 0.5; the wider faces readers put in its place where it is
+// missing (DejaVu Sans) up to 0.65. A bold character is a little wider.
+constexpr double kAverageCharEm = 0.65;
+constexpr double kBoldWidening = 1.08;
+constexpr double kWordAllowance = 1;  // characters added to a column's longest word, for wide letters (m, w)
+// Share of the text height a picture may fill: the rest for a heading above it and
+// the empty line after it on the same page.
+constexpr double kPictureHeightShare = 0.85;
+constexpr int kZipTextLevel = 1;  // the XML parts are small; the fastest deflate level will do
+
+std::string Twips(double Points) {
+  return std::to_string(std::lround(Points * kTwipsPerPoint));
+}
+
+std::string ColourHex(int Color) {
+  if (Color == kColorAutomatic) return "auto";
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X", Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+  return hex;
+}
+
+pugi::xml_node Valued(pugi::xml_node Parent, const char* Name, const std::string& Value) {
+  pugi::xml_node node = Parent.append_child(Name);
+  node.append_attribute("w:val") = Value.c_str();
+  return node;
+}
+
+void Attributes(pugi::xml_node Node, std::initializer_list<std::pair<const char*, std::string>> List) {
+  for (const auto& [name, value] : List)
+    Node.append_attribute(name) = value.c_str();
+}
+
+pugi::xml_node Root(pugi::xml_document& Xml, const char* Name) {
+  pugi::xml_node declaration = Xml.append_child(pugi::node_declaration);
+  Attributes(declaration, {{"version", "1.0"}, {"encoding", "UTF-8"}, {"standalone", "yes"}});
+  return Xml.append_child(Name);
+}
+
+std::string XmlBytes(const pugi::xml_document& Xml) {
+  struct TStringWriter : pugi::xml_writer {
+    std::string Bytes;
+    void write(const void* Data, std::size_t Size) override {
+      Bytes.append(static_cast<const char*>(Data), Size);
+    }
+  } writer;
+  Xml.save(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_skip_control_chars,
+           pugi::encoding_utf8);
+  return std::move(writer.Bytes);
+}
+
+bool HasAny(const TCharFormat& F) {
+  return F.Name || F.Size || F.Bold || F.Color;
+}
+
+void AddRunProperties(pugi::xml_node Parent, const TCharFormat& F) {
+  if (!HasAny(F)) return;
+  pugi::xml_node props = Parent.append_child("w:rPr");
+  if (F.Name)
+    Attributes(props.append_child("w:rFonts"),
+               {{"w:ascii", *F.Name}, {"w:hAnsi", *F.Name}, {"w:eastAsia", *F.Name}, {"w:cs", *F.Name}});
+  if (F.Bold) {
+    const std::string on = *F.Bold ? "1" : "0";
+    Valued(props, "w:b", on);
+    Valued(props, "w:bCs", on);
+  }
+  if (F.Color) Valued(props, "w:color", ColourHex(*F.Color));
+  if (F.Size) {
+    const std::string halfPoints = std::to_string(std::lround(*F.Size * 2));
+    Valued(props, "w:sz", halfPoints);
+    Valued(props, "w:szCs", halfPoints);
+  }
+}
+
+const char* AlignmentName(TAlignment A) {
+  switch (A) {
+    case TAlignment::Left:
+      return "left";
+    case TAlignment::Centre:
+      return "center";
+    case TAlignment::Right:
+      return "right";
+    case TAlignment::Justify:
+      return "both";
+  }
+  return "left";
+}
+
+// Spacing, indent and alignment, in the order the schema wants them after the style.
+void AddParagraphFormat(pugi::xml_node Props, const TParaFormat& F, std::optional<double> SpaceBefore = {}) {
+  if (SpaceBefore || F.SpaceAfter) {
+    pugi::xml_node spacing = Props.append_child("w:spacing");
+    if (SpaceBefore) spacing.append_attribute("w:before") = Twips(*SpaceBefore).c_str();
+    if (F.SpaceAfter) spacing.append_attribute("w:after") = Twips(*F.SpaceAfter).c_str();
+  }
+  if (F.LeftIndent) Attributes(Props.append_child("w:ind"), {{"w:left", Twips(*F.LeftIndent)}});
+  if (F.Alignment) Valued(Props, "w:jc", AlignmentName(*F.Alignment));
+}
+
+// Text of one run: tabs and line breaks become their elements; characters XML cannot
+// carry (other controls, U+FFFE, U+FFFF) are left out.
+void AddRunText(pugi::xml_node Run, std::string_view Text) {
+  std::string chunk;
+  auto flush = [&] {
+    if (chunk.empty()) return;
+    pugi::xml_node t = Run.append_child("w:t");
+    if (chunk.front() == ' ' || chunk.back() == ' ') t.append_attribute("xml:space") = "preserve";
+    t.text().set(chunk.c_str());
+    chunk.clear();
+  };
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(Text[i]);
+    if (c == '\t' || c == '\v' || c == '\r' || c == '\n') {
+      flush();
+      Run.append_child(c == '\t' ? "w:tab" : "w:br");
+    } else if (c == 0xEF && Text.substr(i + 1, 1) == "\xBF" && i + 2 < Text.size() &&
+               (static_cast<unsigned char>(Text[i + 2]) & 0xFE) == 0xBE) {
+      i += 2;
+    } else if (c >= 0x20) {
+      chunk.push_back(static_cast<char>(c));
+    }
+  }
+  flush();
+}
+
+// Paragraph texts of a cell, header or footer: CR, LF or CR LF separate them.
+std::vector<std::string_view> TextParagraphs(std::string_view Text) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    const std::size_t end = Text.find_first_of("\r\n");
+    parts.push_back(Text.substr(0, end));
+    if (end == std::string_view::npos) return parts;
+    const bool crLf = Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n';
+    Text.remove_prefix(end + (crLf ? 2 : 1));
+  }
+}
+
+// Paragraphs of plain text with one formatting (a table cell, a header).
+void AddTextParagraphs(pugi::xml_node Parent, std::string_view Text, const TParaFormat& Para,
+                       const TCharFormat& Font) {
+  for (std::string_view line : TextParagraphs(Text)) {
+    pugi::xml_node p = Parent.append_child("w:p");
+    pugi::xml_node props = p.append_child("w:pPr");
+    AddParagraphFormat(props, Para);
+    AddRunProperties(props, Font);
+    if (line.empty()) continue;
+    pugi::xml_node run = p.append_child("w:r");
+    AddRunProperties(run, Font);
+    AddRunText(run, line);
+  }
+}
+
+std::size_t LongestWord(std::string_view Text) {
+  std::size_t longest = 0;
+  for (std::string_view line : TextParagraphs(Text)) {
+    std::size_t start = 0;
+    while (start <= line.size()) {
+      const std::size_t end = std::min(line.find(' ', start), line.size());
+      longest = std::max(longest, Utf8Length(line.substr(start, end - start)));
+      start = end + 1;
+    }
+  }
+  return longest;
+}
+
+std::size_t LongestLine(std::string_view Text) {
+  std::size_t longest = 0;
+  for (std::string_view line : TextParagraphs(Text))
+    longest = std::max(longest, Utf8Length(line));
+  return longest;
+}
+
+// Column widths in points. Fitted to the content, every column gets at least its
+// longest word and, while the text width allows, its longest line; otherwise the
+// columns share the text width equally.
+std::vector<double> ColumnWidths(const TTable& T, double TextWidth, double BodySize) {
+  const auto columns = static_cast<std::size_t>(T.Columns);
+  if (T.AutoFit != TAutoFit::Content) return std::vector<double>(columns, TextWidth / T.Columns);
+  std::vector<double> least(columns, 2 * kCellPadding), full(columns, 2 * kCellPadding);
+  for (int r = 1; r <= T.Rows; ++r)
+    for (int c = 1; c <= T.Columns; ++c) {
+      const TCell& cell = T.Cell(r, c);
+      const double em = cell.Font.Size.value_or(BodySize) * kAverageCharEm *
+                        (cell.Font.Bold.value_or(false) ? kBoldWidening : 1.0);
+      const auto i = static_cast<std::size_t>(c - 1);
+      least[i] = std::max(least[i], (LongestWord(cell.Text) + kWordAllowance) * em + 2 * kCellPadding);
+      full[i] = std::max(full[i], LongestLine(cell.Text) * em + 2 * kCellPadding);
+    }
+  double sumLeast = 0, sumFull = 0;
+  for (std::size_t i = 0; i < columns; ++i) {
+    sumLeast += least[i];
+    sumFull += full[i];
+  }
+  if (sumFull <= TextWidth) return full;
+  std::vector<double> widths(columns);
+  const bool wordsFit = sumLeast < TextWidth;
+  const double share = wordsFit ? (TextWidth - sumLeast) / (sumFull - sumLeast) : TextWidth / sumLeast;
+  for (std::size_t i = 0; i < columns; ++i)
+    widths[i] = wordsFit ? least[i] + share * (full[i] - least[i]) : least[i] * share;
+  return widths;
+}
+
+// The scale at which a picture shows whole on its page: 1 when it fits, else what
+// brings it within the text width and its share of the text height.
+double PictureFit(const TPicture& Picture, const TPageSetup& Page) {
+  const double height = kPictureHeightShare * (Page.PageHeight - Page.TopMargin - Page.BottomMargin);
+  return std::min({1.0, Page.TextWidth() / Picture.Width, height / Picture.Height});
+}
+
+// One part of the package: XML text to deflate, or a picture's bytes kept by the
+// document and stored as they are.
+struct TPart {
+  TPart(std::string Name, std::string Xml) : Name(std::move(Name)), Xml(std::move(Xml)) {}
+  TPart(std::string Name, std::string_view Picture)
+      : Name(std::move(Name)), Picture(Picture), Deflate(false) {}
+  std::string_view Content() const { return Deflate ? std::string_view(Xml) : Picture; }
+
+  std::string Name;
+  std::string Xml;
+  std::string_view Picture;
+  bool Deflate = true;
+};
+
+class TPackageBuilder {
+ public:
+  explicit TPackageBuilder(const TDocument& Doc) : Doc(Doc) {}
+
+  bool Build(std::string& Bytes, std::string& Error);
+
+ private:
+  std::string Relate(const std::string& Type, const std::string& Target);
+  std::string DocumentXml();
+  void AddParagraph(pugi::xml_node Body, const TParagraph& P, const TSection& Section);
+  void AddPicture(pugi::xml_node Paragraph, const TPicture& Picture, const TSection& Section);
+  void AddTable(pugi::xml_node Body, const TTable& T, const TSection& Section);
+  void AddSectionProperties(pugi::xml_node Parent, int Index);
+  std::string HeaderFooterPart(const THeaderFooter& Content, bool Header, bool WithNumbers);
+  std::string StylesXml() const;
+  std::string SettingsXml() const;
+  std::string ContentTypesXml() const;
+  std::string RelationshipsXml(const std::vector<std::pair<std::string, std::string>>& Relations) const;
+  double BodySize() const { return Doc.Styles[0].Font.Size.value_or(11); }
+
+  const TDocument& Doc;
+  std::vector<TPart> Parts;
+  std::vector<std::pair<std::string, std::string>> Relations;  // type and target of document.xml's
+  std::vector<std::string> Overrides;                          // part name and content type, in pairs
+  int Pictures = 0, Headers = 0, Footers = 0;
+};
+
+std::string TPackageBuilder::Relate(const std::string& Type, const std::string& Target) {
+  Relations.emplace_back(kRelTypeBase + Type, Target);
+  return "rId" + std::to_string(Relations.size());
+}
+
+void TPackageBuilder::AddPicture(pugi::xml_node Paragraph, const TPicture& Picture, const TSection& Section) {
+  const int number = ++Pictures;
+  const std::string file = "image" + std::to_string(number) + ".png";
+  Parts.emplace_back("word/media/" + file, std::string_view(Picture.Png));
+  const std::string relation = Relate("image", "media/" + file);
+  const double scale = PictureFit(Picture, Section.Page);
+  const std::string cx = std::to_string(std::lround(Picture.Width * scale * kEmuPerPoint));
+  const std::string cy = std::to_string(std::lround(Picture.Height * scale * kEmuPerPoint));
+
+  pugi::xml_node inline_ = Paragraph.append_child("w:r").append_child("w:drawing").append_child("wp:inline");
+  Attributes(inline_, {{"distT", "0"}, {"distB", "0"}, {"distL", "0"}, {"distR", "0"}});
+  Attributes(inline_.append_child("wp:extent"), {{"cx", cx}, {"cy", cy}});
+  Attributes(inline_.append_child("wp:docPr"),
+             {{"id", std::to_string(number)}, {"name", "Slika " + std::to_string(number)}});
+  pugi::xml_node locks = inline_.append_child("wp:cNvGraphicFramePr").append_child("a:graphicFrameLocks");
+  locks.append_attribute("xmlns:a") = kGraphicNs;
+  if (Picture.LockAspectRatio) locks.append_attribute("noChangeAspect") = "1";
+  pugi::xml_node graphic = inline_.append_child("a:graphic");
+  graphic.append_attribute("xmlns:a") = kGraphicNs;
+  pugi::xml_node data = graphic.append_child("a:graphicData");
+  data.append_attribute("uri") = kPictureNs;
+  pugi::xml_node pic = data.append_child("pic:pic");
+  pic.append_attribute("xmlns:pic") = kPictureNs;
+  pugi::xml_node names = pic.append_child("pic:nvPicPr");
+  Attributes(names.append_child("pic:cNvPr"), {{"id", "0"}, {"name", file}});
+  names.append_child("pic:cNvPicPr");
+  pugi::xml_node fill = pic.append_child("pic:blipFill");
+  fill.append_child("a:blip").append_attribute("r:embed") = relation.c_str();
+  fill.append_child("a:stretch").append_child("a:fillRect");
+  pugi::xml_node shape = pic.append_child("pic:spPr");
+  pugi::xml_node xfrm = shape.append_child("a:xfrm");
+  Attributes(xfrm.append_child("a:off"), {{"x", "0"}, {"y", "0"}});
+  Attributes(xfrm.append_child("a:ext"), {{"cx", cx}, {"cy", cy}});
+  pugi::xml_node geometry = shape.append_child("a:prstGeom");
+  geometry.append_attribute("prst") = "rect";
+  geometry.append_child("a:avLst");
+}
+
+void TPackageBuilder::AddParagraph(pugi::xml_node Body, const TParagraph& P, const TSection& Section) {
+  pugi::xml_node p = Body.append_child("w:p");
+  pugi::xml_node props = p.append_child("w:pPr");
+  if (P.Style == TStyleId::Heading1) Valued(props, "w:pStyle", "Heading1");
+  if (P.Style == TStyleId::Heading2) Valued(props, "w:pStyle", "Heading2");
+  if (P.PageBreakBefore) props.append_child("w:pageBreakBefore");
+  AddParagraphFormat(props, P.Format);
+  AddRunProperties(props, P.MarkFormat);
+  if (P.EndsSection >= 0) AddSectionProperties(props, P.EndsSection);
+  for (const TRun& run : P.Runs) {
+    if (run.Picture) {
+      AddPicture(p, *run.Picture, Section);
+      continue;
+    }
+    pugi::xml_node r = p.append_child("w:r");
+    AddRunProperties(r, run.Format);
+    AddRunText(r, run.Text);
+  }
+}
+
+void TPackageBuilder::AddTable(pugi::xml_node Body, const TTable& T, const TSection& Section) {
+  const std::vector<double> widths = ColumnWidths(T, Section.Page.TextWidth(), BodySize());
+  pugi::xml_node table = Body.append_child("w:tbl");
+  pugi::xml_node props = table.append_child("w:tblPr");
+  pugi::xml_node width = props.append_child("w:tblW");
+  if (T.AutoFit == TAutoFit::Window)
+    Attributes(width, {{"w:w", "5000"}, {"w:type", "pct"}});
+  else
+    Attributes(width, {{"w:w", "0"}, {"w:type", "auto"}});
+  if (T.Borders) {
+    pugi::xml_node borders = props.append_child("w:tblBorders");
+    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"})
+      Attributes(borders.append_child(side),
+                 {{"w:val", "single"}, {"w:sz", "4"}, {"w:space", "0"}, {"w:color", "auto"}});
+  }
+  Valued(props, "w:tblLayout", T.AutoFit == TAutoFit::Fixed ? "fixed" : "autofit");
+  pugi::xml_node margins = props.append_child("w:tblCellMar");
+  for (const char* side : {"w:left", "w:right"})
+    Attributes(margins.append_child(side), {{"w:w", Twips(kCellPadding)}, {"w:type", "dxa"}});
+  pugi::xml_node grid = table.append_child("w:tblGrid");
+  for (double w : widths)
+    grid.append_child("w:gridCol").append_attribute("w:w") = Twips(w).c_str();
+
+  for (int r = 1; r <= T.Rows; ++r) {
+    pugi::xml_node row = table.append_child("w:tr");
+    if (T.HeadingRows[static_cast<std::size_t>(r - 1)])
+      row.append_child("w:trPr").append_child("w:tblHeader");
+    for (int c = 1; c <= T.Columns; ++c) {
+      const TCell& cell = T.Cell(r, c);
+      pugi::xml_node tc = row.append_child("w:tc");
+      pugi::xml_node cellProps = tc.append_child("w:tcPr");
+      Attributes(cellProps.append_child("w:tcW"),
+                 {{"w:w", Twips(widths[static_cast<std::size_t>(c - 1)])}, {"w:type", "dxa"}});
+      if (cell.Shading)
+        Attributes(cellProps.append_child("w:shd"),
+                   {{"w:val", "clear"}, {"w:color", "auto"}, {"w:fill", ColourHex(*cell.Shading)}});
+      AddTextParagraphs(tc, cell.Text, cell.Paragraph, cell.Font);
+    }
+  }
+}
+
+std::string TPackageBuilder::HeaderFooterPart(const THeaderFooter& Content, bool Header, bool WithNumbers) {
+  pugi::xml_document xml;
+  pugi::xml_node root = Root(xml, Header ? "w:hdr" : "w:ftr");
+  root.append_attribute("xmlns:w") = kWordNs;
+  root.append_attribute("xmlns:r") = kRelNs;
+  const bool numbers = WithNumbers && Content.PageNumbers;
+  if (!Content.Text.empty() || !numbers)
+    AddTextParagraphs(root, Content.Text, Content.Paragraph, Content.Font);
+  if (numbers) {
+    pugi::xml_node p = root.append_child("w:p");
+    pugi::xml_node props = p.append_child("w:pPr");
+    Valued(props, "w:jc", AlignmentName(*Content.PageNumbers));
+    pugi::xml_node field = p.append_child("w:fldSimple");
+    field.append_attribute("w:instr") = " PAGE ";
+    pugi::xml_node run = field.append_child("w:r");
+    AddRunProperties(run, Content.Font);
+    run.append_child("w:t").text().set("1");
+  }
+  const char* kind = Header ? "header" : "footer";
+  const std::string file = kind + std::to_string(Header ? ++Headers : ++Footers) + ".xml";
+  Parts.emplace_back("word/" + file, XmlBytes(xml));
+  Overrides.push_back("/word/" + file);
+  Overrides.push_back(std::string(kContentTypeBase) + kind + "+xml");
+  return Relate(kind, file);
+}
+
+void TPackageBuilder::AddSectionProperties(pugi::xml_node Parent, int Index) {
+  const TSection& s = Doc.Sections[static_cast<std::size_t>(Index)];
+  pugi::xml_node props = Parent.append_child("w:sectPr");
+  auto reference = [&](const char* Element, const char* Type, const std::string& Relation) {
+    Attributes(props.append_child(Element), {{"w:type", Type}, {"r:id", Relation}});
+  };
+  if (s.Header.Defined) {
+    reference("w:headerReference", "default", HeaderFooterPart(s.Header, true, true));
+    if (s.NoNumberOnFirstPage)
+      reference("w:headerReference", "first", HeaderFooterPart(s.Header, true, false));
+  }
+  if (s.Footer.Defined) {
+    reference("w:footerReference", "default", HeaderFooterPart(s.Footer, false, true));
+    if (s.NoNumberOnFirstPage)
+      reference("w:footerReference", "first", HeaderFooterPart(s.Footer, false, false));
+  }
+  Valued(props, "w:type", "nextPage");
+  const bool landscape = s.Page.Orientation == TOrientation::Landscape;
+  pugi::xml_node size = props.append_child("w:pgSz");
+  Attributes(size, {{"w:w", Twips(s.Page.PageWidth)}, {"w:h", Twips(s.Page.PageHeight)}});
+  if (landscape) size.append_attribute("w:orient") = "landscape";
+  Attributes(props.append_child("w:pgMar"), {{"w:top", Twips(s.Page.TopMargin)},
+                                             {"w:right", Twips(s.Page.RightMargin)},
+                                             {"w:bottom", Twips(s.Page.BottomMargin)},
+                                             {"w:left", Twips(s.Page.LeftMargin)},
+                                             {"w:header", Twips(kHeaderDistance)},
+                                             {"w:footer", Twips(kHeaderDistance)},
+                                             {"w:gutter", "0"}});
+  if (s.NoNumberOnFirstPage) props.append_child("w:titlePg");
+}
+
+std::string TPackageBuilder::DocumentXml() {
+  pugi::xml_document xml;
+  pugi::xml_node root = Root(xml, "w:document");
+  root.append_attribute("xmlns:w") = kWordNs;
+  root.append_attribute("xmlns:r") = kRelNs;
+  root.append_attribute("xmlns:wp") = kDrawingNs;
+  pugi::xml_node body = root.append_child("w:body");
+  std::size_t section = 0;
+  for (const TBlock& block : Doc.Body) {
+    if (const TParagraph* p = std::get_if<TParagraph>(&block)) {
+      AddParagraph(body, *p, Doc.Sections[section]);
+      if (p->EndsSection >= 0) ++section;
+    } else {
+      AddTable(body, *std::get<std::shared_ptr<TTable>>(block), Doc.Sections[section]);
+    }
+  }
+  AddSectionProperties(body, static_cast<int>(Doc.Sections.size()) - 1);
+  return XmlBytes(xml);
+}
+
+std::string TPackageBuilder::StylesXml() const {
+  pugi::xml_document xml;
+  pugi::xml_node root = Root(xml, "w:styles");
+  root.append_attribute("xmlns:w") = kWordNs;
+  pugi::xml_node defaults = root.append_child("w:docDefaults");
+  Valued(defaults.append_child("w:rPrDefault").append_child("w:rPr"), "w:lang", "hr-HR");
+  // Single lines, and no line of a paragraph left alone at the top or foot of a page.
+  pugi::xml_node paragraphDefaults = defaults.append_child("w:pPrDefault").append_child("w:pPr");
+  paragraphDefaults.append_child("w:widowControl");
+  Attributes(paragraphDefaults.append_child("w:spacing"),
+             {{"w:after", "0"}, {"w:line", "240"}, {"w:lineRule", "auto"}});
+
+  struct TStyleEntry {
+    TStyleId Id;
+    const char* StyleId;
+    const char* Name;
+    int Outline;  // outline level of a heading, -1 for body text
+  };
+  for (const TStyleEntry& e : {TStyleEntry{TStyleId::Normal, "Normal", "Normal", -1},
+                               TStyleEntry{TStyleId::Heading1, "Heading1", "heading 1", 0},
+                               TStyleEntry{TStyleId::Heading2, "Heading2", "heading 2", 1}}) {
+    const TStyle& style = Doc.Styles[static_cast<int>(e.Id)];
+    pugi::xml_node node = root.append_child("w:style");
+    Attributes(node, {{"w:type", "paragraph"}, {"w:styleId", e.StyleId}});
+    if (e.Outline < 0) node.append_attribute("w:default") = "1";
+    Valued(node, "w:name", e.Name);
+    if (e.Outline >= 0) {
+      Valued(node, "w:basedOn", "Normal");
+      Valued(node, "w:next", "Normal");
+    }
+    node.append_child("w:qFormat");
+    pugi::xml_node para = node.append_child("w:pPr");
+    if (e.Outline >= 0) {
+      para.append_child("w:keepNext");
+      para.append_child("w:keepLines");
+    }
+    AddParagraphFormat(para, style.Paragraph,
+                       e.Outline >= 0 ? std::optional<double>(style.SpaceBefore) : std::nullopt);
+    if (e.Outline >= 0) Valued(para, "w:outlineLvl", std::to_string(e.Outline));
+    AddRunProperties(node, style.Font);
+  }
+  pugi::xml_node font = root.append_child("w:style");
+  Attributes(font, {{"w:type", "character"}, {"w:default", "1"}, {"w:styleId", "DefaultParagraphFont"}});
+  Valued(font, "w:name", "Default Paragraph Font");
+  pugi::xml_node table = root.append_child("w:style");
+  Attributes(table, {{"w:type", "table"}, {"w:default", "1"}, {"w:styleId", "TableNormal"}});
+  Valued(table, "w:name", "Normal Table");
+  pugi::xml_node margins = table.append_child("w:tblPr").append_child("w:tblCellMar");
+  for (const char* side : {"w:top", "w:left", "w:bottom", "w:right"})
+    Attributes(
+        margins.append_child(side),
+        {{"w:w",
+          std::strcmp(side, "w:top") == 0 || std::strcmp(side, "w:bottom") == 0 ? "0" : Twips(kCellPadding)},
+         {"w:type", "dxa"}});
+  return XmlBytes(xml);
+}
+
+std::string TPackageBuilder::SettingsXml() const {
+  pugi::xml_document xml;
+  pugi::xml_node root = Root(xml, "w:settings");
+  root.append_attribute("xmlns:w") = kWordNs;
+  Valued(root, "w:defaultTabStop", "708");
+  // Current layout rules rather than those of an older Word version.
+  Attributes(root.append_child("w:compat").append_child("w:compatSetting"),
+             {{"w:name", "compatibilityMode"},
+              {"w:uri", "http://schemas.microsoft.com/office/word"},
+              {"w:val", "15"}});
+  return XmlBytes(xml);
+}
+
+std::string TPackageBuilder::ContentTypesXml() const {
+  pugi::xml_document xml;
+  pugi::xml_node root = Root(xml, "Types");
+  root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/content-types";
+  for (const auto& [extension, type] :
+       {std::pair<const char*, const char*>{"rels",
+                                            "application/vnd.openxmlformats-package.relationships+xml"},
+        {"xml", "application/xml"},
+        {"png", "image/png"}})
+    Attributes(root.append_child("Default"), {{"Extension", extension}, {"ContentType", type}});
+  for (std::size_t i = 0; i + 1 < Overrides.size(); i += 2)
+    Attributes(root.append_child("Override"),
+               {{"PartName", Overrides[i]}, {"ContentType", Overrides[i + 1]}});
+  return XmlBytes(xml);
+}
+
+std::string TPackageBuilder::RelationshipsXml(
+    const std::vector<std::pair<std::string, std::string>>& List) const {
+  pugi::xml_document xml;
+  pugi::xml_node root = Root(xml, "Relationships");
+  root.append_attribute("xmlns") = kPackageRelNs;
+  for (std::size_t i = 0; i < List.size(); ++i)
+    Attributes(root.append_child("Relationship"),
+               {{"Id", "rId" + std::to_string(i + 1)}, {"Type", List[i].first}, {"Target", List[i].second}});
+  return XmlBytes(xml);
+}
+
+// The parts into one ZIP archive in memory.
+bool ZipParts(const std::vector<TPart>& Parts, std::string& Bytes, std::string& Error) {
+  zip_error_t error;
+  zip_error_init(&error);
+  auto fail = [&](const char* Reason) {
+    Error = std::string("Dokument nije složen (") + Reason + ").";
+    zip_error_fini(&error);
+    return false;
+  };
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!buffer) return fail(zip_error_strerror(&error));
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (!archive) {
+    zip_source_free(buffer);
+    return fail(zip_error_strerror(&error));
+  }
+  zip_source_keep(buffer);  // the archive's close must leave the written bytes
+  bool added = true;
+  for (const TPart& part : Parts) {
+    const std::string_view content = part.Content();
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    const zip_int64_t index =
+        source ? zip_file_add(archive, part.Name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0 && source) zip_source_free(source);
+    added = index >= 0 && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                                   part.Deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                                   part.Deflate ? kZipTextLevel : 0) == 0;
+    if (!added) break;
+  }
+  if (!added || zip_close(archive) != 0) {
+    const std::string reason = zip_strerror(archive);
+    zip_discard(archive);
+    zip_source_free(buffer);
+    return fail(reason.c_str());
+  }
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  bool read = zip_source_stat(buffer, &stat) == 0 && zip_source_open(buffer) == 0;
+  if (read) {
+    Bytes.resize(static_cast<std::size_t>(stat.size));
+    read = zip_source_read(buffer, Bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+    zip_source_close(buffer);
+  }
+  zip_source_free(buffer);
+  if (!read) return fail("ZIP se ne može pročitati");
+  zip_error_fini(&error);
+  return true;
+}
+
+bool TPackageBuilder::Build(std::string& Bytes, std::string& Error) {
+  Overrides = {"/word/document.xml", std::string(kContentTypeBase) + "document.main+xml",
+               "/word/styles.xml",   std::string(kContentTypeBase) + "styles+xml",
+               "/word/settings.xml", std::string(kContentTypeBase) + "settings+xml"};
+  Relate("styles", "styles.xml");
+  Relate("settings", "settings.xml");
+  std::string document = DocumentXml();
+  std::vector<TPart> parts;
+  parts.emplace_back("[Content_Types].xml", ContentTypesXml());
+  parts.emplace_back("_rels/.rels",
+                     RelationshipsXml({{kRelTypeBase + std::string("officeDocument"), "word/document.xml"}}));
+  parts.emplace_back("word/document.xml", std::move(document));
+  parts.emplace_back("word/_rels/document.xml.rels", RelationshipsXml(Relations));
+  parts.emplace_back("word/styles.xml", StylesXml());
+  parts.emplace_back("word/settings.xml", SettingsXml());
+  for (TPart& part : Parts)
+    parts.push_back(std::move(part));
+  return ZipParts(parts, Bytes, Error);
+}
+
+}  // namespace
+
+bool BuildDocx(const TDocument& Doc, std::string& Bytes, std::string& Error) {
+  Error.clear();
+  return TPackageBuilder(Doc).Build(Bytes, Error);
+}
+
+}  // namespace kv::word

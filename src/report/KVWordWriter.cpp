@@ -1,0 +1,186 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/CodePage.h"
+#include "report/KVWord.h"
+
+namespace kv {
+namespace {
+
+// The word processor's numbers for what the report asks of it.
+constexpr int kStyleNormal = -1, kStyleHeading1 = -2, kStyleHeading2 = -3;
+constexpr int kAlignLeft = 0, kAlignCentre = 1;
+constexpr int kUnitStory = 6;  // EndKey with it goes to the end of the document
+constexpr int kSectionBreakNextPage = 2, kPageBreak = 7;
+constexpr int kLandscape = 1;
+constexpr int kAutoFitContent = 1;
+constexpr int kHeaderFooterPrimary = 1;
+constexpr int kPageNumberCentre = 1;
+constexpr int kTrue = -1;  // a tri-state property's true
+
+// Colours as red + 256 * green + 65536 * blue, those of the HTML page.
+constexpr int kTitleColour = 6567967;     // 1F3864
+constexpr int kCheckOkColour = 24832;     // 006100
+constexpr int kCheckFailedColour = 192;   // C00000
+constexpr int kHeaderShading = 15655900;  // DCE3EE
+constexpr int kTitleSize = 18;            // points
+constexpr int kTableTextSize = 8;         // points
+constexpr int kHeaderTextSize = 8;        // points
+constexpr int kBodySize = 10;             // points
+constexpr int kBodySpaceAfter = 3;        // points
+constexpr int kEquationSpaceAfter = 1;    // points
+constexpr double kEquationIndentCm = 1.0;
+constexpr char16_t kCheckOkMark = u'\u2714';      // heavy check mark
+constexpr char16_t kCheckFailedMark = u'\u2718';  // heavy ballot X
+
+}  // namespace
+
+TWordWriter::TWordWriter() {
+  WordApp = CreateAutomationObject("Word.Application");
+  WordApp.Set("Visible", false);
+  Doc = WordApp.Get("Documents").Call("Add");
+  Sel = WordApp.Get("Selection");
+  Doc.Get("PageSetup").Set("TopMargin", CmToPoints(2.0));
+  Doc.Get("PageSetup").Set("BottomMargin", CmToPoints(2.0));
+  Doc.Get("PageSetup").Set("LeftMargin", CmToPoints(2.2));
+  Doc.Get("PageSetup").Set("RightMargin", CmToPoints(1.8));
+  const TAutoValue normal = Doc.Get("Styles").Get("Item", {kStyleNormal});
+  normal.Get("Font").Set("Name", u"Calibri");
+  normal.Get("Font").Set("Size", kBodySize);
+  normal.Get("ParagraphFormat").Set("SpaceAfter", kBodySpaceAfter);
+}
+
+void TWordWriter::WriteStyledParagraph(const std::string& Text, int Size, bool Bold, int Colour) {
+  Sel.Set("Style", kStyleNormal);
+  Sel.Get("Font").Call("Reset");
+  if (Size > 0) Sel.Get("Font").Set("Size", Size);
+  Sel.Get("Font").Set("Bold", Bold);
+  if (Colour >= 0) Sel.Get("Font").Set("Color", Colour);
+  Sel.Call("TypeText", {MarkupToWide(Text)});
+  Sel.Call("TypeParagraph");
+  Sel.Get("Font").Call("Reset");
+}
+
+void TWordWriter::Title(const std::string& Text) {
+  WriteStyledParagraph(Text, kTitleSize, true, kTitleColour);
+}
+
+void TWordWriter::Heading1(const std::string& Text) {
+  Sel.Get("Font").Call("Reset");
+  Sel.Set("Style", kStyleHeading1);
+  Sel.Call("TypeText", {MarkupToWide(Text)});
+  Sel.Call("TypeParagraph");
+}
+
+void TWordWriter::Heading2(const std::string& Text) {
+  Sel.Get("Font").Call("Reset");
+  Sel.Set("Style", kStyleHeading2);
+  Sel.Call("TypeText", {MarkupToWide(Text)});
+  Sel.Call("TypeParagraph");
+}
+
+void TWordWriter::Paragraph(const std::string& Text) {
+  WriteStyledParagraph(Text, 0, false, -1);
+}
+
+void TWordWriter::Equation(const std::string& Text) {
+  Sel.Set("Style", kStyleNormal);
+  Sel.Get("Font").Call("Reset");
+  Sel.Get("ParagraphFormat").Set("LeftIndent", CmToPoints(kEquationIndentCm));
+  Sel.Get("ParagraphFormat").Set("SpaceAfter", kEquationSpaceAfter);
+  Sel.Get("Font").Set("Name", u"Cambria");
+  Sel.Call("TypeText", {MarkupToWide(Text)});
+  Sel.Call("TypeParagraph");
+  Sel.Get("Font").Call("Reset");
+  Sel.Get("ParagraphFormat").Set("LeftIndent", 0);
+  Sel.Get("ParagraphFormat").Set("SpaceAfter", kBodySpaceAfter);
+}
+
+void TWordWriter::Check(const std::string& Text, bool Ok) {
+  Sel.Set("Style", kStyleNormal);
+  Sel.Get("Font").Call("Reset");
+  Sel.Get("Font").Set("Bold", true);
+  Sel.Get("Font").Set("Color", Ok ? kCheckOkColour : kCheckFailedColour);
+  std::u16string line(1, Ok ? kCheckOkMark : kCheckFailedMark);
+  line += u' ';
+  line += MarkupToWide(Text);
+  Sel.Call("TypeText", {line});
+  Sel.Call("TypeParagraph");
+  Sel.Get("Font").Call("Reset");
+}
+
+void TWordWriter::Image(const std::string& FileName, double WidthCm) {
+  std::error_code ec;
+  if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return;
+  Sel.Set("Style", kStyleNormal);
+  Sel.Get("ParagraphFormat").Set("Alignment", kAlignCentre);
+  const TAutoValue shape = Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(FileName), false, true});
+  shape.Set("LockAspectRatio", kTrue);
+  shape.Set("Width", CmToPoints(WidthCm));
+  Sel.Call("TypeParagraph");
+  Sel.Get("ParagraphFormat").Set("Alignment", kAlignLeft);
+}
+
+void TWordWriter::Table(const std::vector<std::string>& Cells, int Columns) {
+  const int columns = std::max(Columns, 1);
+  const int n = static_cast<int>(Cells.size());
+  const int rows = (n + columns - 1) / columns;
+  if (rows == 0) return;
+  Sel.Set("Style", kStyleNormal);
+  Sel.Get("Font").Call("Reset");
+  const TAutoValue table = Doc.Get("Tables").Call("Add", {Sel.Get("Range"), rows, columns});
+  table.Get("Borders").Set("Enable", true);
+  table.Get("Range").Get("Font").Set("Size", kTableTextSize);
+  table.Get("Range").Get("ParagraphFormat").Set("SpaceAfter", 0);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) {
+      const int i = (r - 1) * columns + (c - 1);
+      if (i < n)
+        table.Get("Cell", {r, c}).Get("Range").Set("Text", MarkupToWide(Cells[static_cast<std::size_t>(i)]));
+    }
+  const TAutoValue header = table.Get("Rows").Get("Item", {1});
+  header.Get("Range").Get("Font").Set("Bold", true);
+  header.Get("Shading").Set("BackgroundPatternColor", kHeaderShading);
+  header.Set("HeadingFormat", true);
+  table.Call("AutoFitBehavior", {kAutoFitContent});
+  Sel.Call("EndKey", {kUnitStory});
+  Sel.Call("TypeParagraph");
+}
+
+void TWordWriter::BeginLandscape() {
+  Sel.Call("EndKey", {kUnitStory});
+  Sel.Call("InsertBreak", {kSectionBreakNextPage});
+  const TAutoValue last = Doc.Get("Sections").Get("Count");
+  Doc.Get("Sections").Get("Item", {last}).Get("PageSetup").Set("Orientation", kLandscape);
+}
+
+void TWordWriter::PageBreak() {
+  Sel.Call("InsertBreak", {kPageBreak});
+}
+
+void TWordWriter::SaveAndShow(const std::string& FileName, const std::string& HeaderText) {
+  // A header or page numbers the word processor will not take are no reason to lose
+  // the report.
+  try {
+    const TAutoValue section = Doc.Get("Sections").Get("Item", {1});
+    section.Get("Headers")
+        .Get("Item", {kHeaderFooterPrimary})
+        .Get("Range")
+        .Set("Text", MarkupToWide(HeaderText));
+    section.Get("Headers")
+        .Get("Item", {kHeaderFooterPrimary})
+        .Get("Range")
+        .Get("Font")
+        .Set("Size", kHeaderTextSize);
+    section.Get("Footers")
+        .Get("Item", {kHeaderFooterPrimary})
+        .Get("PageNumbers")
+        .Call("Add", {kPageNumberCentre, true});
+  } catch (const TAutoError&) {
+  }
+  if (!FileName.empty()) Doc.Call("SaveAs", {Utf8ToUtf16(FileName)});
+  WordApp.Set("Visible", true);
+  WordApp.Call("Activate");
+}
+
+}  // namespace kv

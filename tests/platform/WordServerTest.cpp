@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Automation.h"
+#include "platform/SafeFile.h"
+#include "platform/System.h"
+#include "platform/WordServer.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One part of a saved .docx; empty when it is missing.
+std::string PartOf(const std::string& Docx, const char* Name) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(Docx.data(), Docx.size(), 0, &error);
+  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  std::string bytes;
+  zip_stat_t stat;
+  if (archive && zip_stat(archive, Name, 0, &stat) == 0) {
+    zip_file_t* file = zip_fopen(archive, Name, 0);
+    bytes.resize(stat.size);
+    if (file && zip_fread(file, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
+      bytes.clear();
+    if (file) zip_fclose(file);
+  }
+  if (archive)
+    zip_discard(archive);
+  else if (source)
+    zip_source_free(source);
+  zip_error_fini(&error);
+  return bytes;
+}
+
+// A Windows bitmap of Width x Height pixels, 24 or 32 bits, bottom up or top down,
+// each pixel's colour from Colour(x, y) as 0xRRGGBB.
+std::string Bitmap(int Width, int Height, int Bits, bool TopDown,
+                   const std::function<std::uint32_t(int, int)>& Colour) {
+  const int stride = (Width * Bits + 31) / 32 * 4;
+  std::string b(54 + static_cast<std::size_t>(stride * Height), '\0');
+  auto put = [&b](std::size_t At, std::uint32_t V, int Size) {
+    for (int i = 0; i < Size; ++i)
+      b[At + static_cast<std::size_t>(i)] = static_cast<char>((V >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, static_cast<std::uint32_t>(b.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<std::uint32_t>(Width), 4);
+  put(22, static_cast<std::uint32_t>(TopDown ? -Height : Height), 4);
+  put(26, 1, 2);
+  put(28, static_cast<std::uint32_t>(Bits), 2);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      const int row = TopDown ? y : Height - 1 - y;
+      const std::size_t at = 54 + static_cast<std::size_t>(row * stride + x * Bits / 8);
+      put(at, Colour(x, y), 3);  // little-endian 0xRRGGBB: blue, green, red
+    }
+  return b;
+}
+
+// Pixels of a PNG as 0xRRGGBB, row by row, with its size.
+std::vector<std::uint32_t> PngPixels(const std::string& Png, int& Width, int& Height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint32_t> pixels;
+  if (!png_image_begin_read_from_memory(&image, Png.data(), Png.size())) return pixels;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return pixels;
+  Width = static_cast<int>(image.width);
+  Height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    pixels.push_back(static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]));
+  return pixels;
+}
+
+class WordServerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Previous = RegisterAutomationServer(kWordProgId, nullptr);
+    RegisterBuiltInWordServer();
+    PreviousOpener = SetDocumentOpener([this](const std::string& Path, std::string& Error) {
+      Opened.push_back(Path);
+      Error = "otvaranje isključeno";
+      return OpenerWorks;
+    });
+    Dir = fs::path(testing::TempDir()) / ("kv_word_server_" + std::to_string(::getpid()));
+    fs::create_directories(Dir);
+    App = CreateAutomationObject(kWordProgId);
+    Doc = App.Get("Documents").Call("Add");
+    Sel = App.Get("Selection");
+  }
+  void TearDown() override {
+    RegisterAutomationServer(kWordProgId, Previous);
+    SetDocumentOpener(PreviousOpener);
+    fs::permissions(Dir / "readonly.docx", fs::perms::owner_all, ec);
+    fs::remove_all(Dir, ec);
+  }
+
+  std::string File(const std::string& Name) const { return (Dir / Name).string(); }
+
+  // The document saved and read back.
+  std::string Saved() {
+    const std::string path = File("saved.docx");
+    Doc.Call("SaveAs", {Utf16(path)});
+    std::string bytes, error;
+    EXPECT_TRUE(ReadFileContent(path, bytes, error)) << error;
+    return bytes;
+  }
+
+  static std::u16string Utf16(const std::string& Ascii) { return std::u16string(Ascii.begin(), Ascii.end()); }
+
+  pugi::xml_document Xml(const std::string& Docx, const char* Part) {
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_string(PartOf(Docx, Part).c_str())) << Part;
+    return xml;
+  }
+
+  TAutoServer Previous;
+  TDocumentOpener PreviousOpener;
+  std::vector<std::string> Opened;
+  bool OpenerWorks = true;
+  fs::path Dir;
+  std::error_code ec;
+  TAutoValue App, Doc, Sel;
+};
+
+TEST_F(WordServerTest, UnknownMembersAndUnsuitableArgumentsRaiseNamingTheMember) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Call;
+    const char* Named;
+  };
+  const Case cases[] = {
+      {"unknown method", [&] { App.Call("Quit"); }, "Application.Quit"},
+      {"unknown property", [&] { Sel.Get("Font").Set("Italic", true); }, "Font.Italic"},
+      {"unknown member of a document", [&] { Doc.Call("Close"); }, "Document.Close"},
+      {"unknown member of the insertion point", [&] { Sel.Get("Range").Set("Text", u"x"); }, "Range.Text"},
+      {"method without its argument", [&] { Sel.Call("TypeText"); }, "Selection.TypeText"},
+      {"text where a number belongs", [&] { Sel.Get("Font").Set("Size", u"10"); }, "Font.Size"},
+      {"style that does not exist", [&] { Sel.Set("Style", -4); }, "Selection.Style"},
+      {"value written to a method", [&] { Sel.Set("TypeParagraph", 1); }, "Selection.TypeParagraph"},
+      {"section that does not exist", [&] { Doc.Get("Sections").Get("Item", {2}); }, "Sections.Item"},
+      {"colour out of range", [&] { Sel.Get("Font").Set("Color", 0x1000000); }, "Font.Color"},
+      {"margins wider than the page", [&] { Doc.Get("PageSetup").Set("LeftMargin", 600.0); },
+       "PageSetup.LeftMargin"},
+      {"unsupported break", [&] { Sel.Call("InsertBreak", {3}); }, "Selection.InsertBreak"},
+      {"table at no insertion point",
+       [&] {
+         Doc.Get("Tables").Call("Add", {Doc, 1, 1});
+       },
+       "Tables.Add"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.Call();
+      ADD_FAILURE() << c.Name << ": no error";
+    } catch (const TAutoError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << c.Name << ": " << e.what();
+    }
+  }
+  // Member names are matched as the word processor does, whatever their case.
+  EXPECT_NO_THROW(Sel.Call("typeparagraph"));
+}
+
+TEST_F(WordServerTest, FailedSaveRaisesAndLeavesTheOldFile) {
+  const std::string readOnly = File("readonly.docx");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContent(readOnly, "stari sadržaj", error));
+  fs::permissions(readOnly, fs::perms::owner_read);
+  fs::create_directories(Dir / "mapa.docx");
+  struct Case {
+    const char* Name;
+    std::string Path;
+  };
+  const Case cases[] = {
+      {"folder that does not exist", File("nema/izvjestaj.docx")},
+      {"read-only file", readOnly},
+      {"a folder in the file's place", File("mapa.docx")},
+  };
+  Sel.Call("TypeText", {u"novi tekst"});
+  for (const Case& c : cases)
+    EXPECT_THROW(Doc.Call("SaveAs", {Utf16(c.Path)}), TAutoError) << c.Name;
+  std::string kept;
+  ASSERT_TRUE(ReadFileContent(readOnly, kept, error)) << error;
+  EXPECT_EQ(kept, "stari sadržaj");
+  EXPECT_FALSE(fs::exists(Dir / "nema"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2)
+      << "temporary files left";
+}
+
+TEST_F(WordServerTest, ShownWhenVisibleAndActivated) {
+  App.Call("Activate");
+  EXPECT_TRUE(Opened.empty()) << "shown while invisible";
+
+  // Never saved: a copy in the temporary folder is shown.
+  Sel.Call("TypeText", {u"nesačuvano"});
+  App.Set("Visible", true);
+  App.Call("Activate");
+  ASSERT_EQ(Opened.size(), 1u);
+  EXPECT_EQ(fs::path(Opened[0]).parent_path(), fs::path(TempFolder()) / "KorvanSTM");
+  std::string copy, error;
+  ASSERT_TRUE(ReadFileContent(Opened[0], copy, error)) << error;
+  EXPECT_NE(PartOf(copy, "word/document.xml").find("nesačuvano"), std::string::npos);
+  fs::remove(Opened[0]);
+
+  const std::string saved = File("izvjestaj.docx");
+  Doc.Call("SaveAs", {Utf16(saved)});
+  App.Call("Activate");
+  ASSERT_EQ(Opened.size(), 2u);
+  EXPECT_EQ(Opened[1], saved);
+
+  OpenerWorks = false;
+  EXPECT_THROW(App.Call("Activate"), TAutoError);
+}
+
+// The calls of the report's writer build the document they describe.
+TEST_F(WordServerTest, DocumentHoldsWhatWasTyped) {
+  Doc.Get("PageSetup").Set("LeftMargin", 62.3623);
+  Doc.Get("Styles").Get("Item", {-1}).Get("Font").Set("Size", 10);
+  Sel.Set("Style", -2);
+  Sel.Call("TypeText", {u"1. Uvod"});
+  Sel.Call("TypeParagraph");
+  Sel.Get("Font").Set("Color", 192);
+  Sel.Get("Font").Set("Bold", true);
+  // Controls XML cannot carry vanish; a tab stays a tab; characters beyond the
+  // basic plane and outside Windows-1250 stay.
+  Sel.Call("TypeText", {u"\u2718 a\u0001b\tσ ≤ 😀\uFFFF"});
+  Sel.Call("TypeParagraph");
+  const TAutoValue table = Doc.Get("Tables").Call("Add", {Sel.Get("Range"), 2, 2});
+  table.Get("Cell", {1, 1}).Get("Range").Set("Text", u"Ø");
+  table.Get("Rows").Get("Item", {1}).Set("HeadingFormat", true);
+  table.Get("Rows").Get("Item", {1}).Get("Shading").Set("BackgroundPatternColor", 15655900);
+  Sel.Call("InsertBreak", {2});
+  Doc.Get("Sections").Get("Item", {Doc.Get("Sections").Get("Count")}).Get("PageSetup").Set("Orientation", 1);
+  Sel.Call("TypeText", {u"položeno"});
+  const TAutoValue first = Doc.Get("Sections").Get("Item", {1});
+  first.Get("Headers").Get("Item", {1}).Get("Range").Set("Text", u"Korvan STM 2.0  |  P  |  E");
+  first.Get("Headers").Get("Item", {1}).Get("Range").Get("Font").Set("Size", 8);
+  first.Get("Footers").Get("Item", {1}).Get("PageNumbers").Call("Add", {1, true});
+
+  const std::string docx = Saved();
+  const pugi::xml_document document = Xml(docx, "word/document.xml");
+  const pugi::xml_node body = document.child("w:document").child("w:body");
+  auto text = [](pugi::xml_node N) {
+    std::string t;
+    for (pugi::xpath_node r : N.select_nodes(".//w:t"))
+      t += r.node().text().get();
+    return t;
+  };
+  const pugi::xml_node heading = body.child("w:p");
+  EXPECT_STREQ(heading.child("w:pPr").child("w:pStyle").attribute("w:val").value(), "Heading1");
+  EXPECT_EQ(text(heading), "1. Uvod");
+  const pugi::xml_node check = heading.next_sibling("w:p");
+  EXPECT_EQ(text(check), "✘ abσ ≤ 😀");
+  EXPECT_TRUE(check.select_node("w:r/w:tab"));
+  EXPECT_STREQ(check.select_node("w:r/w:rPr/w:color").node().attribute("w:val").value(), "C00000");
+  const pugi::xml_node tbl = body.child("w:tbl");
+  EXPECT_EQ(text(tbl.child("w:tr").child("w:tc")), "Ø");
+  EXPECT_TRUE(tbl.select_node("w:tr[1]/w:trPr/w:tblHeader"));
+  EXPECT_FALSE(tbl.select_node("w:tr[2]/w:trPr/w:tblHeader"));
+  EXPECT_STREQ(tbl.select_node("w:tr[1]/w:tc/w:tcPr/w:shd").node().attribute("w:fill").value(), "DCE3EE");
+  // The portrait section ends at the break, the landscape one at the end.
+  const pugi::xpath_node_set sections = body.select_nodes(".//w:sectPr");
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_STREQ(sections[0].node().child("w:pgMar").attribute("w:left").value(), "1247");
+  EXPECT_FALSE(sections[0].node().child("w:pgSz").attribute("w:orient"));
+  EXPECT_STREQ(sections[1].node().child("w:pgSz").attribute("w:orient").value(), "landscape");
+  EXPECT_EQ(sections[1].parent(), body);
+  EXPECT_EQ(text(body.last_child().previous_sibling()), "položeno");
+  // Header and centred page numbers belong to the first section; the second keeps them.
+  EXPECT_TRUE(sections[0].node().child("w:headerReference"));
+  EXPECT_FALSE(sections[1].node().child("w:headerReference"));
+  const pugi::xml_document header = Xml(docx, "word/header1.xml");
+  EXPECT_EQ(text(header.child("w:hdr")), "Korvan STM 2.0  |  P  |  E");
+  EXPECT_STREQ(header.select_node("//w:r/w:rPr/w:sz").node().attribute("w:val").value(), "16");
+  const pugi::xml_document footer = Xml(docx, "word/footer1.xml");
+  EXPECT_STREQ(footer.select_node("//w:fldSimple").node().attribute("w:instr").value(), " PAGE ");
+  EXPECT_STREQ(footer.select_node("//w:pPr/w:jc").node().attribute("w:val").value(), "center");
+  EXPECT_FALSE(sections[0].node().child("w:titlePg"));
+  const pugi::xml_document styles = Xml(docx, "word/styles.xml");
+  EXPECT_STREQ(
+      styles.select_node("//w:style[@w:styleId='Normal']/w:rPr/w:sz").node().attribute("w:val").value(),
+      "20");
+}
+
+// Page numbers left off the first page: that page gets a footer without the number
+// and the same header as the others.
+TEST_F(WordServerTest, FirstPageWithoutNumber) {
+  const TAutoValue first = Doc.Get("Sections").Get("Item", {1});
+  first.Get("Headers").Get("Item", {1}).Get("Range").Set("Text", u"Zaglavlje");
+  first.Get("Footers").Get("Item", {1}).Get("PageNumbers").Call("Add", {2, false});
+  const std::string docx = Saved();
+  const pugi::xml_document document = Xml(docx, "word/document.xml");
+  const pugi::xml_node section = document.select_node("//w:body/w:sectPr").node();
+  EXPECT_TRUE(section.child("w:titlePg"));
+  EXPECT_EQ(section.select_nodes("w:headerReference").size(), 2u);
+  EXPECT_EQ(PartOf(docx, "word/header1.xml"), PartOf(docx, "word/header2.xml"));
+  EXPECT_STREQ(Xml(docx, "word/footer1.xml").select_node("//w:pPr/w:jc").node().attribute("w:val").value(),
+               "right");
+  EXPECT_FALSE(Xml(docx, "word/footer2.xml").select_node("//w:fldSimple"));
+}
+
+TEST_F(WordServerTest, PicturesArePngAtTheirWidthWithTheirAspect) {
+  // 3 pixels make rows that need padding; the colours tell rows and channels apart.
+  auto colour = [](int x, int y) { return static_cast<std::uint32_t>(0x102030 * (x + 1) + 0x400000 * y); };
+  const std::string bottomUp = File("a.bmp"), topDown = File("b.bmp"), png = File("c.png"),
+                    other = File("d.gif");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContent(bottomUp, Bitmap(3, 2, 24, false, colour), error));
+  ASSERT_TRUE(ReplaceFileContent(topDown, Bitmap(3, 2, 32, true, colour), error));
+  ASSERT_TRUE(ReplaceFileContent(other, "GIF89a", error));
+
+  struct Case {
+    const char* Name;
+    std::string Path;
+    bool Lock;
+  };
+  const Case cases[] = {{"24-bit bottom-up bitmap", bottomUp, true},
+                        {"32-bit top-down bitmap", topDown, false}};
+  for (const Case& c : cases) {
+    const TAutoValue shape = Sel.Get("InlineShapes").Call("AddPicture", {Utf16(c.Path), false, true});
+    shape.Set("LockAspectRatio", c.Lock ? -1 : 0);
+    shape.Set("Width", 30.0);
+  }
+  EXPECT_THROW(Sel.Get("InlineShapes").Call("AddPicture", {Utf16(other), false, true}), TAutoError);
+  EXPECT_THROW(Sel.Get("InlineShapes").Call("AddPicture", {Utf16(File("nema.bmp"))}), TAutoError);
+
+  const std::string docx = Saved();
+  for (const char* part : {"word/media/image1.png", "word/media/image2.png"}) {
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = PngPixels(PartOf(docx, part), width, height);
+    ASSERT_EQ(pixels.size(), 6u) << part;
+    EXPECT_EQ(width, 3);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(pixels[static_cast<std::size_t>(y * 3 + x)], colour(x, y)) << part << " " << x << "," << y;
+  }
+  // Locked: 30 pt wide and 20 pt high as 3 by 2 pixels; unlocked: the height stays
+  // that of 2 pixels at 96 per inch (1.5 pt).
+  const pugi::xml_document document = Xml(docx, "word/document.xml");
+  const pugi::xpath_node_set extents = document.select_nodes("//wp:inline/wp:extent");
+  ASSERT_EQ(extents.size(), 2u);
+  EXPECT_STREQ(extents[0].node().attribute("cx").value(), "381000");
+  EXPECT_STREQ(extents[0].node().attribute("cy").value(), "254000");
+  EXPECT_STREQ(extents[1].node().attribute("cx").value(), "381000");
+  EXPECT_STREQ(extents[1].node().attribute("cy").value(), "19050");
+
+  // A PNG goes in as it is.
+  std::string pngBytes = PartOf(docx, "word/media/image1.png");
+  ASSERT_TRUE(ReplaceFileContent(png, pngBytes, error));
+  Sel.Get("InlineShapes").Call("AddPicture", {Utf16(png)});
+  EXPECT_EQ(PartOf(Saved(), "word/media/image3.png"), pngBytes);
+}
+
+}  // namespace
+}  // namespace kv

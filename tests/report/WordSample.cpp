@@ -1,0 +1,123 @@
+// Writes a beam's whole calculation report as a Word document through the built-in
+// word processor, the way the report command does (pictures painted and saved as
+// bitmaps first), for the check by an independent reader. Beside it goes what the
+// reader must find, as JSON: the header, each writer operation with its text as the
+// document shows it, and the file the document was shown from.
+// Usage: kv_word_sample OUT_PREFIX [thin]   ("thin" writes the thin wall, whose
+// checks fail, instead of the default beam)
+#include <nlohmann/json.hpp>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/TestBeams.h"
+#include "calc/KVCalc.h"
+#include "platform/CodePage.h"
+#include "platform/System.h"
+#include "platform/WordServer.h"
+#include "report/KVWord.h"
+#include "ui/KVCanvas.h"
+
+namespace {
+
+using namespace kv;
+using nlohmann::json;
+
+std::string Shown(const std::string& Text) {
+  return Utf16ToUtf8(MarkupToWide(Text));
+}
+
+// Notes each operation as the reader should find it.
+class TExpectation : public TReportWriter {
+ public:
+  void Title(const std::string& Text) override { Add("Title", Text); }
+  void Heading1(const std::string& Text) override { Add("Heading1", Text); }
+  void Heading2(const std::string& Text) override { Add("Heading2", Text); }
+  void Paragraph(const std::string& Text) override { Add("Paragraph", Text); }
+  void Equation(const std::string& Text) override { Add("Equation", Text); }
+  void Check(const std::string& Text, bool Ok) override {
+    Blocks.push_back({{"kind", "Check"}, {"text", Shown(Text)}, {"ok", Ok}});
+  }
+  void Image(const std::string& FileName, double WidthCm) override {
+    if (!FileName.empty()) Blocks.push_back({{"kind", "Image"}, {"width_cm", WidthCm}});
+  }
+  void Table(const std::vector<std::string>& Cells, int Columns) override {
+    if (Cells.empty()) return;
+    json cells = json::array();
+    for (const std::string& c : Cells)
+      cells.push_back(Shown(c));
+    Blocks.push_back({{"kind", "Table"}, {"columns", Columns}, {"cells", cells}});
+  }
+  void BeginLandscape() override { Blocks.push_back({{"kind", "BeginLandscape"}}); }
+
+  json Blocks = json::array();
+
+ private:
+  void Add(const char* Kind, const std::string& Text) {
+    Blocks.push_back({{"kind", Kind}, {"text", Shown(Text)}});
+  }
+};
+
+bool SavePictures(const TCalcResults& R, const std::string& Folder, TReportImages& Images) {
+  std::filesystem::create_directories(Folder);
+  Images = {Folder + "/kv_logo.bmp", Folder + "/kv_geometrija.bmp", Folder + "/kv_stm.bmp",
+            Folder + "/kv_armatura.bmp"};
+  const std::pair<const std::string*, QImage> pictures[] = {
+      {&Images.Logo, RenderLogoBitmap(900, 150, true)},
+      {&Images.Geometry, RenderDrawingBitmap(*R.GeometryDrawing, 2000)},
+      {&Images.StmModel, RenderDrawingBitmap(*R.StmDrawing, 2400)},
+      {&Images.Reinforcement, RenderDrawingBitmap(*R.ReinforcementDrawing, 3200)}};
+  std::string error;
+  for (const auto& [path, picture] : pictures)
+    if (!SaveBitmapFile(picture, *path, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kv_word_sample OUT_PREFIX [thin]\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const std::string prefix = argv[1];
+  const TKVInput input = argc > 2 && std::string(argv[2]) == "thin" ? test::ThinWall() : test::DefaultBeam();
+
+  TCalcResults results;
+  std::string error;
+  if (!RunCalculation(input, TMethod::Optimisation, results, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  TReportImages images;
+  if (!SavePictures(results, prefix + "_slike", images)) return 1;
+
+  std::string opened;
+  SetDocumentOpener([&opened](const std::string& Path, std::string&) {
+    opened = Path;
+    return true;
+  });
+  RegisterBuiltInWordServer();
+  const std::string header = "Korvan STM 2.0  |  " + input.Project + "  |  " + input.Element;
+  try {
+    TWordWriter writer;
+    WriteCalculationReport(writer, *results.Model, *results.Design, images);
+    writer.SaveAndShow(prefix + ".docx", header);
+  } catch (const TAutoError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+
+  TExpectation expected;
+  WriteCalculationReport(expected, *results.Model, *results.Design, images);
+  const json out = {{"header", Shown(header)}, {"opened", opened}, {"blocks", expected.Blocks}};
+  std::ofstream(prefix + ".expected.json") << out.dump(1);
+  return 0;
+}
