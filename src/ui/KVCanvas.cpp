@@ -4,7 +4,6 @@
 
 #include "ui/KVCanvas.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -17,6 +16,7 @@
 
 #include "drawing/KVDrawRound.h"
 #include "platform/CodePage.h"
+#include "platform/Png.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -38,11 +38,6 @@ const QList<qreal> kDashPattern = {18, 6};
 // Enlargement of a dimension text's rectangle for hit testing, in pixels.
 constexpr int kHitGrowX = 6;
 constexpr int kHitGrowY = 4;
-
-// Qt's PNG quality: 0 compresses hardest, 90 and above store without compressing.
-// 80 gives zlib's fastest level, which still shrinks the mostly white pictures
-// about seventyfold.
-constexpr int kPngQuality = 80;
 
 const QColor kEditableDimColour(0, 70, 200);
 const QColor kHotDimColour(200, 0, 0);
@@ -395,21 +390,18 @@ bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& 
   return ReplaceFileContent(Path, BitmapFileBytes(Bitmap), Error);
 }
 
-std::string PngFileBytes(const QImage& Picture) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  Picture.save(&buffer, "PNG", kPngQuality);
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error) {
-  const std::string bytes = PngFileBytes(Picture);
-  if (bytes.empty()) {
-    Error = "Slika nije spremljena: " + Path + " (PNG se ne može sastaviti).";
+  const QImage rgb = Picture.convertToFormat(QImage::Format_RGB888);
+  TPixelRows pixels;
+  pixels.Width = rgb.width();
+  for (int y = 0; y < rgb.height(); ++y)
+    pixels.Rows.push_back(rgb.constScanLine(y));
+  std::string png;
+  if (!EncodePng(pixels, png, Error)) {
+    Error = "Slika nije spremljena: " + Path + " (" + Error + ")";
     return false;
   }
-  return ReplaceFileContent(Path, bytes, Error);
+  return ReplaceFileContent(Path, png, Error);
 }
 
 }  // namespace kv

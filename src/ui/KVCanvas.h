@@ -61,10 +61,8 @@ std::string BitmapFileBytes(const QImage& Bitmap);
 // Saves a picture as a Windows bitmap file (24 bits per pixel), replacing an
 // earlier file only once the new one is complete; false with a Croatian Error.
 bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error);
-// The bytes of a PNG file of a picture, compressed for speed: the pictures are
-// mostly white and shrink well at a low level.
-std::string PngFileBytes(const QImage& Picture);
-// Saves a picture as a PNG file in one replace; false with a Croatian Error.
+// Saves a picture as a PNG file (compressed for speed) in one replace; false with a
+// Croatian Error.
 bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error);
 
 }  // namespace kv

@@ -274,5 +274,21 @@ TEST(Canvas, BitmapFilesAre24BitBmp) {
   std::filesystem::remove_all(Dir);
 }
 
+// The batch program's pictures: PNG files that read back pixel for pixel.
+TEST(Canvas, PngFilesReadBackExactly) {
+  const std::string Dir = testing::TempDir() + "kv_canvas_png_test";
+  std::filesystem::create_directories(Dir);
+  const std::string Path = Dir + "/logo.png";
+  const QImage Logo = RenderLogoBitmap(301, 60, true);
+  std::string Error;
+  ASSERT_TRUE(SavePngFile(Logo, Path, Error)) << Error;
+  const QImage Back(QString::fromStdString(Path), "PNG");
+  EXPECT_EQ(Back.convertToFormat(QImage::Format_RGB888), Logo);
+  EXPECT_FALSE(SavePngFile(Logo, Dir + "/no/such/folder/x.png", Error));
+  EXPECT_NE(Error.find("x.png"), std::string::npos) << Error;
+  EXPECT_FALSE(SavePngFile(QImage(), Dir + "/empty.png", Error));
+  std::filesystem::remove_all(Dir);
+}
+
 }  // namespace
 }  // namespace kv
