@@ -76,6 +76,8 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
 
   const std::string htmlPath = path("_proracun.htm");
   record(WriteHtmlReport(Results, images, htmlPath, error), htmlPath, error);
+  const std::string wordPath = path("_proracun.docx");
+  record(WriteWordReport(Results, images, wordPath, error), wordPath, error);
   const std::string dxfPath = path("_armatura.dxf");
   record(WriteDrawingsDxf(Results, dxfPath, error), dxfPath, error);
   const std::string ifcPath = path(".ifc");

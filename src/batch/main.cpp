@@ -15,6 +15,7 @@
 
 #include "batch/KVBatch.h"
 #include "platform/System.h"
+#include "platform/WordServer.h"
 
 using namespace kv;
 
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication gui(qtArgc, qtArgv);
+
+  // The built-in word processor writes the Word reports; a batch run shows none of them.
+  RegisterBuiltInWordServer();
+  SetDocumentOpener([](const std::string&, std::string&) { return true; });
 
   const std::vector<TBatchJob> planned = PlanJobs(projects);
   const int workers = std::clamp(jobs, 1, static_cast<int>(planned.size()));

@@ -11,6 +11,7 @@
 #include "exchange/KVIfc.h"
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
+#include "report/KVWord.h"
 #include "ui/KVCanvas.h"
 
 namespace kv {
@@ -107,6 +108,24 @@ bool WriteHtmlReport(const TCalcResults& Results, const TReportImages& Images, c
   THtmlWriter writer;
   WriteCalculationReport(writer, *Results.Model, *Results.Design, Images);
   return writer.SaveToFile(Path, Error);
+}
+
+std::string WordHeaderText(const TKVInput& Input) {
+  return std::string(kProgramName) + " " + kProgramVersion + "  |  " + Input.Project + "  |  " +
+         Input.Element;
+}
+
+bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
+                     std::string& Error) {
+  try {
+    TWordWriter writer;
+    WriteCalculationReport(writer, *Results.Model, *Results.Design, Images);
+    writer.SaveAndShow(Path, WordHeaderText(Results.Model->Input));
+    return true;
+  } catch (const TAutoError& e) {
+    Error = "Word izvještaj nije spremljen: " + Path + " (" + e.what() + ")";
+    return false;
+  }
 }
 
 bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error) {

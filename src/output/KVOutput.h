@@ -38,6 +38,13 @@ bool WriteTextReport(const TCalcResults& Results, const std::string& Path, std::
 // The whole report as an HTML page referring to Images by bare file name.
 bool WriteHtmlReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
                      std::string& Error);
+// The page header of the Word report: program and version, project title, element label.
+std::string WordHeaderText(const TKVInput& Input);
+// The whole report as a Word document saved at Path, through the word processor
+// registered as "Word.Application" (the built-in one in this program's tools), which
+// then shows it.
+bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
+                     std::string& Error);
 // The reinforcement drawing at its own place with the model drawing stacked below it.
 bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error);
 // The beam with every bar of the schedule.

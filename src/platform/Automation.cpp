@@ -110,7 +110,7 @@ TAutoValue CreateAutomationObject(const std::string& ProgId) {
     auto found = Registry().find(ProgId);
     if (found != Registry().end()) server = found->second;
   }
-  if (!server) throw TAutoError("Poslužitelj automatizacije \"" + ProgId + "\" nije registriran.");
+  if (!server) throw TAutoError("Poslužitelj automatizacije \"" + ProgId + "\" nije registriran");
   std::shared_ptr<TAutoDispatch> object = server();
   if (!object) throw TAutoError("Poslužitelj automatizacije \"" + ProgId + "\" nije pokrenut.");
   return TAutoValue(std::move(object));

@@ -555,6 +555,11 @@ std::string TPackageBuilder::RelationshipsXml(
   return XmlBytes(xml);
 }
 
+// Every part carries the same time stamp, the first day of the ZIP format's calendar,
+// so that the same report always gives the same bytes.
+constexpr zip_uint16_t kPartTime = 0;
+constexpr zip_uint16_t kPartDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01: years since 1980, month, day
+
 // The parts into one ZIP archive in memory.
 bool ZipParts(const std::vector<TPart>& Parts, std::string& Bytes, std::string& Error) {
   zip_error_t error;
@@ -579,9 +584,11 @@ bool ZipParts(const std::vector<TPart>& Parts, std::string& Bytes, std::string& 
     const zip_int64_t index =
         source ? zip_file_add(archive, part.Name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0 && source) zip_source_free(source);
-    added = index >= 0 && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                                   part.Deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                                   part.Deflate ? kZipTextLevel : 0) == 0;
+    added = index >= 0 &&
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                     part.Deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     part.Deflate ? kZipTextLevel : 0) == 0 &&
+            zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), kPartTime, kPartDate, 0) == 0;
     if (!added) break;
   }
   if (!added || zip_close(archive) != 0) {

@@ -9,6 +9,7 @@
 #include "output/KVOutput.h"
 #include "platform/Format.h"
 #include "platform/System.h"
+#include "report/KVWord.h"
 #include "ui/KVControls.h"
 #include "ui/KVReportFolder.h"
 #include "ui/MainUnit.h"
@@ -31,8 +32,11 @@ int BarCount(const TReinfDesign& Design) {
 }  // namespace
 
 TWordReport TMainForm::CreateWordWriter() {
-  // The Word writer is created here.
-  throw std::runtime_error("Word.Application nije dostupan");
+  auto writer = std::make_unique<TWordWriter>();
+  TWordWriter& word = *writer;
+  return {std::move(writer), [&word](const std::string& FileName, const std::string& HeaderText) {
+            word.SaveAndShow(FileName, HeaderText);
+          }};
 }
 
 void TMainForm::ReportCommand() {
@@ -72,8 +76,7 @@ void TMainForm::WriteWordReport(TReportWriter& Writer, const TSaveAndShow& SaveA
                                 const std::string& FileName, const TKVInput& Input,
                                 const TReportImages& Pictures) {
   WriteCalculationReport(Writer, *Results.Model, *Results.Design, Pictures);
-  SaveAndShow(FileName, std::string(kProgramName) + " " + kProgramVersion + "  |  " + Input.Project +
-                            "  |  " + Input.Element);
+  SaveAndShow(FileName, WordHeaderText(Input));
   ShowStatus(kReportSaved + FileName);
 }
 

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <string>
 
+#include "platform/WordServer.h"
 #include "ui/KVDialogs.h"
 #include "ui/MainUnit.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   QTranslator dialogTexts;
   if (dialogTexts.load("qtbase_hr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&dialogTexts);
+  // The built-in word processor writes the Word report where no other is registered.
+  kv::RegisterBuiltInWordServer();
   kv::TQtDialogs dialogs;
   kv::TMainForm form(dialogs);
   form.show();

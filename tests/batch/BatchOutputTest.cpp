@@ -55,6 +55,7 @@ TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
         << Picture;
   }
   EXPECT_NE(Slurp(Stem + "_armatura.dxf").find("AC1009"), std::string::npos);
+  EXPECT_EQ(Slurp(Stem + "_proracun.docx").substr(0, 2), "PK");
   EXPECT_EQ(Slurp(Stem + ".ifc").rfind("ISO-10303-21;", 0), 0u);
   ASSERT_FALSE(Text.empty());
 
@@ -104,8 +105,8 @@ TEST_F(Batch, SeveralProjectsWithOneLineEachInTheirOrder) {
   EXPECT_EQ(R.ExitCode, 1);
   EXPECT_EQ(CountLines(R.Out), 2) << R.Out;
   EXPECT_EQ(CountLines(R.Err), 1) << R.Err;
-  EXPECT_EQ(R.Out.rfind("[1/3] zid.kvs -> out (8 datoteka): Proračun završen", 0), 0u) << R.Out;
-  EXPECT_NE(R.Out.find("\n[3/3] b/zid.kvs -> out (8 datoteka): Proračun završen"), std::string::npos)
+  EXPECT_EQ(R.Out.rfind("[1/3] zid.kvs -> out (9 datoteka): Proračun završen", 0), 0u) << R.Out;
+  EXPECT_NE(R.Out.find("\n[3/3] b/zid.kvs -> out (9 datoteka): Proračun završen"), std::string::npos)
       << R.Out;
   EXPECT_NE(R.Err.find("[2/3] los.kvs: Proračun nije moguć: Iznad otvora mora ostati barem 30 cm betona."),
             std::string::npos)
@@ -173,11 +174,11 @@ TEST_F(Batch, SideBySideGivesTheSameFilesAsOneAtATime) {
   for (const auto& entry : fs::directory_iterator(Dir / "jedan" / "out")) {
     const fs::path twin = Dir / "vise" / "out" / entry.path().filename();
     ASSERT_TRUE(fs::exists(twin)) << twin;
-    EXPECT_EQ(Masked(Slurp(entry.path())), Masked(Slurp(twin))) << entry.path().filename();
+    EXPECT_TRUE(Masked(Slurp(entry.path())) == Masked(Slurp(twin))) << entry.path().filename();
     ++compared;
   }
-  EXPECT_EQ(compared, 12 * 9);
-  EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "vise" / "out"), {}), 12 * 9);
+  EXPECT_EQ(compared, 12 * 10);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "vise" / "out"), {}), 12 * 10);
 }
 
 }  // namespace

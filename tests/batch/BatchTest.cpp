@@ -112,7 +112,7 @@ TEST_F(Batch, EveryFileLiesInsideTheOutputFolder) {
     EXPECT_EQ(entry.path().parent_path(), Dir / "izlaz") << entry.path();
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
   }
-  EXPECT_EQ(files, 6 * 8);  // text and HTML reports, four pictures, DXF and IFC per project
+  EXPECT_EQ(files, 6 * 9);  // text, HTML and Word reports, four pictures, DXF and IFC per project
   EXPECT_TRUE(fs::exists(Dir / "izlaz" / "_skriven_proracun.htm"));
   EXPECT_TRUE(fs::exists(Dir / "izlaz" / (std::string(100, 'd') + ".ifc")));
   EXPECT_FALSE(fs::exists(outside));

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "WindowTestSupport.h"
+#include "platform/Automation.h"
+#include "platform/WordServer.h"
 
 namespace kv::test {
 namespace {
@@ -13,7 +15,7 @@ namespace fs = std::filesystem;
 
 const char* const kPictureNames[] = {"kv_logo.bmp", "kv_geometrija.bmp", "kv_stm.bmp", "kv_armatura.bmp"};
 constexpr char kWordQuestion[] =
-    "Microsoft Word nije dostupan (Word.Application nije dostupan).\n"
+    "Microsoft Word nije dostupan (Poslužitelj automatizacije \"Word.Application\" nije registriran).\n"
     "Spremiti izvještaj kao HTML (otvara se u Wordu i pregledniku)?";
 
 struct TCommand {
@@ -187,6 +189,23 @@ TEST_F(ExportCommandsTest, AnErrorInWordEndsTheReportAndIsShown) {
   EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error), std::vector<std::string>{"Dokument se ne može spremiti."});
   EXPECT_EQ(Status(), "Ispis u Word ...");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The program's own path: the built-in word processor writes the document and it is
+// opened; nothing is asked.
+TEST_F(ExportCommandsTest, WithTheBuiltInWordProcessorTheDocumentIsWrittenAndOpened) {
+  RegisterBuiltInWordServer();
+  const std::string chosen = PathOf("ZN-1_proracun.docx");
+  Dialogs.Answer(chosen);
+  Click(Form->ReportButton);
+  RegisterAutomationServer(kWordProgId, nullptr);
+  ASSERT_TRUE(fs::is_regular_file(chosen));
+  EXPECT_EQ(FileText(chosen).substr(0, 2), "PK");  // a zip package
+  EXPECT_GT(fs::file_size(chosen), 100000u);       // the four pictures are in it
+  EXPECT_EQ(OpenedDocuments, std::vector<std::string>{chosen});
+  EXPECT_EQ(Status(), "Izvještaj spremljen: " + chosen);
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
 }
 
 TEST_F(ExportCommandsTest, DxfAndIfcSayWhatTheyWrote) {
