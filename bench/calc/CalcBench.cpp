@@ -9,26 +9,26 @@
 namespace {
 
 void CalculationRun(benchmark::State& State, kv::TMethod Method) {
-  kv::TKVInput Input;
-  kv::SetInputDefaults(Input);
+  kv::TKVInput input;
+  kv::SetInputDefaults(input);
   for (auto _ : State) {
-    kv::TCalcResults Results;
-    std::string Error;
-    if (!kv::RunCalculation(Input, Method, Results, Error)) {
-      State.SkipWithError(Error.c_str());
+    kv::TCalcResults results;
+    std::string error;
+    if (!kv::RunCalculation(input, Method, results, error)) {
+      State.SkipWithError(error.c_str());
       break;
     }
-    benchmark::DoNotOptimize(Results.ReportLines.data());
+    benchmark::DoNotOptimize(results.ReportLines.data());
   }
 }
 
 // The analysis alone, to tell its share of the run from the design, drawings and report.
 void AnalysisAlone(benchmark::State& State) {
-  kv::TKVInput Input;
-  kv::SetInputDefaults(Input);
+  kv::TKVInput input;
+  kv::SetInputDefaults(input);
   for (auto _ : State) {
-    kv::TTrussModel Model(Input);
-    benchmark::DoNotOptimize(Model.Solve());
+    kv::TTrussModel model(input);
+    benchmark::DoNotOptimize(model.Solve());
   }
 }
 

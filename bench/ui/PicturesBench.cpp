@@ -13,15 +13,15 @@
 namespace {
 
 const kv::TCalcResults& DefaultResults() {
-  static const kv::TCalcResults Results = [] {
-    kv::TKVInput Input;
-    kv::SetInputDefaults(Input);
+  static const kv::TCalcResults results = [] {
+    kv::TKVInput input;
+    kv::SetInputDefaults(input);
     kv::TCalcResults R;
-    std::string Error;
-    kv::RunCalculation(Input, kv::TMethod::Optimisation, R, Error);
+    std::string error;
+    kv::RunCalculation(input, kv::TMethod::Optimisation, R, error);
     return R;
   }();
-  return Results;
+  return results;
 }
 
 void ReportPictures(benchmark::State& State, bool Save) {
@@ -30,20 +30,20 @@ void ReportPictures(benchmark::State& State, bool Save) {
     State.SkipWithError("default beam not calculated");
     return;
   }
-  const std::string Dir = QDir::tempPath().toStdString() + "/";
-  std::string Error;
+  const std::string dir = QDir::tempPath().toStdString() + "/";
+  std::string error;
   for (auto _ : State) {
-    const QImage Pictures[] = {
+    const QImage pictures[] = {
         kv::RenderLogoBitmap(900, 150, true), kv::RenderDrawingBitmap(*R.GeometryDrawing, 2000),
         kv::RenderDrawingBitmap(*R.StmDrawing, 2400), kv::RenderDrawingBitmap(*R.ReinforcementDrawing, 3200)};
     if (Save)
       for (int i = 0; i < 4; ++i)
-        kv::SaveBitmapFile(Pictures[i], Dir + "kv_bench_" + std::to_string(i) + ".bmp", Error);
-    benchmark::DoNotOptimize(Pictures[3].constBits());
+        kv::SaveBitmapFile(pictures[i], dir + "kv_bench_" + std::to_string(i) + ".bmp", error);
+    benchmark::DoNotOptimize(pictures[3].constBits());
   }
   if (Save)
     for (int i = 0; i < 4; ++i)
-      QFile::remove(QString::fromStdString(Dir + "kv_bench_" + std::to_string(i) + ".bmp"));
+      QFile::remove(QString::fromStdString(dir + "kv_bench_" + std::to_string(i) + ".bmp"));
 }
 
 BENCHMARK_CAPTURE(ReportPictures, Painted, false)->Unit(benchmark::kMillisecond);
@@ -53,7 +53,7 @@ BENCHMARK_CAPTURE(ReportPictures, PaintedAndSaved, true)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
+  QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -22,48 +22,48 @@ void FreeResults(TCalcResults& Results) {
 }
 
 std::string CompletionStatus(std::int64_t ElapsedMs, const TTrussModel& Model, const TReinfDesign& Design) {
-  const long long Elapsed = ElapsedMs;
+  const long long elapsed = ElapsedMs;
   if (!Design.Warnings.empty()) {
     const std::vector<std::string> lines = Design.WarningLines();
     std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i)
       joined += (i == 0 ? "" : " | ") + lines[i];
-    return Format("Proračun završen (%d ms) - UPOZORENJA: %s", {Elapsed, joined});
+    return Format("Proračun završen (%d ms) - UPOZORENJA: %s", {elapsed, joined});
   }
-  const double MaxUtil = std::max({Model.BearingUtilRight, Model.BearingUtilLeft, Model.MaxStrutUtil});
+  const double maxUtil = std::max({Model.BearingUtilRight, Model.BearingUtilLeft, Model.MaxStrutUtil});
   return Format(
       "Proračun završen (%d ms).  Glavna zatega %d%s%.0f,  armatura %.1f kg,  max iskorištenost betona %.2f",
-      {Elapsed, Design.MainTie.Count, "fi", Design.MainTie.Diameter, Design.TotalMass, MaxUtil});
+      {elapsed, Design.MainTie.Count, "fi", Design.MainTie.Diameter, Design.TotalMass, maxUtil});
 }
 
 bool RunCalculation(const TKVInput& Input, TMethod Method, TCalcResults& Results, std::string& ErrorText) {
   FreeResults(Results);
-  const std::int64_t Start = TickMs();
-  auto Model = std::make_unique<TTrussModel>(Input);
-  Model->Method = Method;
-  if (!Model->Solve()) {
-    ErrorText = Model->ErrorText;
+  const std::int64_t start = TickMs();
+  auto model = std::make_unique<TTrussModel>(Input);
+  model->Method = Method;
+  if (!model->Solve()) {
+    ErrorText = model->ErrorText;
     return false;
   }
-  auto Design = std::make_unique<TReinfDesign>(*Model);
-  Design->Design();
-  auto Geometry = std::make_unique<TDrawing>();
-  auto Stm = std::make_unique<TDrawing>();
-  auto Reinforcement = std::make_unique<TDrawing>();
-  BuildGeometryDrawing(*Model, *Geometry);
-  BuildStmDrawing(*Model, *Stm);
-  BuildReinforcementDrawing(*Design, *Reinforcement);
+  auto design = std::make_unique<TReinfDesign>(*model);
+  design->Design();
+  auto geometry = std::make_unique<TDrawing>();
+  auto stm = std::make_unique<TDrawing>();
+  auto reinforcement = std::make_unique<TDrawing>();
+  BuildGeometryDrawing(*model, *geometry);
+  BuildStmDrawing(*model, *stm);
+  BuildReinforcementDrawing(*design, *reinforcement);
   {
-    TTextWriter Writer(Results.ReportLines);
-    WriteCalculationReport(Writer, *Model, *Design, TReportImages());
+    TTextWriter writer(Results.ReportLines);
+    WriteCalculationReport(writer, *model, *design, TReportImages());
   }
-  Results.ElapsedMs = TickMs() - Start;
-  Results.StatusText = CompletionStatus(Results.ElapsedMs, *Model, *Design);
-  Results.Model = std::move(Model);
-  Results.Design = std::move(Design);
-  Results.GeometryDrawing = std::move(Geometry);
-  Results.StmDrawing = std::move(Stm);
-  Results.ReinforcementDrawing = std::move(Reinforcement);
+  Results.ElapsedMs = TickMs() - start;
+  Results.StatusText = CompletionStatus(Results.ElapsedMs, *model, *design);
+  Results.Model = std::move(model);
+  Results.Design = std::move(design);
+  Results.GeometryDrawing = std::move(geometry);
+  Results.StmDrawing = std::move(stm);
+  Results.ReinforcementDrawing = std::move(reinforcement);
   return true;
 }
 

@@ -99,11 +99,11 @@ void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method) 
 bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error) {
   // Keys of other programs in an existing file stay; a file that cannot be read is
   // written anew.
-  TProfileFile Profile;
+  TProfileFile profile;
   std::string ignored;
-  Profile.Load(Path, ignored);
-  WriteProject(Profile, Input, Method);
-  return Profile.Save(Path, Error);
+  profile.Load(Path, ignored);
+  WriteProject(profile, Input, Method);
+  return profile.Save(Path, Error);
 }
 
 bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error) {

@@ -34,10 +34,10 @@ void DrawBars(TDrawing& Drawing, const TReinfDesign& Design) {
     Drawing.Layer = "ARMATURA";
     Drawing.Colour = P.Colour;
     Drawing.LineWeight = 2;
-    for (const TBarInst& Bar : P.Bars) {
-      if (!IsShown(Bar)) continue;
-      for (std::size_t j = 1; j < Bar.Pts.size(); ++j) {
-        const TBarPoint &A = Bar.Pts[j - 1], &B = Bar.Pts[j];
+    for (const TBarInst& bar : P.Bars) {
+      if (!IsShown(bar)) continue;
+      for (std::size_t j = 1; j < bar.Pts.size(); ++j) {
+        const TBarPoint &A = bar.Pts[j - 1], &B = bar.Pts[j];
         if (std::abs(B.X - A.X) > kAcrossTol || std::abs(B.Z - A.Z) > kAcrossTol)
           Drawing.AddLine(A.X, A.Z, B.X, B.Z);
       }
@@ -47,14 +47,14 @@ void DrawBars(TDrawing& Drawing, const TReinfDesign& Design) {
 
 // The middle one of the shown bars, or the first bar when none is shown.
 const TBarInst* RepresentativeBar(const TPosition& P) {
-  int Shown = 0;
-  for (const TBarInst& Bar : P.Bars)
-    Shown += IsShown(Bar) ? 1 : 0;
-  if (Shown == 0) return P.Bars.empty() ? nullptr : &P.Bars[0];
-  int Ordinal = 0;
-  for (const TBarInst& Bar : P.Bars) {
-    if (!IsShown(Bar)) continue;
-    if (Ordinal++ == Shown / 2) return &Bar;
+  int shown = 0;
+  for (const TBarInst& bar : P.Bars)
+    shown += IsShown(bar) ? 1 : 0;
+  if (shown == 0) return P.Bars.empty() ? nullptr : &P.Bars[0];
+  int ordinal = 0;
+  for (const TBarInst& bar : P.Bars) {
+    if (!IsShown(bar)) continue;
+    if (ordinal++ == shown / 2) return &bar;
   }
   return nullptr;
 }
@@ -62,24 +62,24 @@ const TBarInst* RepresentativeBar(const TPosition& P) {
 void DrawElevationMarks(TDrawing& Drawing, const TReinfDesign& Design, double th) {
   for (std::size_t t = 0; t < Design.Positions.size(); ++t) {
     const TPosition& P = Design.Positions[t];
-    const TBarInst* Bar = RepresentativeBar(P);
-    if (Bar == nullptr || Bar->Pts.empty()) continue;
-    const std::vector<TBarPoint>& Pts = Bar->Pts;
-    if (Pts.size() < 2) {
-      DrawPositionMark(Drawing, th, P.Number, P.Colour, Pts[0].X, Pts[0].Z);
+    const TBarInst* bar = RepresentativeBar(P);
+    if (bar == nullptr || bar->Pts.empty()) continue;
+    const std::vector<TBarPoint>& pts = bar->Pts;
+    if (pts.size() < 2) {
+      DrawPositionMark(Drawing, th, P.Number, P.Colour, pts[0].X, pts[0].Z);
       continue;
     }
-    std::size_t Best = 1;
-    double Best2 = 0;
-    for (std::size_t j = 1; j < Pts.size(); ++j) {
-      const double dx = Pts[j].X - Pts[j - 1].X, dz = Pts[j].Z - Pts[j - 1].Z;
-      if (dx * dx + dz * dz > Best2) {
-        Best2 = dx * dx + dz * dz;
-        Best = j;
+    std::size_t best = 1;
+    double best2 = 0;
+    for (std::size_t j = 1; j < pts.size(); ++j) {
+      const double dx = pts[j].X - pts[j - 1].X, dz = pts[j].Z - pts[j - 1].Z;
+      if (dx * dx + dz * dz > best2) {
+        best2 = dx * dx + dz * dz;
+        best = j;
       }
     }
-    const double f = Best2 < kMinMarkSegment2 ? 0.5 : MarkFraction(static_cast<int>(t));
-    const TBarPoint &A = Pts[Best - 1], &B = Pts[Best];
+    const double f = best2 < kMinMarkSegment2 ? 0.5 : MarkFraction(static_cast<int>(t));
+    const TBarPoint &A = pts[best - 1], &B = pts[best];
     DrawPositionMark(Drawing, th, P.Number, P.Colour, A.X + f * (B.X - A.X), A.Z + f * (B.Z - A.Z));
   }
 }
@@ -100,9 +100,9 @@ void DrawElevationDims(TDrawing& Drawing, const TKVInput& In, double th) {
 }
 
 void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame& Frame) {
-  const TKVInput& In = Design.Input;
-  const double H = In.H, th = Frame.th, bd = Frame.bd, xs = Frame.SectionX;
-  DrawBeamOutline(Drawing, In, false);
+  const TKVInput& in = Design.Input;
+  const double H = in.H, th = Frame.th, bd = Frame.bd, xs = Frame.SectionX;
+  DrawBeamOutline(Drawing, in, false);
 
   Drawing.Layer = "OZNAKE";
   Drawing.Colour = 7;
@@ -113,16 +113,16 @@ void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
 
   DrawBars(Drawing, Design);
   DrawElevationMarks(Drawing, Design, th);
-  DrawElevationDims(Drawing, In, th);
+  DrawElevationDims(Drawing, in, th);
 
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
-  Drawing.AddText("POGLED - " + UpperCaseCp1250(In.Element), THAlign::Left, 0, H + 3.6 * th, 1.6 * th,
+  Drawing.AddText("POGLED - " + UpperCaseCp1250(in.Element), THAlign::Left, 0, H + 3.6 * th, 1.6 * th,
                   TVAlign::Baseline, 0);
   Drawing.AddText(
       Format("Beton %s, armatura B500B, c = %s cm, debljina b = %s cm.  Kote u cm, duljine šipki u mm.",
-             {Design.Material.Name, FormatCm(In.Cover), FormatCm(In.b)}),
+             {Design.Material.Name, FormatCm(in.Cover), FormatCm(in.b)}),
       THAlign::Left, 0, H + 1.8 * th, 0.9 * th, TVAlign::Baseline, 0);
 }
 
@@ -139,12 +139,12 @@ double MarkFraction(int t) {
 }
 
 TSheetFrame ReinforcementSheetFrame(const TReinfDesign& Design) {
-  TSheetFrame Frame;
-  Frame.th = DrawingTextHeight(Design.Input);
-  Frame.bd = BearingDepth(Design.Input);
-  Frame.yd = -Frame.bd - 2.5 * Frame.th;
-  Frame.SectionX = SectionCutX(Design.Input, Design.Model.XLeftSupport);
-  return Frame;
+  TSheetFrame frame;
+  frame.th = DrawingTextHeight(Design.Input);
+  frame.bd = BearingDepth(Design.Input);
+  frame.yd = -frame.bd - 2.5 * frame.th;
+  frame.SectionX = SectionCutX(Design.Input, Design.Model.XLeftSupport);
+  return frame;
 }
 
 void DrawPositionMark(TDrawing& Drawing, double th, int Number, int Colour, double X, double Y) {
@@ -156,13 +156,13 @@ void DrawPositionMark(TDrawing& Drawing, double th, int Number, int Colour, doub
 }
 
 void BuildReinforcementDrawing(const TReinfDesign& Design, TDrawing& Drawing) {
-  const TSheetFrame Frame = ReinforcementSheetFrame(Design);
+  const TSheetFrame frame = ReinforcementSheetFrame(Design);
   Drawing.Clear();
   Drawing.Title = "Nacrt armature";
-  DrawElevation(Drawing, Design, Frame);
-  DrawSectionAA(Drawing, Design, Frame);
-  DrawBarSchedule(Drawing, Design, Frame);
-  DrawNotes(Drawing, Design, Frame);
+  DrawElevation(Drawing, Design, frame);
+  DrawSectionAA(Drawing, Design, frame);
+  DrawBarSchedule(Drawing, Design, frame);
+  DrawNotes(Drawing, Design, frame);
 }
 
 }  // namespace kv

@@ -119,34 +119,34 @@ void TDrawing::AddText(const std::string& Text, THAlign HAlign, double X, double
 }
 
 void TDrawing::GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const {
-  TExtents Box;
+  TExtents box;
   for (int i = 0; i < Count; ++i) {
     const TEntity& E = Entities[i];
     switch (E.Kind) {
       case kEntLine:
-        Box.Add(E.X1, E.Y1);
-        Box.Add(E.X2, E.Y2);
+        box.Add(E.X1, E.Y1);
+        box.Add(E.X2, E.Y2);
         break;
       case kEntPolyline:
         for (const TDrawPoint& P : E.Points)
-          Box.Add(P.X, P.Y);
+          box.Add(P.X, P.Y);
         break;
       case kEntCircle:
-        Box.Add(E.X1 - E.Radius, E.Y1 - E.Radius);
-        Box.Add(E.X1 + E.Radius, E.Y1 + E.Radius);
+        box.Add(E.X1 - E.Radius, E.Y1 - E.Radius);
+        box.Add(E.X1 + E.Radius, E.Y1 + E.Radius);
         break;
       case kEntText:
-        AddTextExtents(E, Box);
+        AddTextExtents(E, box);
         break;
       default:
         break;
     }
   }
-  if (Box.MinX > Box.MaxX) Box = {0, 0, 1, 1};
-  MinX = Box.MinX;
-  MinY = Box.MinY;
-  MaxX = Box.MaxX;
-  MaxY = Box.MaxY;
+  if (box.MinX > box.MaxX) box = {0, 0, 1, 1};
+  MinX = box.MinX;
+  MinY = box.MinY;
+  MaxX = box.MaxX;
+  MaxY = box.MaxY;
 }
 
 TDrawPoint MakePoint(double X, double Y) {

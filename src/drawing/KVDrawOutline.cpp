@@ -35,9 +35,9 @@ void TDrawing::AddArrow(double X1, double Y1, double X2, double Y2, double HeadS
   AddPolyline({MakePoint(X2, Y2), MakePoint(X2 - s * ux + w * uy, Y2 - s * uy - w * ux),
                MakePoint(X2 - s * ux - w * uy, Y2 - s * uy + w * ux)},
               true);
-  TEntity& Head = Entities[Count - 1];
-  Head.Filled = true;
-  Head.FillColour = Colour;
+  TEntity& head = Entities[Count - 1];
+  head.Filled = true;
+  head.FillColour = Colour;
 }
 
 void TDrawing::AddDimH(const std::string& Text, int DimId, double X1, double X2, double YDim, double YRef,

@@ -7,11 +7,11 @@
 namespace kv {
 
 inline double RoundHalfEven(double Value) {
-  const double Down = std::floor(Value);
-  const double Rest = Value - Down;
-  if (Rest > 0.5) return Down + 1;
-  if (Rest < 0.5) return Down;
-  return std::fmod(Down, 2.0) == 0 ? Down : Down + 1;
+  const double down = std::floor(Value);
+  const double rest = Value - down;
+  if (rest > 0.5) return down + 1;
+  if (rest < 0.5) return down;
+  return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
 }  // namespace kv

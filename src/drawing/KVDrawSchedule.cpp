@@ -30,20 +30,20 @@ struct TTable {
 
 std::vector<TDrawPoint> Scaled(double sx, double yc, double th, double rh,
                                std::initializer_list<std::array<double, 2>> Pts) {
-  std::vector<TDrawPoint> Out;
+  std::vector<TDrawPoint> out;
   for (const auto& P : Pts)
-    Out.push_back(MakePoint(sx + P[0] * th, yc + P[1] * rh));
-  return Out;
+    out.push_back(MakePoint(sx + P[0] * th, yc + P[1] * rh));
+  return out;
 }
 
 // A sketch of the position's shape, five text heights long, in column 2.
 void DrawShapeSketch(TDrawing& Drawing, const TPosition& P, double sx, double yc, const TTable& T) {
   const double th = T.th, rh = T.rh;
   const std::vector<TBarPoint>& S = P.ShapePts;
-  const bool HasSegment = S.size() >= 2;
+  const bool hasSegment = S.size() >= 2;
   if (P.Shape == "kuka") {
     Drawing.AddPolyline(Scaled(sx, yc, th, rh, {{0, 0.3}, {0, -0.25}, {5, -0.25}, {5, 0.3}}), false);
-  } else if (P.Shape == "U" && HasSegment && std::abs(S[1].Z - S[0].Z) > kShapeTol) {
+  } else if (P.Shape == "U" && hasSegment && std::abs(S[1].Z - S[0].Z) > kShapeTol) {
     if (S[1].Z < S[0].Z)
       Drawing.AddPolyline(Scaled(sx, yc, th, rh, {{1.5, 0.32}, {1.5, -0.28}, {3.5, -0.28}, {3.5, 0.32}}),
                           false);
@@ -52,7 +52,7 @@ void DrawShapeSketch(TDrawing& Drawing, const TPosition& P, double sx, double yc
                           false);
   } else if (P.Shape == "U") {
     Drawing.AddPolyline(Scaled(sx, yc, th, rh, {{5, 0.28}, {0, 0.28}, {0, -0.28}, {5, -0.28}}), false);
-  } else if (HasSegment && std::abs(S[1].X - S[0].X) > kShapeTol && std::abs(S[1].Z - S[0].Z) > kShapeTol) {
+  } else if (hasSegment && std::abs(S[1].X - S[0].X) > kShapeTol && std::abs(S[1].Z - S[0].Z) > kShapeTol) {
     Drawing.AddLine(sx, yc - 0.3 * rh, sx + 5 * th, yc + 0.3 * rh);
   } else {
     Drawing.AddLine(sx, yc, sx + 5 * th, yc);
@@ -61,15 +61,15 @@ void DrawShapeSketch(TDrawing& Drawing, const TPosition& P, double sx, double yc
 
 void DrawScheduleRow(TDrawing& Drawing, const TPosition& P, double& y, const TTable& T) {
   const double th = T.th, yc = y - T.rh / 2, mpm = BarMassPerMetre(P.Diameter);
-  const double TotalM = P.Count * P.Length / 1000;
+  const double totalM = P.Count * P.Length / 1000;
   Drawing.Layer = "ISKAZ";
   Drawing.Colour = 7;
-  const std::pair<int, std::string> Cells[] = {
+  const std::pair<int, std::string> cells[] = {
       {0, std::to_string(P.Number)},         {1, FloatToTextPoint(P.Diameter, 0)},
       {3, FloatToTextPoint(P.Length, 0)},    {4, std::to_string(P.Count)},
-      {5, FloatToTextPoint(TotalM, 2)},      {6, FloatToTextPoint(mpm, 3)},
-      {7, FloatToTextPoint(mpm * TotalM, 1)}};
-  for (const auto& [c, Text] : Cells)
+      {5, FloatToTextPoint(totalM, 2)},      {6, FloatToTextPoint(mpm, 3)},
+      {7, FloatToTextPoint(mpm * totalM, 1)}};
+  for (const auto& [c, Text] : cells)
     Drawing.AddText(Text, THAlign::Centre, T.Mid(c), yc, 0.85 * th, TVAlign::Middle, 0);
 
   const double sx = T.X[2] + 0.6 * th;
@@ -105,15 +105,15 @@ void DrawRecapitulation(TDrawing& Drawing, const TReinfDesign& Design, double y,
     std::string Label, Value;
     double Height;
   };
-  const TSummary Rows[] = {
+  const TSummary rows[] = {
       {"UKUPNO B500B", FloatToTextPoint(Design.TotalMass, 1) + " kg", 0.9 * th},
       {"Beton " + Design.Material.Name, FloatToTextPoint(Design.ConcreteVolume, 3) + " m3", 0.85 * th},
       {"Oplata", FloatToTextPoint(Design.FormworkArea, 2) + " m2", 0.85 * th},
       {"Utrošak armature", FloatToTextPoint(Design.SteelPerM3, 1) + " kg/m3", 0.85 * th}};
-  for (const TSummary& Row : Rows) {
+  for (const TSummary& row : rows) {
     const double yc = y - rh / 2;
-    Drawing.AddText(Row.Label, THAlign::Left, T.X[3], yc, Row.Height, TVAlign::Middle, 0);
-    Drawing.AddText(Row.Value, THAlign::Right, T.X[8], yc, Row.Height, TVAlign::Middle, 0);
+    Drawing.AddText(row.Label, THAlign::Left, T.X[3], yc, row.Height, TVAlign::Middle, 0);
+    Drawing.AddText(row.Value, THAlign::Right, T.X[8], yc, row.Height, TVAlign::Middle, 0);
     y -= rh;
   }
 }
@@ -158,7 +158,7 @@ void DrawNotes(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame&
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
   Drawing.AddText("NAPOMENE:", THAlign::Left, nx, ny, th, TVAlign::Baseline, 0);
-  const std::string Notes[] = {
+  const std::string notes[] = {
       Format("1. Zaštitni sloj betona c = %s mm.", {FloatToTextPoint(Design.Input.Cover, 0)}),
       Format("2. Mreža obostrano: horiz. @%s/%s, vert. @%s/%s.",
              {FloatToTextPoint(Design.MeshDiamH, 0), FloatToTextPoint(Design.MeshSpacingH, 0),
@@ -166,8 +166,8 @@ void DrawNotes(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame&
       "3. Glavnu zategu sidriti preko ležaja (EN 1992-1-1, 9.7(3)).",
       "4. Prikazana je prednja strana; stražnja je simetrična.",
       Format("5. %s %s - %s", {kProgramName, kProgramVersion, DateText(LocalNow())})};
-  for (std::size_t i = 0; i < std::size(Notes); ++i)
-    Drawing.AddText(Notes[i], THAlign::Left, nx, ny - (1.8 + 1.5 * i) * th, 0.8 * th, TVAlign::Baseline, 0);
+  for (std::size_t i = 0; i < std::size(notes); ++i)
+    Drawing.AddText(notes[i], THAlign::Left, nx, ny - (1.8 + 1.5 * i) * th, 0.8 * th, TVAlign::Baseline, 0);
 }
 
 }  // namespace kv

@@ -48,16 +48,16 @@ double SectionScale(const TKVInput& Input) {
 }
 
 void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame& Frame) {
-  const TKVInput& In = Design.Input;
-  const double th = Frame.th, xs = Frame.SectionX, H = In.H;
-  const double k = SectionScale(In), half = In.b * k / 2, xc = In.L + 8 * th + half;
+  const TKVInput& in = Design.Input;
+  const double th = Frame.th, xs = Frame.SectionX, H = in.H;
+  const double k = SectionScale(in), half = in.b * k / 2, xc = in.L + 8 * th + half;
 
   Drawing.Layer = "BETON";
   Drawing.Colour = 8;
   Drawing.LineWeight = 2;
   Drawing.AddRect(false, -1, xc - half, 0, xc + half, H);
-  if (In.HasOpening && In.OpX < xs && xs < In.OpX + In.OpW)
-    Drawing.AddRect(true, -1, xc - half, In.OpY, xc + half, In.OpY + In.OpH);
+  if (in.HasOpening && in.OpX < xs && xs < in.OpX + in.OpW)
+    Drawing.AddRect(true, -1, xc - half, in.OpY, xc + half, in.OpY + in.OpH);
 
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
@@ -67,48 +67,48 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
                   THAlign::Centre, xc, H + 1.2 * th, 0.8 * th, TVAlign::Baseline, 0);
 
   Drawing.Layer = "KOTE";
-  Drawing.AddDimH(FormatCm(In.b), 10, xc - half, xc + half, -2 * th, 0, 1.05 * th);
+  Drawing.AddDimH(FormatCm(in.b), 10, xc - half, xc + half, -2 * th, 0, 1.05 * th);
 
-  std::vector<TSectionLabel> Labels;
+  std::vector<TSectionLabel> labels;
   for (const TPosition& P : Design.Positions) {
-    bool Drawn = false;
-    TSectionLabel Label{&P, 0, 0};
+    bool drawn = false;
+    TSectionLabel label{&P, 0, 0};
     Drawing.Layer = "ARMATURA";
     Drawing.Colour = P.Colour;
     Drawing.LineWeight = 1;
-    for (const TBarInst& Bar : P.Bars) {
-      const std::vector<TBarPoint>& Pts = Bar.Pts;
-      if (Pts.size() < 2) continue;
-      if (IsVerticalShape(Bar) && std::abs(Pts[0].X - xs) < kCutReach * Design.MeshSpacingV) {
-        for (std::size_t j = 1; j < Pts.size(); ++j)
-          Drawing.AddLine(xc + k * Pts[j - 1].Y, Pts[j - 1].Z, xc + k * Pts[j].Y, Pts[j].Z);
-        if (!Drawn) Label = {&P, xc + k * Pts[0].Y, (Pts[0].Z + Pts[1].Z) / 2};
-        Drawn = true;
-      } else if (const std::size_t j = HorizontalRunAt(Bar, xs); j > 0) {
+    for (const TBarInst& bar : P.Bars) {
+      const std::vector<TBarPoint>& pts = bar.Pts;
+      if (pts.size() < 2) continue;
+      if (IsVerticalShape(bar) && std::abs(pts[0].X - xs) < kCutReach * Design.MeshSpacingV) {
+        for (std::size_t j = 1; j < pts.size(); ++j)
+          Drawing.AddLine(xc + k * pts[j - 1].Y, pts[j - 1].Z, xc + k * pts[j].Y, pts[j].Z);
+        if (!drawn) label = {&P, xc + k * pts[0].Y, (pts[0].Z + pts[1].Z) / 2};
+        drawn = true;
+      } else if (const std::size_t j = HorizontalRunAt(bar, xs); j > 0) {
         const double r = std::max(0.18 * th, P.Diameter * k / 2);
-        Drawing.AddCircle(true, P.Colour, xc + k * Pts[j].Y, Pts[j].Z, r);
-        if (!Drawn) Label = {&P, xc + k * Pts[j].Y, Pts[j].Z};
-        Drawn = true;
+        Drawing.AddCircle(true, P.Colour, xc + k * pts[j].Y, pts[j].Z, r);
+        if (!drawn) label = {&P, xc + k * pts[j].Y, pts[j].Z};
+        drawn = true;
       }
     }
-    if (Drawn) Labels.push_back(Label);
+    if (drawn) labels.push_back(label);
   }
-  if (Labels.empty()) return;
+  if (labels.empty()) return;
 
   // Exchange sort by height, so that equal heights keep a fixed order.
-  for (std::size_t i = 0; i + 1 < Labels.size(); ++i)
-    for (std::size_t j = i + 1; j < Labels.size(); ++j)
-      if (Labels[j].Y < Labels[i].Y) std::swap(Labels[i], Labels[j]);
-  double LastY = -1e30;
+  for (std::size_t i = 0; i + 1 < labels.size(); ++i)
+    for (std::size_t j = i + 1; j < labels.size(); ++j)
+      if (labels[j].Y < labels[i].Y) std::swap(labels[i], labels[j]);
+  double lastY = -1e30;
   const double xl = xc + half + 3 * th;
-  for (const TSectionLabel& Label : Labels) {
-    const double y = std::max(Label.Y, LastY + 2 * th);
-    LastY = y;
+  for (const TSectionLabel& label : labels) {
+    const double y = std::max(label.Y, lastY + 2 * th);
+    lastY = y;
     Drawing.Layer = "OZNAKE";
-    Drawing.Colour = Label.Position->Colour;
+    Drawing.Colour = label.Position->Colour;
     Drawing.LineWeight = 0;
-    Drawing.AddLine(Label.X, Label.Y, xl - 0.75 * th, y);
-    DrawPositionMark(Drawing, th, Label.Position->Number, Label.Position->Colour, xl, y);
+    Drawing.AddLine(label.X, label.Y, xl - 0.75 * th, y);
+    DrawPositionMark(Drawing, th, label.Position->Number, label.Position->Colour, xl, y);
   }
 }
 

@@ -31,17 +31,17 @@ bool ValidMember(const TTrussModel& Model, const TTrussMember& M) {
 }
 
 void DrawMembers(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
-  std::vector<bool> Flagged(Model.Nodes.size(), false);
-  for (int Pass = 0; Pass < 2; ++Pass) {
+  std::vector<bool> flagged(Model.Nodes.size(), false);
+  for (int pass = 0; pass < 2; ++pass) {
     for (const TTrussMember& M : Model.Members) {
       const double F = M.Force;
-      if (Pass == 0 ? F > 0 : F < 0) continue;
+      if (pass == 0 ? F > 0 : F < 0) continue;
       if (std::abs(F) < kDrawnShare * Fmax || !ValidMember(Model, M)) continue;
       SetMemberPen(Drawing, F);
       Drawing.LineWeight = 1 + 7 * std::abs(F) / Fmax;
       const TTrussNode &A = Model.Nodes[M.NodeI], &B = Model.Nodes[M.NodeJ];
       Drawing.AddLine(A.X, A.Y, B.X, B.Y);
-      Flagged[M.NodeI] = Flagged[M.NodeJ] = true;
+      flagged[M.NodeI] = flagged[M.NodeJ] = true;
     }
   }
 
@@ -61,20 +61,20 @@ void DrawMembers(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
   Drawing.Layer = "STM_CVOROVI";
   Drawing.Colour = 7;
   for (std::size_t i = 0; i < Model.Nodes.size(); ++i)
-    if (Flagged[i]) Drawing.AddCircle(true, 7, Model.Nodes[i].X, Model.Nodes[i].Y, 0.18 * th);
+    if (flagged[i]) Drawing.AddCircle(true, 7, Model.Nodes[i].X, Model.Nodes[i].Y, 0.18 * th);
 }
 
 void DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
-  const TKVInput& In = Model.Input;
-  const double L = In.L, H = In.H, th = DrawingTextHeight(In), bd = BearingDepth(In);
+  const TKVInput& in = Model.Input;
+  const double L = in.L, H = in.H, th = DrawingTextHeight(in), bd = BearingDepth(in);
   Drawing.Layer = "OPTERECENJE";
   Drawing.Colour = 3;
   Drawing.LineWeight = 1;
-  DrawTopLoadArrows(Drawing, In, th);
+  DrawTopLoadArrows(Drawing, in, th);
   Drawing.AddText(Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)}), THAlign::Centre,
                   L / 2, H + 3.4 * th, th, TVAlign::Baseline, 0);
   if (Model.QBottomEd > kNoBottomLoad) {
-    DrawHangingLoadArrows(Drawing, In, th);
+    DrawHangingLoadArrows(Drawing, in, th);
     Drawing.AddText(Format("q,Ed,donji = %s kN/m (obješeno)", {FloatToTextPoint(Model.QBottomEd, 1)}),
                     THAlign::Centre, L / 2, -bd - 1.5 * th, 0.9 * th, TVAlign::Top, 0);
   }
@@ -91,11 +91,11 @@ void DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
 }
 
 void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
-  const TKVInput& In = Model.Input;
-  const double th = DrawingTextHeight(In), yl = -BearingDepth(In) - 7 * th;
+  const TKVInput& in = Model.Input;
+  const double th = DrawingTextHeight(in), yl = -BearingDepth(in) - 7 * th;
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
-  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(In.Element), THAlign::Left, 0, In.H + 5.4 * th,
+  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(in.Element), THAlign::Left, 0, in.H + 5.4 * th,
                   1.6 * th, TVAlign::Baseline, 0);
 
   SetMemberPen(Drawing, 1);
@@ -117,13 +117,13 @@ void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, TDrawing& Drawing
 }  // namespace
 
 void BuildStmDrawing(const TTrussModel& Model, TDrawing& Drawing) {
-  const double Fmax = Model.MaxAbsForce();
+  const double fmax = Model.MaxAbsForce();
   Drawing.Clear();
   Drawing.Title = "STM model";
   DrawBeamOutline(Drawing, Model.Input, true);
-  DrawMembers(Model, Fmax, Drawing);
+  DrawMembers(Model, fmax, Drawing);
   DrawLoadsAndReactions(Model, Drawing);
-  DrawTitleAndLegend(Model, Fmax, Drawing);
+  DrawTitleAndLegend(Model, fmax, Drawing);
 }
 
 }  // namespace kv

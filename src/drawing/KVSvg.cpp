@@ -30,35 +30,35 @@ std::string Rgb(int Index) {
 }
 
 std::string XmlText(const std::string& Text) {
-  std::string Out;
+  std::string out;
   for (char c : Text) {
     switch (c) {
       case '@':
-        Out += "Ø";
+        out += "Ø";
         break;
       case '&':
-        Out += "&amp;";
+        out += "&amp;";
         break;
       case '<':
-        Out += "&lt;";
+        out += "&lt;";
         break;
       case '>':
-        Out += "&gt;";
+        out += "&gt;";
         break;
       default:
-        Out += c;
+        out += c;
     }
   }
-  return Out;
+  return out;
 }
 
 class TSvgMap {
  public:
   TSvgMap(const TDrawing& Drawing, int Width) : W(std::max(Width, kMinWidth)) {
-    double MinX, MinY, MaxX, MaxY;
-    Drawing.GetExtents(MinX, MinY, MaxX, MaxY);
-    Hp = PictureHeight(MinX, MinY, MaxX, MaxY, W);
-    Fit = FitExtents(MinX, MinY, MaxX, MaxY, 0, 0, W, Hp);
+    double minX, minY, maxX, maxY;
+    Drawing.GetExtents(minX, minY, maxX, maxY);
+    Hp = PictureHeight(minX, minY, maxX, maxY, W);
+    Fit = FitExtents(minX, minY, maxX, maxY, 0, 0, W, Hp);
     PenScale = PicturePenScale(W);
   }
   std::string X(double x) const { return Num(Fit.PixelX(x)); }
@@ -77,9 +77,9 @@ class TSvgMap {
 
 std::string StrokeAttributes(const TSvgMap& Map, const TEntity& E) {
   const double w = Map.PenWidth(E.Weight);
-  std::string Out = " stroke=\"" + Rgb(E.Colour) + "\" stroke-width=\"" + Num(w) + "\"";
-  if (E.Dashed) Out += " stroke-dasharray=\"" + Num(6 * w) + "," + Num(3 * w) + "\"";
-  return Out;
+  std::string out = " stroke=\"" + Rgb(E.Colour) + "\" stroke-width=\"" + Num(w) + "\"";
+  if (E.Dashed) out += " stroke-dasharray=\"" + Num(6 * w) + "," + Num(3 * w) + "\"";
+  return out;
 }
 
 std::string FillAttribute(const TEntity& E) {
@@ -89,20 +89,20 @@ std::string FillAttribute(const TEntity& E) {
 std::string TextElement(const TSvgMap& Map, const TEntity& E) {
   static const char* const kAnchors[] = {"start", "middle", "end"};
   const double ph = Map.Len(E.TextHeight);
-  const double Drop = E.VAlign == TVAlign::Middle ? kMiddleToBaseline * ph
+  const double drop = E.VAlign == TVAlign::Middle ? kMiddleToBaseline * ph
                       : E.VAlign == TVAlign::Top  ? kTopToBaseline * ph
                                                   : 0;
   const std::string px = Map.X(E.X1), py = Map.Y(E.Y1);
   // Rotate about the anchor first, then drop to the baseline along the turned text.
-  const std::string Common = "<text xml:space=\"preserve\" x=\"" + px + "\" y=\"" + py +
+  const std::string common = "<text xml:space=\"preserve\" x=\"" + px + "\" y=\"" + py +
                              "\" font-family=\"Arial, sans-serif\" font-size=\"" + Num(ph) +
                              "\" text-anchor=\"" + kAnchors[static_cast<int>(E.HAlign)] +
                              "\" transform=\"rotate(" + Num(-E.Angle) + " " + px + " " + py +
-                             ") translate(0 " + Num(Drop) + ")\"";
-  const std::string Body = ">" + XmlText(E.Text) + "</text>\n";
+                             ") translate(0 " + Num(drop) + ")\"";
+  const std::string body = ">" + XmlText(E.Text) + "</text>\n";
   // A white halo drawn first keeps labels readable where they cross lines.
-  return Common + " fill=\"white\" stroke=\"white\" stroke-width=\"" + Num(kHaloWidth * ph) + "\"" + Body +
-         Common + " fill=\"" + Rgb(E.Colour) + "\"" + Body;
+  return common + " fill=\"white\" stroke=\"white\" stroke-width=\"" + Num(kHaloWidth * ph) + "\"" + body +
+         common + " fill=\"" + Rgb(E.Colour) + "\"" + body;
 }
 
 std::string EntityElement(const TSvgMap& Map, const TEntity& E) {
@@ -112,13 +112,13 @@ std::string EntityElement(const TSvgMap& Map, const TEntity& E) {
              Map.Y(E.Y2) + "\"" + StrokeAttributes(Map, E) + "/>\n";
     case kEntPolyline: {
       if (E.Points.size() < 2) return "";
-      std::string Pts;
+      std::string pts;
       for (const TDrawPoint& P : E.Points) {
-        if (!Pts.empty()) Pts += ' ';
-        Pts += Map.Point(P);
+        if (!pts.empty()) pts += ' ';
+        pts += Map.Point(P);
       }
-      const char* Tag = E.Closed || E.Filled ? "polygon" : "polyline";
-      return std::string("<") + Tag + " points=\"" + Pts + "\"" + FillAttribute(E) +
+      const char* tag = E.Closed || E.Filled ? "polygon" : "polyline";
+      return std::string("<") + tag + " points=\"" + pts + "\"" + FillAttribute(E) +
              StrokeAttributes(Map, E) + " stroke-linejoin=\"round\"/>\n";
     }
     case kEntCircle:
@@ -135,14 +135,14 @@ std::string EntityElement(const TSvgMap& Map, const TEntity& E) {
 }  // namespace
 
 std::string DrawingToSvg(const TDrawing& Drawing, int Width) {
-  const TSvgMap Map(Drawing, Width);
-  std::string Out =
+  const TSvgMap map(Drawing, Width);
+  std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      std::to_string(Map.W) + "\" height=\"" + Num(Map.Hp) + "\">\n";
-  Out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+      std::to_string(map.W) + "\" height=\"" + Num(map.Hp) + "\">\n";
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   for (int i = 0; i < Drawing.Count; ++i)
-    Out += EntityElement(Map, Drawing.Entities[i]);
-  return Out + "</svg>\n";
+    out += EntityElement(map, Drawing.Entities[i]);
+  return out + "</svg>\n";
 }
 
 bool WriteDrawingSvg(const TDrawing& Drawing, int Width, const std::string& Path, std::string& Error) {

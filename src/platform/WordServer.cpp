@@ -158,31 +158,31 @@ TAutoValue Optional(const std::optional<TAlignment>& V) {
 
 // A property; without Write it can only be read.
 THandler Property(std::function<TAutoValue()> Read, std::function<void(const TAutoValue&)> Write) {
-  return [Read = std::move(Read), Write = std::move(Write)](const TMemberCall& C) {
+  return [read = std::move(Read), write = std::move(Write)](const TMemberCall& C) {
     C.ExpectCount(0, 0);
-    if (!C.Writes()) return Read();
-    if (!Write) throw TAutoError("svojstvo se može samo čitati.");
-    Write(C.Value());
+    if (!C.Writes()) return read();
+    if (!write) throw TAutoError("svojstvo se može samo čitati.");
+    write(C.Value());
     return TAutoValue();
   };
 }
 
 // A property that yields another object.
 THandler Child(std::function<std::shared_ptr<TAutoDispatch>()> Make) {
-  return [Make = std::move(Make)](const TMemberCall& C) {
+  return [make = std::move(Make)](const TMemberCall& C) {
     C.ReadOnly();
     C.ExpectCount(0, 0);
-    return TAutoValue(Make());
+    return TAutoValue(make());
   };
 }
 
 // A method with MinArgs to MaxArgs arguments.
 THandler Method(std::size_t MinArgs, std::size_t MaxArgs,
                 std::function<TAutoValue(const TMemberCall&)> Body) {
-  return [=, Body = std::move(Body)](const TMemberCall& C) {
+  return [=, body = std::move(Body)](const TMemberCall& C) {
     C.ReadOnly();
     C.ExpectCount(MinArgs, MaxArgs);
-    return Body(C);
+    return body(C);
   };
 }
 

@@ -74,11 +74,11 @@ struct TTextLayout {
 
 // The drawing font at an em height in pixels; the painter applies any rotation.
 QFont DrawingFont(int PixelHeight) {
-  QFont Font(kDrawingFontFace);
-  Font.setPixelSize(PixelHeight);
-  Font.setWeight(QFont::Normal);
-  Font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferOutline));
-  return Font;
+  QFont font(kDrawingFontFace);
+  font.setPixelSize(PixelHeight);
+  font.setWeight(QFont::Normal);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferOutline));
+  return font;
 }
 
 // False when the text is too small to show at this scale.
@@ -88,20 +88,20 @@ bool LayoutText(const TEntity& E, const TDrawingFit& Fit, const QPaintDevice* De
   L.Font = DrawingFont(ph);
   L.Text = DrawingTextToWide(E.Text);
   L.Angle = RoundHalfEven(E.Angle * 10) / 10;  // in tenths of a degree, as fonts take it
-  const QFontMetrics Fm = Device ? QFontMetrics(L.Font, Device) : QFontMetrics(L.Font);
-  const int cx = Fm.horizontalAdvance(L.Text);
-  const int cy = Fm.height();
-  L.Ascent = Fm.ascent();
+  const QFontMetrics fm = Device ? QFontMetrics(L.Font, Device) : QFontMetrics(L.Font);
+  const int cx = fm.horizontalAdvance(L.Text);
+  const int cy = fm.height();
+  L.Ascent = fm.ascent();
   const QPoint P = Fit.Map(E.X1, E.Y1);
   if (std::abs(E.Angle) < kRotatedTextAngle) {
-    const int Left = E.HAlign == THAlign::Left     ? P.x()
+    const int left = E.HAlign == THAlign::Left     ? P.x()
                      : E.HAlign == THAlign::Centre ? P.x() - cx / 2
                                                    : P.x() - cx;
-    const int Top = E.VAlign == TVAlign::Baseline ? P.y() - RoundPx(kAscentShare * cy)
+    const int top = E.VAlign == TVAlign::Baseline ? P.y() - RoundPx(kAscentShare * cy)
                     : E.VAlign == TVAlign::Middle ? P.y() - cy / 2
                                                   : P.y();
-    L.Out = QPoint(Left, Top);
-    L.Box = {Left, Top, Left + cx, Top + cy};
+    L.Out = QPoint(left, top);
+    L.Box = {left, top, left + cx, top + cy};
   } else {
     const int X = E.VAlign == TVAlign::Baseline ? P.x() - RoundPx(kAscentShare * cy)
                   : E.VAlign == TVAlign::Middle ? P.x() - cy / 2
@@ -118,19 +118,19 @@ bool LayoutText(const TEntity& E, const TDrawingFit& Fit, const QPaintDevice* De
 void PaintText(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int HotDim) {
   TTextLayout L;
   if (!LayoutText(E, Fit, Canvas.device(), L)) return;
-  const bool Editing = HotDim >= 0 && E.DimId > 0;
-  const bool Highlighted = HotDim > 0 && E.DimId == HotDim;
-  QColor Colour = EntityColour(E.Colour);
-  if (Editing) Colour = kEditableDimColour;
-  if (Highlighted) {
+  const bool editing = HotDim >= 0 && E.DimId > 0;
+  const bool highlighted = HotDim > 0 && E.DimId == HotDim;
+  QColor colour = EntityColour(E.Colour);
+  if (editing) colour = kEditableDimColour;
+  if (highlighted) {
     Canvas.setPen(QPen(kHotBoxPen, 1));
     Canvas.setBrush(kHotBoxFill);
     Canvas.drawRect(OutlinedRect({L.Box.Left - 3, L.Box.Top - 1, L.Box.Right + 3, L.Box.Bottom + 1}));
-    Colour = kHotDimColour;
+    colour = kHotDimColour;
   }
   Canvas.save();
   Canvas.setFont(L.Font);
-  Canvas.setPen(Colour);
+  Canvas.setPen(colour);
   Canvas.setBackgroundMode(Qt::TransparentMode);
   Canvas.translate(L.Out);
   if (std::abs(E.Angle) >= kRotatedTextAngle) Canvas.rotate(-L.Angle);
@@ -139,10 +139,10 @@ void PaintText(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int H
 }
 
 QPen EntityPen(const TEntity& E, double PenScale) {
-  const int Width = std::max(1, RoundPx(std::max(1.0, E.Weight) * PenScale));
-  QPen Pen(EntityColour(E.Colour), Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  if (E.Dashed && Width == 1) Pen.setDashPattern(kDashPattern);
-  return Pen;
+  const int width = std::max(1, RoundPx(std::max(1.0, E.Weight) * PenScale));
+  QPen pen(EntityColour(E.Colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  if (E.Dashed && width == 1) pen.setDashPattern(kDashPattern);
+  return pen;
 }
 
 void PaintEntity(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int HotDim, double PenScale) {
@@ -155,17 +155,17 @@ void PaintEntity(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int
     Canvas.drawLine(Fit.Map(E.X1, E.Y1), Fit.Map(E.X2, E.Y2));
   } else if (E.Kind == kEntPolyline) {
     if (E.Points.size() < 2) return;
-    QPolygon Poly;
-    Poly.reserve(static_cast<int>(E.Points.size()) + 1);
+    QPolygon poly;
+    poly.reserve(static_cast<int>(E.Points.size()) + 1);
     for (const TDrawPoint& P : E.Points)
-      Poly.append(Fit.Map(P.X, P.Y));
+      poly.append(Fit.Map(P.X, P.Y));
     if (E.Filled) {
       Canvas.setBrush(EntityColour(E.FillColour));
-      Canvas.drawPolygon(Poly);
+      Canvas.drawPolygon(poly);
     } else {
-      if (E.Closed) Poly.append(Poly.first());
+      if (E.Closed) poly.append(poly.first());
       Canvas.setBrush(Qt::NoBrush);
-      Canvas.drawPolyline(Poly);
+      Canvas.drawPolyline(poly);
     }
   } else if (E.Kind == kEntCircle) {
     const int r = std::max(1, RoundPx(E.Radius * Fit.Scale));
@@ -178,9 +178,9 @@ void PaintEntity(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int
 }
 
 QImage WhiteBitmap(int Width, int Height) {
-  QImage Bitmap(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
-  Bitmap.fill(Qt::white);
-  return Bitmap;
+  QImage bitmap(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
+  bitmap.fill(Qt::white);
+  return bitmap;
 }
 
 }  // namespace
@@ -197,10 +197,10 @@ QColor EntityColour(int Index) {
 }
 
 QString ToWideText(const std::string& Text) {
-  QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString Wide = Utf8(QByteArrayView(Text.data(), static_cast<qsizetype>(Text.size())));
-  if (Utf8.hasError()) Wide = QString::fromStdString(Cp1250ToUtf8(Text));
-  return Wide;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString wide = utf8(QByteArrayView(Text.data(), static_cast<qsizetype>(Text.size())));
+  if (utf8.hasError()) wide = QString::fromStdString(Cp1250ToUtf8(Text));
+  return wide;
 }
 
 QString DrawingTextToWide(const std::string& Text) {
@@ -209,33 +209,33 @@ QString DrawingTextToWide(const std::string& Text) {
 
 bool FitDrawing(const TDrawing* Drawing, const QRect& Rect, TDrawingFit& Fit) {
   if (!Drawing || Drawing->Count <= 0) return false;
-  const int W = Rect.width(), Hp = Rect.height();
-  if (W < kMinViewPixels || Hp < kMinViewPixels) return false;
-  double MinX, MinY, MaxX, MaxY;
-  Drawing->GetExtents(MinX, MinY, MaxX, MaxY);
-  static_cast<TDrawFit&>(Fit) = FitExtents(MinX, MinY, MaxX, MaxY, Rect.left(), Rect.top(), W, Hp);
+  const int W = Rect.width(), hp = Rect.height();
+  if (W < kMinViewPixels || hp < kMinViewPixels) return false;
+  double minX, minY, maxX, maxY;
+  Drawing->GetExtents(minX, minY, maxX, maxY);
+  static_cast<TDrawFit&>(Fit) = FitExtents(minX, minY, maxX, maxY, Rect.left(), Rect.top(), W, hp);
   return true;
 }
 
 void RenderDrawing(const TDrawing* Drawing, QPainter& Canvas, const QRect& Rect, int HotDim,
                    double PenScale) {
-  TDrawingFit Fit;
-  if (!FitDrawing(Drawing, Rect, Fit)) return;
+  TDrawingFit fit;
+  if (!FitDrawing(Drawing, Rect, fit)) return;
   Canvas.save();
   Canvas.setRenderHint(QPainter::Antialiasing, false);
   Canvas.setRenderHint(QPainter::TextAntialiasing, true);
   for (int i = 0; i < Drawing->Count; ++i)
-    PaintEntity(Canvas, Drawing->Entities[i], Fit, HotDim, PenScale);
+    PaintEntity(Canvas, Drawing->Entities[i], fit, HotDim, PenScale);
   Canvas.restore();
 }
 
 int HitTestDimension(const TDrawing* Drawing, const QPaintDevice* Device, const QRect& Rect, int X, int Y) {
-  TDrawingFit Fit;
-  if (!FitDrawing(Drawing, Rect, Fit)) return 0;
+  TDrawingFit fit;
+  if (!FitDrawing(Drawing, Rect, fit)) return 0;
   for (int i = 0; i < Drawing->Count; ++i) {
     const TEntity& E = Drawing->Entities[i];
     TTextLayout L;
-    if (E.Kind != kEntText || E.DimId <= 0 || !LayoutText(E, Fit, Device, L)) continue;
+    if (E.Kind != kEntText || E.DimId <= 0 || !LayoutText(E, fit, Device, L)) continue;
     if (X >= L.Box.Left - kHitGrowX && X <= L.Box.Right + kHitGrowX && Y >= L.Box.Top - kHitGrowY &&
         Y <= L.Box.Bottom + kHitGrowY)
       return E.DimId;
@@ -245,50 +245,50 @@ int HitTestDimension(const TDrawing* Drawing, const QPaintDevice* Device, const 
 
 QImage RenderDrawingBitmap(const TDrawing& Drawing, int Width) {
   Width = std::max(1, Width);
-  double MinX, MinY, MaxX, MaxY;
-  Drawing.GetExtents(MinX, MinY, MaxX, MaxY);
-  const int h = PictureHeight(MinX, MinY, MaxX, MaxY, Width);
-  QImage Bitmap = WhiteBitmap(Width, h);
+  double minX, minY, maxX, maxY;
+  Drawing.GetExtents(minX, minY, maxX, maxY);
+  const int h = PictureHeight(minX, minY, maxX, maxY, Width);
+  QImage bitmap = WhiteBitmap(Width, h);
   {
-    QPainter Canvas(&Bitmap);
-    RenderDrawing(&Drawing, Canvas, QRect(0, 0, Width, h), -1, PicturePenScale(Width));
+    QPainter canvas(&bitmap);
+    RenderDrawing(&Drawing, canvas, QRect(0, 0, Width, h), -1, PicturePenScale(Width));
   }
-  return Bitmap.convertToFormat(QImage::Format_RGB888);
+  return bitmap.convertToFormat(QImage::Format_RGB888);
 }
 
 void PaintLogo(QPainter& Canvas, const QRect& Rect, bool WithText) {
-  const QColor Navy(31, 56, 100), Panel(226, 232, 242), StrutBlue(46, 117, 230), TieRed(220, 30, 40);
-  const QColor SupportGrey(160, 175, 200), Subtitle(90, 100, 120);
-  const int Left = Rect.left(), Top = Rect.top();
+  const QColor navy(31, 56, 100), panel(226, 232, 242), strutBlue(46, 117, 230), tieRed(220, 30, 40);
+  const QColor supportGrey(160, 175, 200), subtitle(90, 100, 120);
+  const int left = Rect.left(), top = Rect.top();
   const int h = Rect.height();
   const int a = WithText ? h : std::min(Rect.width(), h);
 
   Canvas.save();
   Canvas.setRenderHint(QPainter::Antialiasing, true);
   Canvas.setPen(Qt::NoPen);
-  Canvas.setBrush(Navy);
-  const double Corner = (a / 4) / 2.0;  // corner ellipse a/4 x a/4
-  Canvas.drawRoundedRect(QRectF(Left, Top, a, a), Corner, Corner);
+  Canvas.setBrush(navy);
+  const double corner = (a / 4) / 2.0;  // corner ellipse a/4 x a/4
+  Canvas.drawRoundedRect(QRectF(left, top, a, a), corner, corner);
 
   // Wall panel and the unit point P(u, v) on it.
-  const int fx = Left + RoundPx(0.14 * a), fy = Top + RoundPx(0.2 * a);
+  const int fx = left + RoundPx(0.14 * a), fy = top + RoundPx(0.2 * a);
   const int fw = RoundPx(0.72 * a), fh = RoundPx(0.56 * a);
   const auto P = [&](double u, double v) { return QPoint(RoundPx(fw * u) + fx, RoundPx(fh * v) + fy); };
-  Canvas.setBrush(Panel);
+  Canvas.setBrush(panel);
   Canvas.drawRect(QRect(fx, fy, fw, fh));
 
-  Canvas.setBrush(Navy);
+  Canvas.setBrush(navy);
   Canvas.drawRect(QRect(P(0.58, 0.3), QSize(RoundPx(0.18 * fw), RoundPx(0.34 * fh))));
 
   Canvas.setBrush(Qt::NoBrush);
-  Canvas.setPen(QPen(StrutBlue, std::max(2, a / 28), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  Canvas.setPen(QPen(strutBlue, std::max(2, a / 28), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   Canvas.drawPolyline(QPolygon({P(0.06, 0.86), P(0.3, 0.12), P(0.52, 0.12), P(0.52, 0.86)}));
   Canvas.drawPolyline(QPolygon({P(0.52, 0.12), P(0.86, 0.12), P(0.94, 0.86)}));
   Canvas.drawLine(P(0.3, 0.12), P(0.52, 0.86));
 
-  Canvas.setPen(QPen(TieRed, std::max(3, a / 18), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  Canvas.setPen(QPen(tieRed, std::max(3, a / 18), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   Canvas.drawLine(P(0.06, 0.86), P(0.94, 0.86));
-  Canvas.setPen(QPen(TieRed, std::max(2, a / 30), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  Canvas.setPen(QPen(tieRed, std::max(2, a / 30), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   Canvas.drawLine(P(0.52, 0.76), P(0.86, 0.76));
 
   Canvas.setPen(Qt::NoPen);
@@ -298,92 +298,92 @@ void PaintLogo(QPainter& Canvas, const QRect& Rect, bool WithText) {
        {P(0.06, 0.86), P(0.94, 0.86), P(0.52, 0.86), P(0.3, 0.12), P(0.52, 0.12), P(0.86, 0.12)})
     Canvas.drawEllipse(C, r, r);
 
-  Canvas.setBrush(SupportGrey);
-  const int Base = fy + fh;
+  Canvas.setBrush(supportGrey);
+  const int base = fy + fh;
   for (const int x0 : {P(0.06, 0).x(), P(0.94, 0).x()})
     Canvas.drawPolygon(
-        QPolygon({QPoint(x0, Base), QPoint(x0 - a / 14, Base + a / 10), QPoint(x0 + a / 14, Base + a / 10)}));
+        QPolygon({QPoint(x0, base), QPoint(x0 - a / 14, base + a / 10), QPoint(x0 + a / 14, base + a / 10)}));
 
   if (WithText) {
     Canvas.setRenderHint(QPainter::TextAntialiasing, true);
     Canvas.setBackgroundMode(Qt::TransparentMode);
-    QFont Font;
-    Font.setFamilies(kLogoFontFaces);
-    Font.setStyleStrategy(QFont::PreferAntialias);
-    Font.setBold(true);
-    Font.setPixelSize(std::max(1, RoundPx(0.42 * h)));
-    Canvas.setFont(Font);
-    const QFontMetrics Big(Font, Canvas.device());
-    const int NameX = Left + a + RoundPx(0.18 * h), NameY = Top + RoundPx(0.02 * h);
-    Canvas.setPen(Navy);
-    Canvas.drawText(QPoint(NameX, NameY + Big.ascent()), QStringLiteral("Korvan"));
-    Canvas.setPen(TieRed);
-    Canvas.drawText(QPoint(NameX + Big.horizontalAdvance(QStringLiteral("Korvan")) + RoundPx(0.08 * h),
-                           NameY + Big.ascent()),
+    QFont font;
+    font.setFamilies(kLogoFontFaces);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setBold(true);
+    font.setPixelSize(std::max(1, RoundPx(0.42 * h)));
+    Canvas.setFont(font);
+    const QFontMetrics big(font, Canvas.device());
+    const int nameX = left + a + RoundPx(0.18 * h), nameY = top + RoundPx(0.02 * h);
+    Canvas.setPen(navy);
+    Canvas.drawText(QPoint(nameX, nameY + big.ascent()), QStringLiteral("Korvan"));
+    Canvas.setPen(tieRed);
+    Canvas.drawText(QPoint(nameX + big.horizontalAdvance(QStringLiteral("Korvan")) + RoundPx(0.08 * h),
+                           nameY + big.ascent()),
                     QStringLiteral("STM"));
 
-    Font.setBold(false);
-    Font.setPixelSize(std::max(1, RoundPx(0.15 * h)));
-    Canvas.setFont(Font);
-    const QFontMetrics Small(Font, Canvas.device());
-    Canvas.setPen(Subtitle);
-    Canvas.drawText(QPoint(Left + a + RoundPx(0.2 * h), Top + RoundPx(0.66 * h) + Small.ascent()),
+    font.setBold(false);
+    font.setPixelSize(std::max(1, RoundPx(0.15 * h)));
+    Canvas.setFont(font);
+    const QFontMetrics small(font, Canvas.device());
+    Canvas.setPen(subtitle);
+    Canvas.drawText(QPoint(left + a + RoundPx(0.2 * h), top + RoundPx(0.66 * h) + small.ascent()),
                     QStringLiteral("deep beams with openings  |  strut-and-tie  |  EN 1992-1-1"));
   }
   Canvas.restore();
 }
 
 QImage RenderLogoBitmap(int Width, int Height, bool WithText) {
-  QImage Bitmap = WhiteBitmap(Width, Height);
+  QImage bitmap = WhiteBitmap(Width, Height);
   const int d = RoundPx(0.06 * Height);
   {
-    QPainter Canvas(&Bitmap);
-    PaintLogo(Canvas, QRect(d, d, Width - 2 * d, Height - 2 * d), WithText);
+    QPainter canvas(&bitmap);
+    PaintLogo(canvas, QRect(d, d, Width - 2 * d, Height - 2 * d), WithText);
   }
-  return Bitmap.convertToFormat(QImage::Format_RGB888);
+  return bitmap.convertToFormat(QImage::Format_RGB888);
 }
 
 std::string BitmapFileBytes(const QImage& Bitmap) {
   // Windows bitmap: 14-byte file header, 40-byte info header, then the rows from the
   // bottom up in blue-green-red order, each padded to a multiple of 4 bytes.
   constexpr std::uint32_t kHeaderBytes = 14 + 40;
-  const QImage Rgb = Bitmap.convertToFormat(QImage::Format_RGB888);
-  const std::uint32_t W = static_cast<std::uint32_t>(Rgb.width()),
-                      H = static_cast<std::uint32_t>(Rgb.height());
-  const std::uint32_t Stride = (3 * W + 3) / 4 * 4;
-  const std::uint32_t PixelBytes = Stride * H;
-  std::string Bytes(kHeaderBytes + PixelBytes, '\0');
-  const auto Put16 = [&](std::size_t At, std::uint32_t V) {
-    Bytes[At] = static_cast<char>(V & 0xFF);
-    Bytes[At + 1] = static_cast<char>((V >> 8) & 0xFF);
+  const QImage rgb = Bitmap.convertToFormat(QImage::Format_RGB888);
+  const std::uint32_t W = static_cast<std::uint32_t>(rgb.width()),
+                      H = static_cast<std::uint32_t>(rgb.height());
+  const std::uint32_t stride = (3 * W + 3) / 4 * 4;
+  const std::uint32_t pixelBytes = stride * H;
+  std::string bytes(kHeaderBytes + pixelBytes, '\0');
+  const auto put16 = [&](std::size_t At, std::uint32_t V) {
+    bytes[At] = static_cast<char>(V & 0xFF);
+    bytes[At + 1] = static_cast<char>((V >> 8) & 0xFF);
   };
-  const auto Put32 = [&](std::size_t At, std::uint32_t V) {
-    Put16(At, V & 0xFFFF);
-    Put16(At + 2, V >> 16);
+  const auto put32 = [&](std::size_t At, std::uint32_t V) {
+    put16(At, V & 0xFFFF);
+    put16(At + 2, V >> 16);
   };
-  Bytes[0] = 'B';
-  Bytes[1] = 'M';
-  Put32(2, kHeaderBytes + PixelBytes);
-  Put32(10, kHeaderBytes);
-  Put32(14, 40);
-  Put32(18, W);
-  Put32(22, H);
-  Put16(26, 1);   // planes
-  Put16(28, 24);  // bits per pixel
-  Put32(34, PixelBytes);
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(2, kHeaderBytes + pixelBytes);
+  put32(10, kHeaderBytes);
+  put32(14, 40);
+  put32(18, W);
+  put32(22, H);
+  put16(26, 1);   // planes
+  put16(28, 24);  // bits per pixel
+  put32(34, pixelBytes);
   constexpr std::uint32_t kPixelsPerMetre = 3780;  // 96 dpi
-  Put32(38, kPixelsPerMetre);
-  Put32(42, kPixelsPerMetre);
+  put32(38, kPixelsPerMetre);
+  put32(42, kPixelsPerMetre);
   for (std::uint32_t y = 0; y < H; ++y) {
-    const uchar* Src = Rgb.constScanLine(static_cast<int>(H - 1 - y));
-    char* Dst = Bytes.data() + kHeaderBytes + static_cast<std::size_t>(y) * Stride;
-    for (std::uint32_t x = 0; x < W; ++x, Src += 3, Dst += 3) {
-      Dst[0] = static_cast<char>(Src[2]);
-      Dst[1] = static_cast<char>(Src[1]);
-      Dst[2] = static_cast<char>(Src[0]);
+    const uchar* src = rgb.constScanLine(static_cast<int>(H - 1 - y));
+    char* dst = bytes.data() + kHeaderBytes + static_cast<std::size_t>(y) * stride;
+    for (std::uint32_t x = 0; x < W; ++x, src += 3, dst += 3) {
+      dst[0] = static_cast<char>(src[2]);
+      dst[1] = static_cast<char>(src[1]);
+      dst[2] = static_cast<char>(src[0]);
     }
   }
-  return Bytes;
+  return bytes;
 }
 
 bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error) {

@@ -44,31 +44,31 @@ TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
   EXPECT_EQ(R.Err, "");
   EXPECT_EQ(CountLines(R.Out), 1);
 
-  const fs::path Out = Dir / "out";
-  const std::string Stem = (Out / "Zidni_nosač_ZN-1").string();
-  const std::string Text = Slurp(Stem + "_proracun.txt");
-  const std::string Html = Slurp(Stem + "_proracun.htm");
-  for (const char* Picture : {"_logo.png", "_geometrija.png", "_stm.png", "_armatura.png"}) {
-    EXPECT_EQ(Slurp(Stem + Picture).substr(1, 3), "PNG") << Picture;
+  const fs::path out = Dir / "out";
+  const std::string stem = (out / "Zidni_nosač_ZN-1").string();
+  const std::string text = Slurp(stem + "_proracun.txt");
+  const std::string html = Slurp(stem + "_proracun.htm");
+  for (const char* picture : {"_logo.png", "_geometrija.png", "_stm.png", "_armatura.png"}) {
+    EXPECT_EQ(Slurp(stem + picture).substr(1, 3), "PNG") << picture;
     // The page is in Windows-1250, so is the picture's name in it.
-    EXPECT_NE(Html.find("<img src=\"Zidni_nosa\xE8_ZN-1" + std::string(Picture) + "\""), std::string::npos)
-        << Picture;
+    EXPECT_NE(html.find("<img src=\"Zidni_nosa\xE8_ZN-1" + std::string(picture) + "\""), std::string::npos)
+        << picture;
   }
-  EXPECT_NE(Slurp(Stem + "_armatura.dxf").find("AC1009"), std::string::npos);
-  EXPECT_EQ(Slurp(Stem + "_proracun.docx").substr(0, 2), "PK");
-  EXPECT_EQ(Slurp(Stem + ".ifc").rfind("ISO-10303-21;", 0), 0u);
-  ASSERT_FALSE(Text.empty());
+  EXPECT_NE(Slurp(stem + "_armatura.dxf").find("AC1009"), std::string::npos);
+  EXPECT_EQ(Slurp(stem + "_proracun.docx").substr(0, 2), "PK");
+  EXPECT_EQ(Slurp(stem + ".ifc").rfind("ISO-10303-21;", 0), 0u);
+  ASSERT_FALSE(text.empty());
 
-  const nlohmann::json J = nlohmann::json::parse(Slurp(Stem + ".json"));
-  const nlohmann::json& Model = J["Model"];
-  const nlohmann::json& Design = J["Design"];
+  const nlohmann::json J = nlohmann::json::parse(Slurp(stem + ".json"));
+  const nlohmann::json& model = J["Model"];
+  const nlohmann::json& design = J["Design"];
   EXPECT_EQ(J["Input"]["Element"], "Zidni nosač ZN-1");
   EXPECT_EQ(J["Material"]["Name"], "C30/37");
-  EXPECT_EQ(Model["Nodes"].size(),
-            Model["RowCount"].get<std::size_t>() * Model["ColCount"].get<std::size_t>());
-  EXPECT_EQ(Model["XLines"].size(), Model["ColCount"].get<std::size_t>());
-  EXPECT_FALSE(Model["Members"].empty());
-  EXPECT_EQ(Design["Totals"].empty(), Design["Positions"].empty());
+  EXPECT_EQ(model["Nodes"].size(),
+            model["RowCount"].get<std::size_t>() * model["ColCount"].get<std::size_t>());
+  EXPECT_EQ(model["XLines"].size(), model["ColCount"].get<std::size_t>());
+  EXPECT_FALSE(model["Members"].empty());
+  EXPECT_EQ(design["Totals"].empty(), design["Positions"].empty());
   EXPECT_NE(R.Out.find(J["Status"].get<std::string>()), std::string::npos);
 
   // The report's figures, as the report writes them, from the values in the JSON.
@@ -78,22 +78,22 @@ TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
     int Decimals;
     const char* After;
   };
-  const Figure Figures[] = {
-      {"F,Ed = ", Model["TotalLoadEd"], 1, " kN"},
-      {"R,A = ", Model["ReactionLeft"], 1, " kN"},
-      {"R,B = ", Model["ReactionRight"], 1, " kN"},
-      {"= ", Model["QTopEd"], 2, " kN/m"},
-      {"", Design["TotalMass"], 1, " kg"},
-      {"", Design["ConcreteVolume"], 3, " m"},
+  const Figure figures[] = {
+      {"F,Ed = ", model["TotalLoadEd"], 1, " kN"},
+      {"R,A = ", model["ReactionLeft"], 1, " kN"},
+      {"R,B = ", model["ReactionRight"], 1, " kN"},
+      {"= ", model["QTopEd"], 2, " kN/m"},
+      {"", design["TotalMass"], 1, " kg"},
+      {"", design["ConcreteVolume"], 3, " m"},
       {"", J["Material"]["fcd"], 2, ""},
   };
-  for (const Figure& F : Figures) {
-    const std::string Expected = F.Before + ReportNumber(F.Decimals, F.Value) + F.After;
-    EXPECT_NE(Text.find(Expected), std::string::npos) << Expected;
+  for (const Figure& F : figures) {
+    const std::string expected = F.Before + ReportNumber(F.Decimals, F.Value) + F.After;
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
-  const int Bars = Design["MainTie"]["Count"], Diameter = Design["MainTie"]["Diameter"].get<double>();
-  EXPECT_NE(Text.find(std::to_string(Bars) + "fi" + std::to_string(Diameter)), std::string::npos)
-      << Bars << " bars of " << Diameter;
+  const int bars = design["MainTie"]["Count"], diameter = design["MainTie"]["Diameter"].get<double>();
+  EXPECT_NE(text.find(std::to_string(bars) + "fi" + std::to_string(diameter)), std::string::npos)
+      << bars << " bars of " << diameter;
 }
 
 TEST_F(Batch, SeveralProjectsWithOneLineEachInTheirOrder) {

@@ -21,9 +21,9 @@ struct TBatchRun {
 };
 
 inline std::string Slurp(const std::filesystem::path& Path) {
-  std::string Bytes, Error;
-  ReadFileContent(Path.string(), Bytes, Error);
-  return Bytes;
+  std::string bytes, error;
+  ReadFileContent(Path.string(), bytes, error);
+  return bytes;
 }
 
 inline int CountLines(const std::string& Text) {
@@ -32,11 +32,11 @@ inline int CountLines(const std::string& Text) {
 
 // Runs the program in Dir with the given arguments (already quoted for the shell).
 inline TBatchRun RunBatch(const std::filesystem::path& Dir, const std::string& Args) {
-  const std::string Cmd =
+  const std::string cmd =
       "cd '" + Dir.string() + "' && '" KV_BATCH_EXE "' " + Args + " >stdout.txt 2>stderr.txt";
-  const int Status = std::system(Cmd.c_str());
+  const int status = std::system(cmd.c_str());
   TBatchRun R;
-  R.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  R.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   R.Out = Slurp(Dir / "stdout.txt");
   R.Err = Slurp(Dir / "stderr.txt");
   std::filesystem::remove(Dir / "stdout.txt");

@@ -9,9 +9,9 @@ namespace kv {
 namespace {
 
 TKVInput Defaults() {
-  TKVInput In;
-  SetInputDefaults(In);
-  return In;
+  TKVInput in;
+  SetInputDefaults(in);
+  return in;
 }
 
 bool StartsWith(const std::string& Text, const std::string& Head) {
@@ -19,11 +19,11 @@ bool StartsWith(const std::string& Text, const std::string& Head) {
 }
 
 TEST(CalcRun, DefaultBeamGivesEveryResult) {
-  for (TMethod Method : {TMethod::Optimisation, TMethod::Stiffness}) {
-    SCOPED_TRACE(static_cast<int>(Method));
+  for (TMethod method : {TMethod::Optimisation, TMethod::Stiffness}) {
+    SCOPED_TRACE(static_cast<int>(method));
     TCalcResults R;
-    std::string Error;
-    ASSERT_TRUE(RunCalculation(Defaults(), Method, R, Error)) << Error;
+    std::string error;
+    ASSERT_TRUE(RunCalculation(Defaults(), method, R, error)) << error;
     ASSERT_TRUE(R.HasResults());
     ASSERT_TRUE(R.GeometryDrawing && R.StmDrawing && R.ReinforcementDrawing);
     EXPECT_GT(R.GeometryDrawing->Count, 0);
@@ -40,12 +40,12 @@ TEST(CalcRun, DefaultBeamGivesEveryResult) {
 
 TEST(CalcRun, InvalidInputLeavesNoResults) {
   TCalcResults R;
-  std::string Error;
-  ASSERT_TRUE(RunCalculation(Defaults(), TMethod::Optimisation, R, Error));
-  TKVInput Bad = Defaults();
-  Bad.L = 500;
-  EXPECT_FALSE(RunCalculation(Bad, TMethod::Optimisation, R, Error));
-  EXPECT_EQ(Error, "Duljina nosača mora biti 100 - 4000 cm.");
+  std::string error;
+  ASSERT_TRUE(RunCalculation(Defaults(), TMethod::Optimisation, R, error));
+  TKVInput bad = Defaults();
+  bad.L = 500;
+  EXPECT_FALSE(RunCalculation(bad, TMethod::Optimisation, R, error));
+  EXPECT_EQ(error, "Duljina nosača mora biti 100 - 4000 cm.");
   EXPECT_FALSE(R.Model || R.Design || R.GeometryDrawing || R.StmDrawing || R.ReinforcementDrawing);
   EXPECT_TRUE(R.ReportLines.empty());
   EXPECT_TRUE(R.StatusText.empty());

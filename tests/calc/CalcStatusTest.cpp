@@ -8,21 +8,21 @@ namespace {
 
 TEST(CalcRun, CompletionStatusShowsFiguresOrWarnings) {
   SetDecimalSeparator(',');
-  TKVInput In;
-  SetInputDefaults(In);
-  TTrussModel Model(In);
-  Model.BearingUtilLeft = 0.52;
-  Model.BearingUtilRight = 0.874;
-  Model.MaxStrutUtil = 0.61;
-  TReinfDesign Design(Model);
-  Design.MainTie.Count = 6;
-  Design.MainTie.Diameter = 16;
-  Design.TotalMass = 1234.46;
+  TKVInput in;
+  SetInputDefaults(in);
+  TTrussModel model(in);
+  model.BearingUtilLeft = 0.52;
+  model.BearingUtilRight = 0.874;
+  model.MaxStrutUtil = 0.61;
+  TReinfDesign design(model);
+  design.MainTie.Count = 6;
+  design.MainTie.Diameter = 16;
+  design.TotalMass = 1234.46;
   EXPECT_EQ(
-      CompletionStatus(12, Model, Design),
+      CompletionStatus(12, model, design),
       "Proračun završen (12 ms).  Glavna zatega 6fi16,  armatura 1234,5 kg,  max iskorištenost betona 0,87");
-  Design.Warnings = "Prvo upozorenje.\r\nDrugo upozorenje.";
-  EXPECT_EQ(CompletionStatus(7, Model, Design),
+  design.Warnings = "Prvo upozorenje.\r\nDrugo upozorenje.";
+  EXPECT_EQ(CompletionStatus(7, model, design),
             "Proračun završen (7 ms) - UPOZORENJA: Prvo upozorenje. | Drugo upozorenje.");
 }
 

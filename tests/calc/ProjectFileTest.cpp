@@ -25,8 +25,8 @@ class ProjectFile : public testing::Test {
 
   std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
   std::string WriteRaw(const std::string& Name, const std::string& Bytes) const {
-    std::string Error;
-    EXPECT_TRUE(ReplaceFileContent(PathOf(Name), Bytes, Error)) << Error;
+    std::string error;
+    EXPECT_TRUE(ReplaceFileContent(PathOf(Name), Bytes, error)) << error;
     return PathOf(Name);
   }
 
@@ -34,15 +34,15 @@ class ProjectFile : public testing::Test {
 };
 
 TKVInput Defaults() {
-  TKVInput In;
-  SetInputDefaults(In);
-  return In;
+  TKVInput in;
+  SetInputDefaults(in);
+  return in;
 }
 
 TEST_F(ProjectFile, DefaultInputIsWrittenKeyByKeyInOrder) {
-  TProfileFile Profile;
-  WriteProject(Profile, Defaults(), TMethod::Optimisation);
-  const std::vector<std::string> Expected = {
+  TProfileFile profile;
+  WriteProject(profile, Defaults(), TMethod::Optimisation);
+  const std::vector<std::string> expected = {
       "[Projekt]",
       "Naziv=Stambeno-poslovna građevina",
       "Element=Zidni nosač ZN-1",
@@ -71,48 +71,48 @@ TEST_F(ProjectFile, DefaultInputIsWrittenKeyByKeyInOrder) {
       "[Metoda]",
       "STM=0",
   };
-  EXPECT_EQ(Profile.Lines, Expected);
+  EXPECT_EQ(profile.Lines, expected);
 }
 
 TEST_F(ProjectFile, SaveAndOpenKeepOneDecimalOfLengthsAndThreeOfLoads) {
-  TKVInput In = Defaults();
-  In.Project = "Zgrada Čakovec";
-  In.Element = "Zid A 1";
-  In.L = 7250.5;
-  In.H = 3100.26;  // rounded to 3100.3 by saving
-  In.gkTop = 81.125;
-  In.qkTop = 40.12345;  // rounded to 40.123
-  In.GammaG = 1.3;
-  In.HasOpening = false;
-  In.ConcreteClass = 4;
-  In.Cover = 35;
-  In.AlphaCC = 0.85;
-  In.UnitWeight = 24;  // not stored: back to its default
-  std::string Error;
-  ASSERT_TRUE(WriteProjectFile(PathOf("p.kvs"), In, TMethod::Stiffness, Error)) << Error;
+  TKVInput in = Defaults();
+  in.Project = "Zgrada Čakovec";
+  in.Element = "Zid A 1";
+  in.L = 7250.5;
+  in.H = 3100.26;  // rounded to 3100.3 by saving
+  in.gkTop = 81.125;
+  in.qkTop = 40.12345;  // rounded to 40.123
+  in.GammaG = 1.3;
+  in.HasOpening = false;
+  in.ConcreteClass = 4;
+  in.Cover = 35;
+  in.AlphaCC = 0.85;
+  in.UnitWeight = 24;  // not stored: back to its default
+  std::string error;
+  ASSERT_TRUE(WriteProjectFile(PathOf("p.kvs"), in, TMethod::Stiffness, error)) << error;
 
-  std::string Bytes;
-  ASSERT_TRUE(ReadFileContent(PathOf("p.kvs"), Bytes, Error)) << Error;
-  EXPECT_NE(Bytes.find("Naziv=Zgrada \xC8"
+  std::string bytes;
+  ASSERT_TRUE(ReadFileContent(PathOf("p.kvs"), bytes, error)) << error;
+  EXPECT_NE(bytes.find("Naziv=Zgrada \xC8"
                        "akovec\r\n"),
             std::string::npos);  // Windows-1250 on disk
 
-  TKVInput Out;
-  TMethod Method = TMethod::Stiffness;
-  ASSERT_TRUE(ReadProjectFile(PathOf("p.kvs"), Out, Method, Error)) << Error;
-  EXPECT_EQ(Method, TMethod::Stiffness);
-  EXPECT_EQ(Out.Project, In.Project);
-  EXPECT_EQ(Out.Element, In.Element);
-  EXPECT_DOUBLE_EQ(Out.L, 7250.5);
-  EXPECT_DOUBLE_EQ(Out.H, 3100.3);
-  EXPECT_DOUBLE_EQ(Out.gkTop, 81.125);
-  EXPECT_DOUBLE_EQ(Out.qkTop, 40.123);
-  EXPECT_DOUBLE_EQ(Out.GammaG, 1.3);
-  EXPECT_FALSE(Out.HasOpening);
-  EXPECT_EQ(Out.ConcreteClass, 4);
-  EXPECT_DOUBLE_EQ(Out.Cover, 35);
-  EXPECT_DOUBLE_EQ(Out.AlphaCC, 0.85);
-  EXPECT_DOUBLE_EQ(Out.UnitWeight, 25);
+  TKVInput out;
+  TMethod method = TMethod::Stiffness;
+  ASSERT_TRUE(ReadProjectFile(PathOf("p.kvs"), out, method, error)) << error;
+  EXPECT_EQ(method, TMethod::Stiffness);
+  EXPECT_EQ(out.Project, in.Project);
+  EXPECT_EQ(out.Element, in.Element);
+  EXPECT_DOUBLE_EQ(out.L, 7250.5);
+  EXPECT_DOUBLE_EQ(out.H, 3100.3);
+  EXPECT_DOUBLE_EQ(out.gkTop, 81.125);
+  EXPECT_DOUBLE_EQ(out.qkTop, 40.123);
+  EXPECT_DOUBLE_EQ(out.GammaG, 1.3);
+  EXPECT_FALSE(out.HasOpening);
+  EXPECT_EQ(out.ConcreteClass, 4);
+  EXPECT_DOUBLE_EQ(out.Cover, 35);
+  EXPECT_DOUBLE_EQ(out.AlphaCC, 0.85);
+  EXPECT_DOUBLE_EQ(out.UnitWeight, 25);
 }
 
 TEST_F(ProjectFile, ReadingIsTolerant) {
@@ -124,7 +124,7 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
     int ConcreteClass;
     TMethod Method;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {"only L", "[Geometrija]\r\nL=12000\r\n", 12000, true, 2, TMethod::Optimisation},
       {"decimal comma", "[Geometrija]\nL=7000,5\n", 7000.5, true, 2, TMethod::Optimisation},
       {"empty value", "[Geometrija]\r\nL=\r\n", 7000, true, 2, TMethod::Optimisation},
@@ -137,18 +137,18 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
       {"UTF-8 mark", "\xEF\xBB\xBF[Geometrija]\r\nL=12000\r\n", 12000, true, 2, TMethod::Optimisation},
       {"CR alone", "[Geometrija]\rL=12000\r[Otvor]\rPostoji=0\r", 12000, false, 2, TMethod::Optimisation},
   };
-  for (const Case& C : Cases) {
+  for (const Case& C : cases) {
     SCOPED_TRACE(C.Name);
-    TKVInput In;
-    TMethod Method = TMethod::Stiffness;
-    std::string Error;
-    EXPECT_TRUE(ReadProjectFile(WriteRaw("t.kvs", C.Content), In, Method, Error)) << Error;
-    EXPECT_DOUBLE_EQ(In.L, C.L);
-    EXPECT_EQ(In.HasOpening, C.HasOpening);
-    EXPECT_EQ(In.ConcreteClass, C.ConcreteClass);
-    EXPECT_EQ(Method, C.Method);
-    EXPECT_DOUBLE_EQ(In.H, 3000);
-    EXPECT_EQ(In.Element, "Zidni nosač ZN-1");
+    TKVInput in;
+    TMethod method = TMethod::Stiffness;
+    std::string error;
+    EXPECT_TRUE(ReadProjectFile(WriteRaw("t.kvs", C.Content), in, method, error)) << error;
+    EXPECT_DOUBLE_EQ(in.L, C.L);
+    EXPECT_EQ(in.HasOpening, C.HasOpening);
+    EXPECT_EQ(in.ConcreteClass, C.ConcreteClass);
+    EXPECT_EQ(method, C.Method);
+    EXPECT_DOUBLE_EQ(in.H, 3000);
+    EXPECT_EQ(in.Element, "Zidni nosač ZN-1");
   }
 }
 
@@ -162,48 +162,48 @@ TEST_F(ProjectFile, FileThatIsNoProjectIsAnError) {
   std::filesystem::permissions(PathOf("zatvorena.kvs"), std::filesystem::perms::none);
   std::filesystem::create_directories(PathOf("mapa.kvs"));
   const bool root = ::geteuid() == 0;  // root reads a file without permissions
-  for (const char* Name :
+  for (const char* name :
        {"nema.kvs", "prazna.kvs", "utf16.kvs", "tudja.kvs", "smece.kvs", "mapa.kvs", "zatvorena.kvs"}) {
-    if (root && std::string(Name) == "zatvorena.kvs") continue;
-    SCOPED_TRACE(Name);
-    TKVInput In;
-    In.L = 1;
-    TMethod Method = TMethod::Stiffness;
-    std::string Error;
-    EXPECT_FALSE(ReadProjectFile(PathOf(Name), In, Method, Error));
-    EXPECT_NE(Error.find(PathOf(Name)), std::string::npos) << Error;
-    EXPECT_DOUBLE_EQ(In.L, 7000);
-    EXPECT_EQ(Method, TMethod::Optimisation);
+    if (root && std::string(name) == "zatvorena.kvs") continue;
+    SCOPED_TRACE(name);
+    TKVInput in;
+    in.L = 1;
+    TMethod method = TMethod::Stiffness;
+    std::string error;
+    EXPECT_FALSE(ReadProjectFile(PathOf(name), in, method, error));
+    EXPECT_NE(error.find(PathOf(name)), std::string::npos) << error;
+    EXPECT_DOUBLE_EQ(in.L, 7000);
+    EXPECT_EQ(method, TMethod::Optimisation);
   }
 }
 
 // A line break in a text must not start a line of its own that reads back as a key.
 TEST_F(ProjectFile, ControlCharactersInTextsAreWrittenAsBlanks) {
-  TKVInput In = Defaults();
-  In.Element = "ZN-1\r\n[Geometrija]\r\nL=20000";
-  In.Project = "a\tb\x7F";
-  std::string Error;
-  ASSERT_TRUE(WriteProjectFile(PathOf("p.kvs"), In, TMethod::Optimisation, Error)) << Error;
-  TKVInput Out;
-  TMethod Method;
-  ASSERT_TRUE(ReadProjectFile(PathOf("p.kvs"), Out, Method, Error)) << Error;
-  EXPECT_DOUBLE_EQ(Out.L, 7000);
-  EXPECT_EQ(Out.Element, "ZN-1  [Geometrija]  L=20000");
-  EXPECT_EQ(Out.Project, "a b");
+  TKVInput in = Defaults();
+  in.Element = "ZN-1\r\n[Geometrija]\r\nL=20000";
+  in.Project = "a\tb\x7F";
+  std::string error;
+  ASSERT_TRUE(WriteProjectFile(PathOf("p.kvs"), in, TMethod::Optimisation, error)) << error;
+  TKVInput out;
+  TMethod method;
+  ASSERT_TRUE(ReadProjectFile(PathOf("p.kvs"), out, method, error)) << error;
+  EXPECT_DOUBLE_EQ(out.L, 7000);
+  EXPECT_EQ(out.Element, "ZN-1  [Geometrija]  L=20000");
+  EXPECT_EQ(out.Project, "a b");
 }
 
 TEST_F(ProjectFile, SavingKeepsForeignKeysAndNeverHalfWrites) {
-  const std::string Path = WriteRaw("p.kvs", "[Korisnik]\r\nIme=Ana\r\n[Geometrija]\r\nStari=1\r\nL=1\r\n");
-  std::string Error;
-  ASSERT_TRUE(WriteProjectFile(Path, Defaults(), TMethod::Optimisation, Error)) << Error;
-  TProfileFile Profile;
-  ASSERT_TRUE(Profile.Load(Path, Error)) << Error;
-  EXPECT_EQ(Profile.ReadString("Korisnik", "Ime", ""), "Ana");
-  EXPECT_EQ(Profile.ReadString("Geometrija", "Stari", ""), "1");
-  EXPECT_EQ(Profile.ReadString("Geometrija", "L", ""), "7000.0");
+  const std::string path = WriteRaw("p.kvs", "[Korisnik]\r\nIme=Ana\r\n[Geometrija]\r\nStari=1\r\nL=1\r\n");
+  std::string error;
+  ASSERT_TRUE(WriteProjectFile(path, Defaults(), TMethod::Optimisation, error)) << error;
+  TProfileFile profile;
+  ASSERT_TRUE(profile.Load(path, error)) << error;
+  EXPECT_EQ(profile.ReadString("Korisnik", "Ime", ""), "Ana");
+  EXPECT_EQ(profile.ReadString("Geometrija", "Stari", ""), "1");
+  EXPECT_EQ(profile.ReadString("Geometrija", "L", ""), "7000.0");
 
-  EXPECT_FALSE(WriteProjectFile(PathOf("no/such/folder/p.kvs"), Defaults(), TMethod::Optimisation, Error));
-  EXPECT_FALSE(Error.empty());
+  EXPECT_FALSE(WriteProjectFile(PathOf("no/such/folder/p.kvs"), Defaults(), TMethod::Optimisation, error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -79,10 +79,10 @@ TEST(DrawingModel, RectIsClosedPolylineCounterClockwiseFromFirstCorner) {
   const TEntity& E = D.Entities[0];
   ASSERT_EQ(E.Kind, kEntPolyline);
   ASSERT_EQ(E.Points.size(), 4u);
-  const double Expected[4][2] = {{1, 2}, {3, 2}, {3, 4}, {1, 4}};
+  const double expected[4][2] = {{1, 2}, {3, 2}, {3, 4}, {1, 4}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(E.Points[i].X, Expected[i][0]);
-    EXPECT_EQ(E.Points[i].Y, Expected[i][1]);
+    EXPECT_EQ(E.Points[i].X, expected[i][0]);
+    EXPECT_EQ(E.Points[i].Y, expected[i][1]);
   }
   EXPECT_TRUE(E.Closed && E.Filled);
   EXPECT_EQ(E.FillColour, 254);
@@ -96,14 +96,14 @@ TEST(DrawingModel, ExtentsOfTexts) {
     double angle;
     double minX, minY, maxX, maxY;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {"left", "ABC", THAlign::Left, 0, 0, 0, 19.5, 10},
       {"centre", "ABC", THAlign::Centre, 0, -9.75, 0, 9.75, 10},
       {"right", "ABC", THAlign::Right, 0, -19.5, 0, 0, 10},
       {"vertical", "ABC", THAlign::Centre, 90, -10, -9.75, 0, 9.75},
       {"characters not bytes", "čć", THAlign::Left, 0, 0, 0, 13, 10},
   };
-  for (const Case& c : Cases) {
+  for (const Case& c : cases) {
     TDrawing D;
     D.AddText(c.text, c.hAlign, 0, 0, 10, TVAlign::Middle, c.angle);
     double x0, y0, x1, y1;
@@ -138,9 +138,9 @@ TEST(DrawingModel, PaletteMapsKnownIndicesOthersBlackNegativeWhite) {
     int index;
     int r, g, b;
   };
-  const Case Cases[] = {{1, 220, 0, 0},       {5, 0, 60, 230}, {30, 235, 120, 0}, {140, 0, 130, 210},
+  const Case cases[] = {{1, 220, 0, 0},       {5, 0, 60, 230}, {30, 235, 120, 0}, {140, 0, 130, 210},
                         {254, 242, 242, 242}, {7, 0, 0, 0},    {10, 0, 0, 0},     {-1, 255, 255, 255}};
-  for (const Case& c : Cases) {
+  for (const Case& c : cases) {
     std::uint8_t r, g, b;
     AciToRgb(c.index, r, g, b);
     EXPECT_EQ(r, c.r) << c.index;

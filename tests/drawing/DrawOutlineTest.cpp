@@ -30,15 +30,15 @@ TEST(DrawingArrow, HeadIsFilledTriangleInPenColourAtTip) {
   D.AddArrow(0, 100, 0, 0, 10);
   ASSERT_EQ(D.Count, 2);
   ExpectLine(D.Entities[0], 0, 100, 0, 0);
-  const TEntity& Head = D.Entities[1];
-  EXPECT_EQ(Head.Kind, kEntPolyline);
-  EXPECT_TRUE(Head.Closed && Head.Filled);
-  EXPECT_EQ(Head.FillColour, 3);
-  ASSERT_EQ(Head.Points.size(), 3u);
-  EXPECT_DOUBLE_EQ(Head.Points[0].Y, 0);
-  EXPECT_DOUBLE_EQ(Head.Points[1].Y, 10);
-  EXPECT_DOUBLE_EQ(Head.Points[2].Y, 10);
-  EXPECT_DOUBLE_EQ(std::abs(Head.Points[1].X - Head.Points[2].X), 7);
+  const TEntity& head = D.Entities[1];
+  EXPECT_EQ(head.Kind, kEntPolyline);
+  EXPECT_TRUE(head.Closed && head.Filled);
+  EXPECT_EQ(head.FillColour, 3);
+  ASSERT_EQ(head.Points.size(), 3u);
+  EXPECT_DOUBLE_EQ(head.Points[0].Y, 0);
+  EXPECT_DOUBLE_EQ(head.Points[1].Y, 10);
+  EXPECT_DOUBLE_EQ(head.Points[2].Y, 10);
+  EXPECT_DOUBLE_EQ(std::abs(head.Points[1].X - head.Points[2].X), 7);
 }
 
 TEST(DrawingDimension, HorizontalExtensionLinesPassDimensionLineByTick) {
@@ -46,8 +46,8 @@ TEST(DrawingDimension, HorizontalExtensionLinesPassDimensionLineByTick) {
     const char* name;
     double yDim, yRef, extEnd;
   };
-  const Case Cases[] = {{"below", -100, 0, -103.5}, {"above", 100, 0, 103.5}, {"on reference", 0, 0, 0}};
-  for (const Case& c : Cases) {
+  const Case cases[] = {{"below", -100, 0, -103.5}, {"above", 100, 0, 103.5}, {"on reference", 0, 0, 0}};
+  for (const Case& c : cases) {
     TDrawing D;
     D.AddDimH("700", 1, 0, 7000, c.yDim, c.yRef, 10);
     ASSERT_EQ(D.Count, 6) << c.name;
@@ -90,14 +90,14 @@ TEST(DrawingShared, TextHeightAndBearingDepth) {
     double L, H, th, bd;
   };
   // 6650 / 475 = 14 exactly; 7125 / 475 = 15; 6887.5 / 475 = 14.5 goes to 14.
-  const Case Cases[] = {{1000, 500, 20, 40},     {7000, 3000, 75, 180},   {6650, 1000, 70, 140},
+  const Case cases[] = {{1000, 500, 20, 40},     {7000, 3000, 75, 180},   {6650, 1000, 70, 140},
                         {6887.5, 1000, 70, 140}, {7362.5, 1000, 80, 160}, {7000, 6000, 100, 360}};
-  for (const Case& c : Cases) {
-    TKVInput In = DefaultBeam();
-    In.L = c.L;
-    In.H = c.H;
-    EXPECT_EQ(DrawingTextHeight(In), c.th) << c.L << " x " << c.H;
-    EXPECT_DOUBLE_EQ(BearingDepth(In), c.bd) << c.L << " x " << c.H;
+  for (const Case& c : cases) {
+    TKVInput in = DefaultBeam();
+    in.L = c.L;
+    in.H = c.H;
+    EXPECT_EQ(DrawingTextHeight(in), c.th) << c.L << " x " << c.H;
+    EXPECT_DOUBLE_EQ(BearingDepth(in), c.bd) << c.L << " x " << c.H;
   }
 }
 
@@ -106,21 +106,21 @@ TEST(DrawingShared, CentimetreTexts) {
     double mm;
     const char* text;
   };
-  const Case Cases[] = {{3000, "300"}, {325, "32,5"}, {999.6, "100"},
+  const Case cases[] = {{3000, "300"}, {325, "32,5"}, {999.6, "100"},
                         {7000, "700"}, {0, "0"},      {1234, "123,4"}};
-  for (const Case& c : Cases)
+  for (const Case& c : cases)
     EXPECT_EQ(FormatCm(c.mm), c.text) << c.mm;
 }
 
 TEST(DrawingShared, OutlineEntityCountsAndLayers) {
-  TKVInput In = DefaultBeam();
-  In.HasOpening = false;
+  TKVInput in = DefaultBeam();
+  in.HasOpening = false;
   TDrawing D;
-  DrawBeamOutline(D, In, true);
+  DrawBeamOutline(D, in, true);
   EXPECT_EQ(D.Count, 21);
-  In.HasOpening = true;
+  in.HasOpening = true;
   D.Clear();
-  DrawBeamOutline(D, In, false);
+  DrawBeamOutline(D, in, false);
   ASSERT_EQ(D.Count, 24);
   EXPECT_EQ(D.Entities[0].Layer, "BETON");
   EXPECT_FALSE(D.Entities[0].Filled);
@@ -134,15 +134,15 @@ TEST(DrawingShared, OutlineEntityCountsAndLayers) {
 }
 
 TEST(DrawingShared, HatchingStaysInsideBearingBlocks) {
-  TKVInput In = DefaultBeam();
-  In.HasOpening = false;
+  TKVInput in = DefaultBeam();
+  in.HasOpening = false;
   TDrawing D;
-  DrawBeamOutline(D, In, true);
-  const double bd = BearingDepth(In);
+  DrawBeamOutline(D, in, true);
+  const double bd = BearingDepth(in);
   for (int i = 3; i < D.Count; ++i) {
     const TEntity& E = D.Entities[i];
-    const bool Left = (i - 3) % 2 == 0;
-    const double x0 = Left ? 0 : In.L - In.a, x1 = x0 + In.a;
+    const bool left = (i - 3) % 2 == 0;
+    const double x0 = left ? 0 : in.L - in.a, x1 = x0 + in.a;
     EXPECT_EQ(E.Weight, 0);
     EXPECT_GE(E.X1, x0);
     EXPECT_LE(E.X2, x1);

@@ -26,8 +26,8 @@ TTrussModel Built(const TKVInput& In) {
 
 int ArrowHeads(const TDrawing& D, double TipY) {
   int n = 0;
-  for (const TEntity* E : OnLayer(D, "OPTERECENJE"))
-    n += E->Kind == kEntPolyline && E->Points[0].Y == TipY ? 1 : 0;
+  for (const TEntity* e : OnLayer(D, "OPTERECENJE"))
+    n += e->Kind == kEntPolyline && e->Points[0].Y == TipY ? 1 : 0;
   return n;
 }
 
@@ -47,30 +47,30 @@ TEST(GeometryDrawing, LoadsOnTopAndHungBetweenBearings) {
   EXPECT_EQ(ArrowHeads(D, 3000), 24);
   EXPECT_EQ(ArrowHeads(D, -2.2 * th), 20);
   ASSERT_NE(FindText(D, "g,k = 80.0 kN/m;  q,k = 40.0 kN/m"), nullptr);
-  const TEntity* Hung = FindText(D, "donji rub: g,k = 15.0 kN/m;  q,k = 10.0 kN/m");
-  ASSERT_NE(Hung, nullptr);
-  EXPECT_EQ(Hung->VAlign, TVAlign::Middle);
+  const TEntity* hung = FindText(D, "donji rub: g,k = 15.0 kN/m;  q,k = 10.0 kN/m");
+  ASSERT_NE(hung, nullptr);
+  EXPECT_EQ(hung->VAlign, TVAlign::Middle);
 
-  TKVInput In = DefaultBeam();
-  In.gkBottom = In.qkBottom = 0;
-  TDrawing Unloaded;
-  BuildGeometryDrawing(Built(In), Unloaded);
-  EXPECT_EQ(ArrowHeads(Unloaded, -2.2 * th), 0);
-  EXPECT_EQ(Unloaded.Count, D.Count - 2 * 20 - 1);
-  EXPECT_EQ(DimIds(Unloaded), DimIds(D));
+  TKVInput in = DefaultBeam();
+  in.gkBottom = in.qkBottom = 0;
+  TDrawing unloaded;
+  BuildGeometryDrawing(Built(in), unloaded);
+  EXPECT_EQ(ArrowHeads(unloaded, -2.2 * th), 0);
+  EXPECT_EQ(unloaded.Count, D.Count - 2 * 20 - 1);
+  EXPECT_EQ(DimIds(unloaded), DimIds(D));
 }
 
 TEST(GeometryDrawing, SpanAndInformationTexts) {
   TDrawing D;
   BuildGeometryDrawing(Built(DefaultBeam()), D);
-  const TEntity* Span = FindText(D, "L = 660");  // (L - a) / 10
-  ASSERT_NE(Span, nullptr);
-  EXPECT_EQ(Span->DimId, 11);
-  EXPECT_EQ(Span->Layer, "KOTE");
-  const TEntity* Info = FindText(D, "b = 25 cm, C30/37;  kote u cm");
-  ASSERT_NE(Info, nullptr);
-  EXPECT_EQ(Info->HAlign, THAlign::Right);
-  EXPECT_EQ(Info->X1, 7000);
+  const TEntity* span = FindText(D, "L = 660");  // (L - a) / 10
+  ASSERT_NE(span, nullptr);
+  EXPECT_EQ(span->DimId, 11);
+  EXPECT_EQ(span->Layer, "KOTE");
+  const TEntity* info = FindText(D, "b = 25 cm, C30/37;  kote u cm");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->HAlign, THAlign::Right);
+  EXPECT_EQ(info->X1, 7000);
   ASSERT_NE(FindText(D, "GEOMETRIJA I OPTEREĆENJE"), nullptr);
   EXPECT_TRUE(OnLayer(D, "0").empty());
 }
@@ -79,18 +79,18 @@ TEST(GeometryDrawing, RebuildingGivesTheSameDrawing) {
   const TTrussModel M = Built(DefaultBeam());
   TDrawing D;
   BuildGeometryDrawing(M, D);
-  const std::string First = test::DumpEntities(D);
+  const std::string first = test::DumpEntities(D);
   BuildGeometryDrawing(M, D);
-  EXPECT_EQ(test::DumpEntities(D), First);
+  EXPECT_EQ(test::DumpEntities(D), first);
 }
 
 TEST(GeometryDrawing, GoldenNoOpening) {
-  TKVInput In = NoOpening();
-  In.L = 4000;
-  In.H = 2000;
-  In.gkBottom = In.qkBottom = 0;
+  TKVInput in = NoOpening();
+  in.L = 4000;
+  in.H = 2000;
+  in.gkBottom = in.qkBottom = 0;
   TDrawing D;
-  BuildGeometryDrawing(Built(In), D);
+  BuildGeometryDrawing(Built(in), D);
   test::ExpectGolden("geometry_no_opening", test::DumpEntities(D));
 }
 

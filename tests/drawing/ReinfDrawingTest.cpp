@@ -26,8 +26,8 @@ TPosition Position(const char* Shape, int Colour, double Diameter, std::vector<s
   P.Colour = Colour;
   P.Diameter = Diameter;
   P.Length = 1000;
-  for (auto& Pts : Bars)
-    P.Bars.push_back(TBarInst{Pts});
+  for (auto& pts : Bars)
+    P.Bars.push_back(TBarInst{pts});
   P.Count = static_cast<int>(P.Bars.size());
   P.ShapePts = P.Bars.empty() ? std::vector<TBarPoint>{} : P.Bars[0].Pts;
   P.Dims = "dims " + std::to_string(P.Count);
@@ -99,16 +99,16 @@ class ReinfSheet : public ::testing::Test {
 };
 
 TEST_F(ReinfSheet, ElevationShowsFrontFaceSegmentsInTheirTrueView) {
-  int Lines = 0, Back = 0;
-  for (const TEntity* E : OnLayer(D, "ARMATURA")) {
-    if (E->Kind != kEntLine || E->X1 > 7000) continue;  // the elevation only
-    ++Lines;
-    Back += E->Colour == 30;
+  int lines = 0, back = 0;
+  for (const TEntity* e : OnLayer(D, "ARMATURA")) {
+    if (e->Kind != kEntLine || e->X1 > 7000) continue;  // the elevation only
+    ++lines;
+    back += e->Colour == 30;
   }
   // Tie 3 segments; hairpins 2 each (the leg across the thickness is skipped); bars 1 + 3;
   // U-bar 2; corner bar 1; the bar starting at the back face none; cap 2; tiny bar 1.
-  EXPECT_EQ(Lines, 3 + 6 + 4 + 2 + 1 + 0 + 2 + 1);
-  EXPECT_EQ(Back, 0);
+  EXPECT_EQ(lines, 3 + 6 + 4 + 2 + 1 + 0 + 2 + 1);
+  EXPECT_EQ(back, 0);
 }
 
 TEST_F(ReinfSheet, MarksSitOnTheLongestSegmentOfTheMiddleShownBar) {
@@ -116,7 +116,7 @@ TEST_F(ReinfSheet, MarksSitOnTheLongestSegmentOfTheMiddleShownBar) {
     int number;
     double x, z;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {1, 30 + 0.2 * 6940, 30},
       {2, xs + 120, 2958 - MarkFraction(1) * 2924},  // middle of three hairpins
       {3, 3000 + MarkFraction(2) * 1000, 2000},      // the second shown bar
@@ -124,14 +124,14 @@ TEST_F(ReinfSheet, MarksSitOnTheLongestSegmentOfTheMiddleShownBar) {
       {6, 500 + MarkFraction(5) * 1000, 500},        // not drawn, still marked
       {8, 6000.25, 1000.25},                         // halfway along a short bar
   };
-  for (const Case& c : Cases) {
-    const TEntity* C = MarkCircle(c.number, 0, 7000);
-    ASSERT_NE(C, nullptr) << c.number;
-    EXPECT_NEAR(C->X1, c.x, 1e-9) << c.number;
-    EXPECT_NEAR(C->Y1, c.z, 1e-9) << c.number;
-    EXPECT_EQ(C->Radius, 0.75 * th);
-    EXPECT_EQ(C->FillColour, -1);
-    EXPECT_EQ(C->Colour, R.Positions[c.number - 1].Colour);
+  for (const Case& c : cases) {
+    const TEntity* circle = MarkCircle(c.number, 0, 7000);
+    ASSERT_NE(circle, nullptr) << c.number;
+    EXPECT_NEAR(circle->X1, c.x, 1e-9) << c.number;
+    EXPECT_NEAR(circle->Y1, c.z, 1e-9) << c.number;
+    EXPECT_EQ(circle->Radius, 0.75 * th);
+    EXPECT_EQ(circle->FillColour, -1);
+    EXPECT_EQ(circle->Colour, R.Positions[c.number - 1].Colour);
   }
   EXPECT_NEAR(MarkFraction(0), 0.2, 1e-12);
   EXPECT_NEAR(MarkFraction(1), 0.429, 1e-3);
@@ -140,24 +140,24 @@ TEST_F(ReinfSheet, MarksSitOnTheLongestSegmentOfTheMiddleShownBar) {
 }
 
 TEST_F(ReinfSheet, SectionShowsCutHairpinAndOneDotPerBarThroughTheCut) {
-  std::vector<const TEntity*> Lines, Dots;
-  for (const TEntity* E : OnLayer(D, "ARMATURA")) {
-    if (E->Kind == kEntLine && E->X1 > 7000) Lines.push_back(E);
-    if (E->Kind == kEntCircle) Dots.push_back(E);
+  std::vector<const TEntity*> lines, dots;
+  for (const TEntity* e : OnLayer(D, "ARMATURA")) {
+    if (e->Kind == kEntLine && e->X1 > 7000) lines.push_back(e);
+    if (e->Kind == kEntCircle) dots.push_back(e);
   }
-  ASSERT_EQ(Lines.size(), 3u);  // the hairpin at the cut only
-  EXPECT_DOUBLE_EQ(Lines[0]->X1, xc + k * 91);
-  EXPECT_DOUBLE_EQ(Lines[1]->X2, xc - k * 91);
-  ASSERT_EQ(Dots.size(), 5u);  // two tie bars, three bars of position 3
-  const double Expected[5][3] = {{xc + k * 80, 30, 16},
+  ASSERT_EQ(lines.size(), 3u);  // the hairpin at the cut only
+  EXPECT_DOUBLE_EQ(lines[0]->X1, xc + k * 91);
+  EXPECT_DOUBLE_EQ(lines[1]->X2, xc - k * 91);
+  ASSERT_EQ(dots.size(), 5u);  // two tie bars, three bars of position 3
+  const double expected[5][3] = {{xc + k * 80, 30, 16},
                                  {xc - k * 80, 30, 16},
                                  {xc + k * 83, 1500, 0.18 * th},
                                  {xc - k * 83, 1500, 0.18 * th},
                                  {xc + k * 83, 2000, 0.18 * th}};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_DOUBLE_EQ(Dots[i]->X1, Expected[i][0]) << i;
-    EXPECT_DOUBLE_EQ(Dots[i]->Y1, Expected[i][1]) << i;
-    EXPECT_DOUBLE_EQ(Dots[i]->Radius, Expected[i][2]) << i;
+    EXPECT_DOUBLE_EQ(dots[i]->X1, expected[i][0]) << i;
+    EXPECT_DOUBLE_EQ(dots[i]->Y1, expected[i][1]) << i;
+    EXPECT_DOUBLE_EQ(dots[i]->Radius, expected[i][2]) << i;
   }
   ASSERT_NE(FindText(D, "(x = 350 cm, povećano 2,0x)"), nullptr);
 }
@@ -165,39 +165,39 @@ TEST_F(ReinfSheet, SectionShowsCutHairpinAndOneDotPerBarThroughTheCut) {
 TEST_F(ReinfSheet, SectionMarksInAColumnAtLeastTwoTextHeightsApart) {
   const double xl = xc + 250 * k / 2 + 3 * th;
   // Anchors: tie dot at 30, hairpin leg middle at 1496, bar dot at 1500.
-  const double Expected[3][2] = {{1, 30}, {2, 1496}, {3, 1496 + 2 * th}};
-  for (const auto& e : Expected) {
-    const TEntity* C = MarkCircle(static_cast<int>(e[0]), xl, xl);
-    ASSERT_NE(C, nullptr) << e[0];
-    EXPECT_DOUBLE_EQ(C->Y1, e[1]) << e[0];
+  const double expected[3][2] = {{1, 30}, {2, 1496}, {3, 1496 + 2 * th}};
+  for (const auto& e : expected) {
+    const TEntity* c = MarkCircle(static_cast<int>(e[0]), xl, xl);
+    ASSERT_NE(c, nullptr) << e[0];
+    EXPECT_DOUBLE_EQ(c->Y1, e[1]) << e[0];
   }
   EXPECT_EQ(MarkCircle(4, xl, xl), nullptr);
-  const auto Leaders = Select(D, [&](const TEntity& E) {
+  const auto leaders = Select(D, [&](const TEntity& E) {
     return E.Kind == kEntLine && E.Layer == "OZNAKE" && std::abs(E.X2 - (xl - 0.75 * th)) < 1e-9;
   });
-  ASSERT_EQ(Leaders.size(), 3u);
-  EXPECT_DOUBLE_EQ(Leaders[2]->X1, xc + k * 83);
-  EXPECT_DOUBLE_EQ(Leaders[2]->Y1, 1500);
+  ASSERT_EQ(leaders.size(), 3u);
+  EXPECT_DOUBLE_EQ(leaders[2]->X1, xc + k * 83);
+  EXPECT_DOUBLE_EQ(leaders[2]->Y1, 1500);
 }
 
 TEST_F(ReinfSheet, ScheduleHasOneRowPerPositionBelowTheHeader) {
   const double y0 = -180 - 2.5 * th - 7 * th, n = 8;
-  const auto Rules = Select(D, [](const TEntity& E) {
+  const auto rules = Select(D, [](const TEntity& E) {
     return E.Layer == "ISKAZ" && E.Kind == kEntLine && E.X1 == 0 && E.X2 == 52 * th;
   });
-  ASSERT_EQ(Rules.size(), n + 2);
-  for (std::size_t i = 0; i < Rules.size(); ++i)
-    EXPECT_DOUBLE_EQ(Rules[i]->Y1, y0 - i * rh) << i;
-  const auto Columns = Select(D, [&](const TEntity& E) {
+  ASSERT_EQ(rules.size(), n + 2);
+  for (std::size_t i = 0; i < rules.size(); ++i)
+    EXPECT_DOUBLE_EQ(rules[i]->Y1, y0 - i * rh) << i;
+  const auto columns = Select(D, [&](const TEntity& E) {
     return E.Layer == "ISKAZ" && E.Kind == kEntLine && E.X1 == E.X2 && E.Y1 == y0;
   });
-  ASSERT_EQ(Columns.size(), 9u);
-  for (const TEntity* E : Columns)
-    EXPECT_DOUBLE_EQ(E->Y2, y0 - (n + 1) * rh);
-  EXPECT_EQ(Columns[8]->X1, 52 * th);
-  const TEntity* Header = FindText(D, "Oblik i mjere [mm]");
-  ASSERT_NE(Header, nullptr);
-  EXPECT_DOUBLE_EQ(Header->X1, 14 * th);
+  ASSERT_EQ(columns.size(), 9u);
+  for (const TEntity* e : columns)
+    EXPECT_DOUBLE_EQ(e->Y2, y0 - (n + 1) * rh);
+  EXPECT_EQ(columns[8]->X1, 52 * th);
+  const TEntity* header = FindText(D, "Oblik i mjere [mm]");
+  ASSERT_NE(header, nullptr);
+  EXPECT_DOUBLE_EQ(header->X1, 14 * th);
 }
 
 TEST_F(ReinfSheet, ScheduleRowTexts) {
@@ -206,64 +206,64 @@ TEST_F(ReinfSheet, ScheduleRowTexts) {
   P.Count = 3;
   BuildReinforcementDrawing(R, D);
   const double yc = -180 - 9.5 * th - rh - 4.5 * rh;
-  std::vector<std::string> Cells;
-  for (const TEntity* E : Select(D, [&](const TEntity& E) {
+  std::vector<std::string> cells;
+  for (const TEntity* e : Select(D, [&](const TEntity& E) {
          return E.Kind == kEntText && E.Layer == "ISKAZ" && std::abs(E.Y1 - yc) < 1e-9;
        }))
-    Cells.push_back(E->Text);
-  EXPECT_EQ(Cells, (std::vector<std::string>{"5", "12", "1234", "3", "3.70", "0.888", "3.3", "dims 1"}));
+    cells.push_back(e->Text);
+  EXPECT_EQ(cells, (std::vector<std::string>{"5", "12", "1234", "3", "3.70", "0.888", "3.3", "dims 1"}));
 }
 
 TEST_F(ReinfSheet, ShapeSketchesFollowTheTemplate) {
   const double sx = 7 * th + 0.6 * th;
-  std::vector<std::string> Sketches;
-  for (const TEntity* E : Select(D, [](const TEntity& E) { return E.Layer == "ISKAZ" && E.Weight == 2; })) {
-    if (E->Kind == kEntLine) {
-      Sketches.push_back(E->Y1 == E->Y2 ? "line" : "inclined");
+  std::vector<std::string> sketches;
+  for (const TEntity* e : Select(D, [](const TEntity& E) { return E.Layer == "ISKAZ" && E.Weight == 2; })) {
+    if (e->Kind == kEntLine) {
+      sketches.push_back(e->Y1 == e->Y2 ? "line" : "inclined");
     } else {
-      const TDrawPoint &A = E->Points[0], &B = E->Points[1];
+      const TDrawPoint &A = e->Points[0], &B = e->Points[1];
       if (A.X == sx && B.X == sx)
-        Sketches.push_back("hook");
+        sketches.push_back("hook");
       else if (A.X == B.X)
-        Sketches.push_back(B.Y > A.Y ? "U open below" : "U open above");
+        sketches.push_back(B.Y > A.Y ? "U open below" : "U open above");
       else
-        Sketches.push_back("U open right");
+        sketches.push_back("U open right");
     }
   }
-  EXPECT_EQ(Sketches, (std::vector<std::string>{"hook", "U open above", "line", "U open right", "inclined",
+  EXPECT_EQ(sketches, (std::vector<std::string>{"hook", "U open above", "line", "U open right", "inclined",
                                                 "line", "U open below", "line"}));
 }
 
 TEST_F(ReinfSheet, RecapitulationAndNotes) {
   const double yTable = -180 - 9.5 * th - 9 * rh, yFirst = yTable - 0.6 * rh - rh / 2;
-  const TEntity* Title = FindText(D, "REKAPITULACIJA");
-  ASSERT_NE(Title, nullptr);
-  EXPECT_DOUBLE_EQ(Title->Y1, yFirst);
+  const TEntity* title = FindText(D, "REKAPITULACIJA");
+  ASSERT_NE(title, nullptr);
+  EXPECT_DOUBLE_EQ(title->Y1, yFirst);
   EXPECT_DOUBLE_EQ(FindText(D, "@8")->Y1, yFirst);
   EXPECT_DOUBLE_EQ(FindText(D, "@12")->Y1, yFirst - rh);
   EXPECT_EQ(FindText(D, "100.0 m")->HAlign, THAlign::Right);
-  const TEntity* Total = FindText(D, "UKUPNO B500B");
-  ASSERT_NE(Total, nullptr);
-  EXPECT_DOUBLE_EQ(Total->Y1, yFirst - 2 * rh);
-  EXPECT_EQ(Total->TextHeight, 0.9 * th);
-  const char* Values[] = {"83.9 kg",  "Beton C30/37",     "5.250 m3",  "Oplata",
+  const TEntity* total = FindText(D, "UKUPNO B500B");
+  ASSERT_NE(total, nullptr);
+  EXPECT_DOUBLE_EQ(total->Y1, yFirst - 2 * rh);
+  EXPECT_EQ(total->TextHeight, 0.9 * th);
+  const char* values[] = {"83.9 kg",  "Beton C30/37",     "5.250 m3",  "Oplata",
                           "45.25 m2", "Utrošak armature", "16.0 kg/m3"};
-  for (const char* v : Values)
+  for (const char* v : values)
     EXPECT_NE(FindText(D, v), nullptr) << v;
 
-  const char* Notes[] = {"NAPOMENE:",
+  const char* notes[] = {"NAPOMENE:",
                          "1. Zaštitni sloj betona c = 30 mm.",
                          "2. Mreža obostrano: horiz. @8/200, vert. @8/200.",
                          "3. Glavnu zategu sidriti preko ležaja (EN 1992-1-1, 9.7(3)).",
                          "4. Prikazana je prednja strana; stražnja je simetrična.",
                          "5. Korvan STM 2.0 - 07.03.2025"};
-  const double nx = 56 * th, ny = -180 - 2.5 * th - 8 * th, Drop[] = {0, 1.8, 3.3, 4.8, 6.3, 7.8};
+  const double nx = 56 * th, ny = -180 - 2.5 * th - 8 * th, drop[] = {0, 1.8, 3.3, 4.8, 6.3, 7.8};
   for (int i = 0; i < 6; ++i) {
-    const TEntity* E = FindText(D, Notes[i]);
-    ASSERT_NE(E, nullptr) << Notes[i];
-    EXPECT_EQ(E->Layer, "TEKST");
-    EXPECT_DOUBLE_EQ(E->X1, nx);
-    EXPECT_NEAR(E->Y1, ny - Drop[i] * th, 1e-9);
+    const TEntity* e = FindText(D, notes[i]);
+    ASSERT_NE(e, nullptr) << notes[i];
+    EXPECT_EQ(e->Layer, "TEKST");
+    EXPECT_DOUBLE_EQ(e->X1, nx);
+    EXPECT_NEAR(e->Y1, ny - drop[i] * th, 1e-9);
   }
 }
 
@@ -276,21 +276,21 @@ TEST_F(ReinfSheet, PositionWithoutBarsGetsARowButNoMark) {
 }
 
 TEST(ReinfSheetLayout, SectionCutAndScale) {
-  TKVInput In = test::DefaultBeam();
-  EXPECT_EQ(SectionCutX(In, 200), 2450);
+  TKVInput in = test::DefaultBeam();
+  EXPECT_EQ(SectionCutX(in, 200), 2450);
   EXPECT_EQ(SectionCutX(test::NoOpening(), 200), 3500);
-  In.L = 7010;
-  EXPECT_EQ(SectionCutX(In, 200), 2450);
-  In.HasOpening = false;
-  EXPECT_EQ(SectionCutX(In, 200), 3500);  // 350.5 cm, a half to the even neighbour
+  in.L = 7010;
+  EXPECT_EQ(SectionCutX(in, 200), 2450);
+  in.HasOpening = false;
+  EXPECT_EQ(SectionCutX(in, 200), 3500);  // 350.5 cm, a half to the even neighbour
   struct Case {
     double L, b, k;
   };
-  const Case Cases[] = {{7000, 250, 2}, {12000, 200, 2.4}, {30000, 150, 4}};
-  for (const Case& c : Cases) {
-    In.L = c.L;
-    In.b = c.b;
-    EXPECT_DOUBLE_EQ(SectionScale(In), c.k) << c.L;
+  const Case cases[] = {{7000, 250, 2}, {12000, 200, 2.4}, {30000, 150, 4}};
+  for (const Case& c : cases) {
+    in.L = c.L;
+    in.b = c.b;
+    EXPECT_DOUBLE_EQ(SectionScale(in), c.k) << c.L;
   }
 }
 
@@ -307,17 +307,17 @@ class DesignedBeam {
 
 // Everything the drawing reads from a design, as text.
 std::string DesignSnapshot(const TReinfDesign& R) {
-  std::string Out = FloatToTextPoint(R.TotalMass, 6) + R.Warnings;
+  std::string out = FloatToTextPoint(R.TotalMass, 6) + R.Warnings;
   for (const TPosition& P : R.Positions) {
-    Out +=
+    out +=
         std::to_string(P.Number) + P.Shape + P.Dims + FloatToTextPoint(P.Length, 6) + std::to_string(P.Count);
     for (const TBarInst& B : P.Bars)
-      for (const TBarPoint& Pt : B.Pts)
-        Out += FloatToTextPoint(Pt.X, 6) + FloatToTextPoint(Pt.Y, 6) + FloatToTextPoint(Pt.Z, 6);
+      for (const TBarPoint& pt : B.Pts)
+        out += FloatToTextPoint(pt.X, 6) + FloatToTextPoint(pt.Y, 6) + FloatToTextPoint(pt.Z, 6);
   }
   for (const TDiameterTotal& T : R.Totals)
-    Out += FloatToTextPoint(T.Mass, 6);
-  return Out;
+    out += FloatToTextPoint(T.Mass, 6);
+  return out;
 }
 
 TEST(ReinfDrawing, DefaultAndNoOpeningBeams) {
@@ -327,21 +327,21 @@ TEST(ReinfDrawing, DefaultAndNoOpeningBeams) {
     double sectionX;
     const char* sectionTitle;
   };
-  const Case Cases[] = {
+  const Case cases[] = {
       {true, {1, 3, 3, 4, 5, 6, 2, 7, 8, 9, 10}, 2450, "(x = 245 cm, povećano 2,0x)"},
       {false, {1, 3, 3, 12, 2, 10}, 3500, "(x = 350 cm, povećano 2,0x)"},
   };
-  for (const Case& c : Cases) {
+  for (const Case& c : cases) {
     const DesignedBeam B(c.opening ? test::DefaultBeam() : test::NoOpening());
-    const std::string Before = DesignSnapshot(B.R);
+    const std::string before = DesignSnapshot(B.R);
     TDrawing D;
     BuildReinforcementDrawing(B.R, D);
-    EXPECT_EQ(DesignSnapshot(B.R), Before) << "the drawing changed the design";
+    EXPECT_EQ(DesignSnapshot(B.R), before) << "the drawing changed the design";
     EXPECT_EQ(D.Title, "Nacrt armature");
     EXPECT_EQ(test::DimIds(D), c.dimIds);
-    const auto Cut = Select(D, [](const TEntity& E) { return E.Dashed; });
-    ASSERT_EQ(Cut.size(), 1u);
-    EXPECT_EQ(Cut[0]->X1, c.sectionX);
+    const auto cut = Select(D, [](const TEntity& E) { return E.Dashed; });
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0]->X1, c.sectionX);
     EXPECT_NE(FindText(D, c.sectionTitle), nullptr);
     EXPECT_NE(FindText(D, "POGLED - ZIDNI NOSAČ ZN-1"), nullptr);
     EXPECT_NE(
@@ -350,32 +350,32 @@ TEST(ReinfDrawing, DefaultAndNoOpeningBeams) {
         nullptr);
 
     const std::size_t n = B.R.Positions.size();
-    const auto Rules = Select(D, [&](const TEntity& E) {
+    const auto rules = Select(D, [&](const TEntity& E) {
       return E.Layer == "ISKAZ" && E.Kind == kEntLine && E.X1 == 0 && E.X2 == 52 * th;
     });
-    EXPECT_EQ(Rules.size(), n + 2) << "header line and n + 1 rows";
+    EXPECT_EQ(rules.size(), n + 2) << "header line and n + 1 rows";
     // One mark per position in the elevation, inside the beam.
     for (const TPosition& P : B.R.Positions) {
-      const auto Marks = Select(D, [&](const TEntity& E) {
+      const auto marks = Select(D, [&](const TEntity& E) {
         return E.Kind == kEntText && E.Layer == "OZNAKE" && E.Text == std::to_string(P.Number) &&
                E.X1 <= 7000;
       });
-      ASSERT_EQ(Marks.size(), 1u) << P.Number;
-      EXPECT_GE(Marks[0]->Y1, 0);
-      EXPECT_LE(Marks[0]->Y1, 3000);
+      ASSERT_EQ(marks.size(), 1u) << P.Number;
+      EXPECT_GE(marks[0]->Y1, 0);
+      EXPECT_LE(marks[0]->Y1, 3000);
     }
     EXPECT_TRUE(OnLayer(D, "0").empty());
   }
 }
 
 TEST(ReinfDrawing, PicturesForReview) {
-  for (const bool Opening : {true, false}) {
-    const DesignedBeam B(Opening ? test::DefaultBeam() : test::NoOpening());
+  for (const bool opening : {true, false}) {
+    const DesignedBeam B(opening ? test::DefaultBeam() : test::NoOpening());
     TDrawing D;
     BuildReinforcementDrawing(B.R, D);
-    test::SaveSvg(D, Opening ? "reinforcement_default" : "reinforcement_no_opening");
+    test::SaveSvg(D, opening ? "reinforcement_default" : "reinforcement_no_opening");
     BuildStmDrawing(B.M, D);
-    test::SaveSvg(D, Opening ? "stm_default" : "stm_no_opening");
+    test::SaveSvg(D, opening ? "stm_default" : "stm_no_opening");
   }
 }
 

@@ -74,57 +74,57 @@ std::vector<const TEntity*> MemberLines(const TDrawing& D) {
 
 TEST_F(StmDrawing, StrutsFirstThenTiesWeightedByForce) {
   const TDrawing D = Built();
-  const auto Lines = MemberLines(D);
-  ASSERT_EQ(Lines.size(), 4u);
+  const auto lines = MemberLines(D);
+  ASSERT_EQ(lines.size(), 4u);
   // Pass order, each in member order: struts (F <= 0), then ties.
-  std::vector<std::pair<double, double>> Expected = {{-200, 1 + 7 * 200.0 / 300}, {-3, 1.07}};
-  if (Weak < Diagonal) std::swap(Expected[0], Expected[1]);
-  Expected.push_back(OddChord < EvenChord ? std::pair{300.0, 8.0} : std::pair{90.0, 3.1});
-  Expected.push_back(OddChord < EvenChord ? std::pair{90.0, 3.1} : std::pair{300.0, 8.0});
+  std::vector<std::pair<double, double>> expected = {{-200, 1 + 7 * 200.0 / 300}, {-3, 1.07}};
+  if (Weak < Diagonal) std::swap(expected[0], expected[1]);
+  expected.push_back(OddChord < EvenChord ? std::pair{300.0, 8.0} : std::pair{90.0, 3.1});
+  expected.push_back(OddChord < EvenChord ? std::pair{90.0, 3.1} : std::pair{300.0, 8.0});
   for (std::size_t i = 0; i < 4; ++i) {
-    const bool Tie = Expected[i].first > 0;
-    EXPECT_EQ(Lines[i]->Layer, Tie ? "STM_ZATEGE" : "STM_STAPOVI") << i;
-    EXPECT_EQ(Lines[i]->Colour, Tie ? 1 : 5) << i;
-    EXPECT_NEAR(Lines[i]->Weight, Expected[i].second, 1e-12) << i;
+    const bool tie = expected[i].first > 0;
+    EXPECT_EQ(lines[i]->Layer, tie ? "STM_ZATEGE" : "STM_STAPOVI") << i;
+    EXPECT_EQ(lines[i]->Colour, tie ? 1 : 5) << i;
+    EXPECT_NEAR(lines[i]->Weight, expected[i].second, 1e-12) << i;
   }
 }
 
 TEST_F(StmDrawing, LabelsFromThirtyPercentAndChordsOnEvenColumnsOnly) {
   const TDrawing D = Built();
-  std::vector<std::string> Labels;
-  for (const TEntity* E : test::Select(D, [](const TEntity& E) {
+  std::vector<std::string> labels;
+  for (const TEntity* e : test::Select(D, [](const TEntity& E) {
          return E.Kind == kEntText && E.Layer.rfind("STM_", 0) == 0 && E.TextHeight == 0.65 * 75;
        }))
-    Labels.push_back(E->Text);
-  std::vector<std::string> Expected = {"-200", "90"};
-  if (EvenChord < Diagonal) std::swap(Expected[0], Expected[1]);
-  EXPECT_EQ(Labels, Expected);
-  const TEntity* Strut = FindText(D, "-200");
+    labels.push_back(e->Text);
+  std::vector<std::string> expected = {"-200", "90"};
+  if (EvenChord < Diagonal) std::swap(expected[0], expected[1]);
+  EXPECT_EQ(labels, expected);
+  const TEntity* strut = FindText(D, "-200");
   const TTrussMember& m = M.Members[Diagonal];
-  EXPECT_DOUBLE_EQ(Strut->X1, (M.Nodes[m.NodeI].X + M.Nodes[m.NodeJ].X) / 2);
-  EXPECT_DOUBLE_EQ(Strut->Y1, (M.Nodes[m.NodeI].Y + M.Nodes[m.NodeJ].Y) / 2 + 0.3 * 75);
+  EXPECT_DOUBLE_EQ(strut->X1, (M.Nodes[m.NodeI].X + M.Nodes[m.NodeJ].X) / 2);
+  EXPECT_DOUBLE_EQ(strut->Y1, (M.Nodes[m.NodeI].Y + M.Nodes[m.NodeJ].Y) / 2 + 0.3 * 75);
 }
 
 TEST_F(StmDrawing, DotsOnlyOnNodesOfDrawnMembers) {
   const TDrawing D = Built();
-  const auto Dots = OnLayer(D, "STM_CVOROVI");
-  ASSERT_EQ(Dots.size(), 8u);
-  std::set<std::pair<double, double>> At;
-  for (const TEntity* E : Dots) {
-    EXPECT_EQ(E->Kind, kEntCircle);
-    EXPECT_EQ(E->FillColour, 7);
-    At.insert({E->X1, E->Y1});
+  const auto dots = OnLayer(D, "STM_CVOROVI");
+  ASSERT_EQ(dots.size(), 8u);
+  std::set<std::pair<double, double>> at;
+  for (const TEntity* e : dots) {
+    EXPECT_EQ(e->Kind, kEntCircle);
+    EXPECT_EQ(e->FillColour, 7);
+    at.insert({e->X1, e->Y1});
   }
-  const TTrussMember& Left = M.Members[TooWeak];
-  EXPECT_EQ(At.count({M.Nodes[Left.NodeI].X, M.Nodes[Left.NodeI].Y}), 0u);
+  const TTrussMember& left = M.Members[TooWeak];
+  EXPECT_EQ(at.count({M.Nodes[left.NodeI].X, M.Nodes[left.NodeI].Y}), 0u);
 }
 
 TEST_F(StmDrawing, LoadsReactionsTitleAndLegend) {
   TDrawing D = Built();
   ASSERT_NE(FindText(D, "R = 512.3 kN"), nullptr);
-  const TEntity* Right = FindText(D, "R = 498.8 kN");
-  ASSERT_NE(Right, nullptr);
-  EXPECT_EQ(Right->HAlign, THAlign::Right);
+  const TEntity* right = FindText(D, "R = 498.8 kN");
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->HAlign, THAlign::Right);
   ASSERT_NE(FindText(D, "STM MODEL (GSN) - ZIDNI NOSAČ ZN-1"), nullptr);
   ASSERT_NE(FindText(D, "Debljina linije razmjerna sili; max |F| = 300.0 kN"), nullptr);
   ASSERT_NE(FindText(D, "tlačni štap (tlak) [kN]"), nullptr);
@@ -136,21 +136,21 @@ TEST_F(StmDrawing, LoadsReactionsTitleAndLegend) {
   M.QBottomEd = 0.01;
   D = Built();
   EXPECT_TRUE(test::Select(D, [](const TEntity& E) { return E.Text.rfind("q,Ed,donji", 0) == 0; }).empty());
-  int Reactions = 0;
-  for (const TEntity* E : OnLayer(D, "OPTERECENJE"))
-    Reactions += E->Kind == kEntPolyline && E->Weight == 2;
-  EXPECT_EQ(Reactions, 2);
+  int reactions = 0;
+  for (const TEntity* e : OnLayer(D, "OPTERECENJE"))
+    reactions += e->Kind == kEntPolyline && e->Weight == 2;
+  EXPECT_EQ(reactions, 2);
 }
 
 TEST_F(StmDrawing, BuildingLeavesTheModelUnchanged) {
   for (TTrussMember& m : M.Members)
     m.Width = 123;
-  const std::vector<TTrussMember> Members = M.Members;
+  const std::vector<TTrussMember> members = M.Members;
   Built();
-  ASSERT_EQ(M.Members.size(), Members.size());
-  for (std::size_t i = 0; i < Members.size(); ++i) {
-    EXPECT_EQ(M.Members[i].Width, Members[i].Width);
-    EXPECT_EQ(M.Members[i].Force, Members[i].Force);
+  ASSERT_EQ(M.Members.size(), members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    EXPECT_EQ(M.Members[i].Width, members[i].Width);
+    EXPECT_EQ(M.Members[i].Force, members[i].Force);
   }
 }
 

@@ -100,9 +100,9 @@ std::string ValueText(const TAutoValue& V) {
 class WordWriterTest : public testing::Test {
  protected:
   void SetUp() override {
-    Previous = RegisterAutomationServer("Word.Application", [Log = Log] {
-      Log->Lines.push_back("WordApp := Word.Application");
-      return std::make_shared<TRecordedObject>(Log, "WordApp");
+    Previous = RegisterAutomationServer("Word.Application", [log = Log] {
+      log->Lines.push_back("WordApp := Word.Application");
+      return std::make_shared<TRecordedObject>(log, "WordApp");
     });
   }
   void TearDown() override { RegisterAutomationServer("Word.Application", Previous); }

@@ -26,11 +26,11 @@ TDrawing FramedDrawing() {
 }
 
 QImage Paint(const TDrawing* D, int W, int H, int HotDim = -1, double PenScale = 1) {
-  QImage Img(W, H, QImage::Format_RGB32);
-  Img.fill(Qt::white);
-  QPainter P(&Img);
+  QImage img(W, H, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter P(&img);
   RenderDrawing(D, P, QRect(0, 0, W, H), HotDim, PenScale);
-  return Img;
+  return img;
 }
 
 int CountPixels(const QImage& Img, const QRect& Area, const std::function<bool(QColor)>& Wanted) {
@@ -72,24 +72,24 @@ TEST(Canvas, ColoursAndTexts) {
 }
 
 TEST(Canvas, NothingToDrawPaintsAndHitsNothing) {
-  TDrawing Empty;
-  TDrawing Dim = FramedDrawing();
-  Dim.AddDimH("94", 1, 0, kFrame, 400, 0, 40);
+  TDrawing empty;
+  TDrawing dim = FramedDrawing();
+  dim.AddDimH("94", 1, 0, kFrame, 400, 0, 40);
   struct Case {
     const char* Name;
     const TDrawing* D;
     int W, H;
   };
-  for (const Case& C : {Case{"no drawing", nullptr, 300, 300}, Case{"empty", &Empty, 300, 300},
-                        Case{"narrow", &Dim, 19, 300}, Case{"low", &Dim, 300, 19}}) {
+  for (const Case& C : {Case{"no drawing", nullptr, 300, 300}, Case{"empty", &empty, 300, 300},
+                        Case{"narrow", &dim, 19, 300}, Case{"low", &dim, 300, 19}}) {
     SCOPED_TRACE(C.Name);
-    TDrawingFit Fit;
-    EXPECT_FALSE(FitDrawing(C.D, QRect(0, 0, C.W, C.H), Fit));
-    const QImage Img = Paint(C.D, C.W, C.H, 0);
-    EXPECT_EQ(CountPixels(Img, Img.rect(), IsInk), 0);
+    TDrawingFit fit;
+    EXPECT_FALSE(FitDrawing(C.D, QRect(0, 0, C.W, C.H), fit));
+    const QImage img = Paint(C.D, C.W, C.H, 0);
+    EXPECT_EQ(CountPixels(img, img.rect(), IsInk), 0);
     for (int y = 0; y < C.H; y += 3)
       for (int x = 0; x < C.W; x += 3)
-        ASSERT_EQ(HitTestDimension(C.D, &Img, QRect(0, 0, C.W, C.H), x, y), 0);
+        ASSERT_EQ(HitTestDimension(C.D, &img, QRect(0, 0, C.W, C.H), x, y), 0);
   }
 }
 
@@ -98,25 +98,25 @@ TEST(Canvas, WideDrawingFillsTheWidthAndIsCentredVertically) {
   D.Colour = 1;
   D.AddRect(false, -1, 0, 0, 2000, 1000);
   D.AddCircle(true, 5, 1000, 500, 100);
-  TDrawingFit Fit;
-  ASSERT_TRUE(FitDrawing(&D, QRect(0, 0, 400, 400), Fit));
+  TDrawingFit fit;
+  ASSERT_TRUE(FitDrawing(&D, QRect(0, 0, 400, 400), fit));
   // Margin 12 px: 376 px for 2000 mm; the 188 px high picture sits 106 px from top and bottom.
-  EXPECT_DOUBLE_EQ(Fit.Scale, 376.0 / 2000);
-  EXPECT_EQ(Fit.Map(0, 0), QPoint(12, 294));
-  EXPECT_EQ(Fit.Map(2000, 1000), QPoint(388, 106));
-  const QImage Img = Paint(&D, 400, 400);
-  const QColor Red(220, 0, 0), Blue(0, 60, 230);
-  for (const QPoint& On : {QPoint(12, 200), QPoint(388, 200), QPoint(200, 294), QPoint(200, 106)})
-    EXPECT_EQ(Img.pixelColor(On), Red) << On.x() << "," << On.y();
-  for (const QPoint& Off : {QPoint(11, 200), QPoint(389, 200), QPoint(200, 295), QPoint(200, 105)})
-    EXPECT_EQ(Img.pixelColor(Off), QColor(Qt::white)) << Off.x() << "," << Off.y();
+  EXPECT_DOUBLE_EQ(fit.Scale, 376.0 / 2000);
+  EXPECT_EQ(fit.Map(0, 0), QPoint(12, 294));
+  EXPECT_EQ(fit.Map(2000, 1000), QPoint(388, 106));
+  const QImage img = Paint(&D, 400, 400);
+  const QColor red(220, 0, 0), blue(0, 60, 230);
+  for (const QPoint& on : {QPoint(12, 200), QPoint(388, 200), QPoint(200, 294), QPoint(200, 106)})
+    EXPECT_EQ(img.pixelColor(on), red) << on.x() << "," << on.y();
+  for (const QPoint& off : {QPoint(11, 200), QPoint(389, 200), QPoint(200, 295), QPoint(200, 105)})
+    EXPECT_EQ(img.pixelColor(off), QColor(Qt::white)) << off.x() << "," << off.y();
   // Circle of 100 mm: r = round(18.8) = 19 px around (200, 200), filled with colour 5.
-  EXPECT_EQ(Img.pixelColor(200, 200), Blue);
-  EXPECT_EQ(Img.pixelColor(219, 200), Red);
-  EXPECT_EQ(Img.pixelColor(221, 200), QColor(Qt::white));
+  EXPECT_EQ(img.pixelColor(200, 200), blue);
+  EXPECT_EQ(img.pixelColor(219, 200), red);
+  EXPECT_EQ(img.pixelColor(221, 200), QColor(Qt::white));
   // The view's own offset moves everything with it.
-  ASSERT_TRUE(FitDrawing(&D, QRect(50, 20, 400, 400), Fit));
-  EXPECT_EQ(Fit.Map(0, 0), QPoint(62, 314));
+  ASSERT_TRUE(FitDrawing(&D, QRect(50, 20, 400, 400), fit));
+  EXPECT_EQ(fit.Map(0, 0), QPoint(62, 314));
 }
 
 TEST(Canvas, SmallTextsVanishAndCannotBeHit) {
@@ -126,16 +126,16 @@ TEST(Canvas, SmallTextsVanishAndCannotBeHit) {
     double Height;
     bool Shown;
   };
-  const TDrawing Frame = FramedDrawing();
-  const QImage Bare = Paint(&Frame, kView, kView);
+  const TDrawing frame = FramedDrawing();
+  const QImage bare = Paint(&frame, kView, kView);
   for (const Case& C : {Case{4.5, false}, Case{4.0, false}, Case{5.0, true}, Case{5.5, true}}) {
     SCOPED_TRACE(C.Height);
     TDrawing D = FramedDrawing();
     D.AddText("W", THAlign::Left, 470, 470, C.Height, TVAlign::Middle, 0);
     D.Entities[D.Count - 1].DimId = 3;
-    const QImage Img = Paint(&D, kView, kView, 0);
-    EXPECT_EQ(Img == Bare, !C.Shown);
-    EXPECT_EQ(HitTestDimension(&D, &Img, QRect(0, 0, kView, kView), 30 + 471, 970 - 470), C.Shown ? 3 : 0);
+    const QImage img = Paint(&D, kView, kView, 0);
+    EXPECT_EQ(img == bare, !C.Shown);
+    EXPECT_EQ(HitTestDimension(&D, &img, QRect(0, 0, kView, kView), 30 + 471, 970 - 470), C.Shown ? 3 : 0);
   }
 }
 
@@ -143,14 +143,14 @@ TEST(Canvas, DashedPensOfTwoPixelsAndMoreAreSolid) {
   TDrawing D = FramedDrawing();
   D.Colour = 1;
   D.AddDashedLine(100, 470, 840, 470);
-  const int Row = 970 - 470;
-  const QRect Along(30 + 100, Row, 740, 1);
-  const QImage Thin = Paint(&D, kView, kView, -1, 1);
-  EXPECT_GT(CountPixels(Thin, Along, IsWhite), 100);
-  EXPECT_GT(CountPixels(Thin, Along, IsRed), 300);
-  for (double PenScale : {2.0, 3.4}) {
-    const QImage Wide = Paint(&D, kView, kView, -1, PenScale);
-    EXPECT_EQ(CountPixels(Wide, Along, IsWhite), 0) << PenScale;
+  const int row = 970 - 470;
+  const QRect along(30 + 100, row, 740, 1);
+  const QImage thin = Paint(&D, kView, kView, -1, 1);
+  EXPECT_GT(CountPixels(thin, along, IsWhite), 100);
+  EXPECT_GT(CountPixels(thin, along, IsRed), 300);
+  for (double penScale : {2.0, 3.4}) {
+    const QImage wide = Paint(&D, kView, kView, -1, penScale);
+    EXPECT_EQ(CountPixels(wide, along, IsWhite), 0) << penScale;
   }
 }
 
@@ -162,7 +162,7 @@ TEST(Canvas, EditableDimensionColours) {
   D.AddText("DESNO 4", THAlign::Centre, 705, 470, 40, TVAlign::Middle, 0);
   D.Entities[D.Count - 1].DimId = 4;
   D.AddText("OBICAN", THAlign::Centre, 470, 200, 40, TVAlign::Middle, 0);
-  const QRect Left(30, 400, 470, 140), Right(500, 400, 470, 140), Plain(30, 700, 940, 140);
+  const QRect left(30, 400, 470, 140), right(500, 400, 470, 140), plain(30, 700, 940, 140);
   struct Case {
     int HotDim;
     bool LeftBlue, RightBlue, RightRed;
@@ -170,14 +170,14 @@ TEST(Canvas, EditableDimensionColours) {
   for (const Case& C :
        {Case{-1, false, false, false}, Case{0, true, true, false}, Case{4, true, false, true}}) {
     SCOPED_TRACE(C.HotDim);
-    const QImage Img = Paint(&D, kView, kView, C.HotDim);
-    EXPECT_EQ(CountPixels(Img, Left, IsBlue) > 50, C.LeftBlue);
-    EXPECT_EQ(CountPixels(Img, Right, IsBlue) > 50, C.RightBlue);
-    EXPECT_EQ(CountPixels(Img, Right, IsRed) > 50, C.RightRed);
-    EXPECT_EQ(CountPixels(Img, Right, IsHotBox) > 500, C.RightRed);
-    EXPECT_EQ(CountPixels(Img, Left, IsHotBox), 0);
-    EXPECT_EQ(CountPixels(Img, Plain, IsBlue), 0);
-    EXPECT_GT(CountPixels(Img, Plain, IsInk), 50);
+    const QImage img = Paint(&D, kView, kView, C.HotDim);
+    EXPECT_EQ(CountPixels(img, left, IsBlue) > 50, C.LeftBlue);
+    EXPECT_EQ(CountPixels(img, right, IsBlue) > 50, C.RightBlue);
+    EXPECT_EQ(CountPixels(img, right, IsRed) > 50, C.RightRed);
+    EXPECT_EQ(CountPixels(img, right, IsHotBox) > 500, C.RightRed);
+    EXPECT_EQ(CountPixels(img, left, IsHotBox), 0);
+    EXPECT_EQ(CountPixels(img, plain, IsBlue), 0);
+    EXPECT_GT(CountPixels(img, plain, IsInk), 50);
   }
 }
 
@@ -187,35 +187,35 @@ TEST(Canvas, VerticalDimensionTextIsHitInsideItsRotatedRectangle) {
   // The text of a vertical dimension: centred, on its baseline, turned by 90 degrees.
   D.AddText("300", THAlign::Centre, 190, 450, 40, TVAlign::Baseline, 90);
   D.Entities[D.Count - 1].DimId = 2;
-  const QRect View(0, 0, kView, kView);
-  const QImage Img = Paint(&D, kView, kView, -1);
+  const QRect view(0, 0, kView, kView);
+  const QImage img = Paint(&D, kView, kView, -1);
 
   // Expected cell: anchor (px, py) = (30 + 190, 970 - 450); baseline anchoring and
   // centring along the text, read upwards.
   QFont F("Arial");
   F.setPixelSize(40);
-  const QFontMetrics Fm(F, &Img);
-  const int cx = Fm.horizontalAdvance("300"), cy = Fm.height();
+  const QFontMetrics fm(F, &img);
+  const int cx = fm.horizontalAdvance("300"), cy = fm.height();
   const int x = 220 - static_cast<int>(std::nearbyint(0.85 * cy)), y = 520 + cx / 2;
-  const QRect Cell(x, y - cx, cy, cx);  // covers x .. x + cy, y - cx .. y
+  const QRect cell(x, y - cx, cy, cx);  // covers x .. x + cy, y - cx .. y
 
   // The glyphs are painted inside the cell and stand upright (taller than wide).
-  const QRect Around(x - 40, y - cx - 40, cy + 80, cx + 80);
-  QRect Ink;
-  for (int py = Around.top(); py <= Around.bottom(); ++py)
-    for (int px = Around.left(); px <= Around.right(); ++px)
-      if (IsInk(Img.pixelColor(px, py))) Ink |= QRect(px, py, 1, 1);
-  ASSERT_FALSE(Ink.isEmpty());
-  EXPECT_GT(Ink.height(), Ink.width());
-  EXPECT_TRUE(Cell.adjusted(0, 0, 1, 1).contains(Ink))
-      << Ink.x() << "," << Ink.y() << " " << Ink.width() << "x" << Ink.height();
+  const QRect around(x - 40, y - cx - 40, cy + 80, cx + 80);
+  QRect ink;
+  for (int py = around.top(); py <= around.bottom(); ++py)
+    for (int px = around.left(); px <= around.right(); ++px)
+      if (IsInk(img.pixelColor(px, py))) ink |= QRect(px, py, 1, 1);
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GT(ink.height(), ink.width());
+  EXPECT_TRUE(cell.adjusted(0, 0, 1, 1).contains(ink))
+      << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
 
   // Enlarged by 6 px left and right and 4 px up and down, edges included.
   const int L = x - 6, R = x + cy + 6, T = y - cx - 4, B = y + 4;
-  for (const QPoint& In : {QPoint(L, T), QPoint(R, B), QPoint(L, B), QPoint(R, T), Cell.center()})
-    EXPECT_EQ(HitTestDimension(&D, &Img, View, In.x(), In.y()), 2) << In.x() << "," << In.y();
-  for (const QPoint& Out : {QPoint(L - 1, y), QPoint(R + 1, y), QPoint(x, T - 1), QPoint(x, B + 1)})
-    EXPECT_EQ(HitTestDimension(&D, &Img, View, Out.x(), Out.y()), 0) << Out.x() << "," << Out.y();
+  for (const QPoint& in : {QPoint(L, T), QPoint(R, B), QPoint(L, B), QPoint(R, T), cell.center()})
+    EXPECT_EQ(HitTestDimension(&D, &img, view, in.x(), in.y()), 2) << in.x() << "," << in.y();
+  for (const QPoint& out : {QPoint(L - 1, y), QPoint(R + 1, y), QPoint(x, T - 1), QPoint(x, B + 1)})
+    EXPECT_EQ(HitTestDimension(&D, &img, view, out.x(), out.y()), 0) << out.x() << "," << out.y();
 }
 
 TEST(Canvas, BitmapHeightFollowsTheDrawingWithinLimits) {
@@ -229,65 +229,65 @@ TEST(Canvas, BitmapHeightFollowsTheDrawingWithinLimits) {
     SCOPED_TRACE(C.Name);
     TDrawing D;
     D.AddLine(0, 0, C.W, C.H);
-    const QImage Img = RenderDrawingBitmap(D, C.Width);
-    EXPECT_EQ(Img.width(), C.Width);
-    EXPECT_EQ(Img.height(), C.Height);
-    EXPECT_EQ(Img.format(), QImage::Format_RGB888);
-    EXPECT_GT(CountPixels(Img, QRect(0, C.Height / 2, C.Width, 1), IsInk), 0);
+    const QImage img = RenderDrawingBitmap(D, C.Width);
+    EXPECT_EQ(img.width(), C.Width);
+    EXPECT_EQ(img.height(), C.Height);
+    EXPECT_EQ(img.format(), QImage::Format_RGB888);
+    EXPECT_GT(CountPixels(img, QRect(0, C.Height / 2, C.Width, 1), IsInk), 0);
   }
 }
 
 TEST(Canvas, LogoBanner) {
-  const QImage WithText = RenderLogoBitmap(900, 150, true);
-  const QImage Emblem = RenderLogoBitmap(900, 150, false);
-  ASSERT_EQ(WithText.size(), QSize(900, 150));
-  EXPECT_EQ(WithText.format(), QImage::Format_RGB888);
+  const QImage withText = RenderLogoBitmap(900, 150, true);
+  const QImage emblem = RenderLogoBitmap(900, 150, false);
+  ASSERT_EQ(withText.size(), QSize(900, 150));
+  EXPECT_EQ(withText.format(), QImage::Format_RGB888);
   // d = 9: the emblem is 132 px square; its border is navy, its panel light.
-  const QColor Navy(31, 56, 100), Panel(226, 232, 242);
-  EXPECT_EQ(WithText.pixelColor(75, 15), Navy);
-  EXPECT_EQ(WithText.pixelColor(40, 48), Panel);
-  EXPECT_EQ(WithText.pixelColor(5, 5), QColor(Qt::white));
-  const QRect TextArea(160, 0, 740, 150);
-  EXPECT_GT(CountPixels(WithText, TextArea, [&](QColor C) { return C == Navy; }), 200);
-  EXPECT_GT(CountPixels(WithText, TextArea, IsRed), 200);
-  EXPECT_EQ(CountPixels(Emblem, TextArea, IsInk), 0);
-  EXPECT_EQ(Emblem.pixelColor(75, 15), Navy);
+  const QColor navy(31, 56, 100), panel(226, 232, 242);
+  EXPECT_EQ(withText.pixelColor(75, 15), navy);
+  EXPECT_EQ(withText.pixelColor(40, 48), panel);
+  EXPECT_EQ(withText.pixelColor(5, 5), QColor(Qt::white));
+  const QRect textArea(160, 0, 740, 150);
+  EXPECT_GT(CountPixels(withText, textArea, [&](QColor C) { return C == navy; }), 200);
+  EXPECT_GT(CountPixels(withText, textArea, IsRed), 200);
+  EXPECT_EQ(CountPixels(emblem, textArea, IsInk), 0);
+  EXPECT_EQ(emblem.pixelColor(75, 15), navy);
 }
 
 TEST(Canvas, BitmapFilesAre24BitBmp) {
-  const std::string Dir = testing::TempDir() + "kv_canvas_test";
-  std::filesystem::create_directories(Dir);
-  const std::string Path = Dir + "/kv_logo.bmp";
+  const std::string dir = testing::TempDir() + "kv_canvas_test";
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/kv_logo.bmp";
   // An odd width makes every row carry padding.
-  const QImage Logo = RenderLogoBitmap(301, 60, true);
-  std::string Error;
-  ASSERT_TRUE(SaveBitmapFile(Logo, Path, Error)) << Error;
-  std::string Bytes;
-  ASSERT_TRUE(ReadFileContent(Path, Bytes, Error)) << Error;
-  ASSERT_EQ(Bytes.size(), 54u + 904u * 60u);
-  EXPECT_EQ(Bytes.substr(0, 2), "BM");
-  EXPECT_EQ(static_cast<unsigned char>(Bytes[28]), 24);  // bits per pixel
-  const QImage Back(QString::fromStdString(Path));
-  EXPECT_EQ(Back.convertToFormat(QImage::Format_RGB888), Logo);
-  EXPECT_FALSE(SaveBitmapFile(Logo, Dir + "/no/such/folder/x.bmp", Error));
-  EXPECT_FALSE(Error.empty());
-  std::filesystem::remove_all(Dir);
+  const QImage logo = RenderLogoBitmap(301, 60, true);
+  std::string error;
+  ASSERT_TRUE(SaveBitmapFile(logo, path, error)) << error;
+  std::string bytes;
+  ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
+  ASSERT_EQ(bytes.size(), 54u + 904u * 60u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);  // bits per pixel
+  const QImage back(QString::fromStdString(path));
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB888), logo);
+  EXPECT_FALSE(SaveBitmapFile(logo, dir + "/no/such/folder/x.bmp", error));
+  EXPECT_FALSE(error.empty());
+  std::filesystem::remove_all(dir);
 }
 
 // The batch program's pictures: PNG files that read back pixel for pixel.
 TEST(Canvas, PngFilesReadBackExactly) {
-  const std::string Dir = testing::TempDir() + "kv_canvas_png_test";
-  std::filesystem::create_directories(Dir);
-  const std::string Path = Dir + "/logo.png";
-  const QImage Logo = RenderLogoBitmap(301, 60, true);
-  std::string Error;
-  ASSERT_TRUE(SavePngFile(Logo, Path, Error)) << Error;
-  const QImage Back(QString::fromStdString(Path), "PNG");
-  EXPECT_EQ(Back.convertToFormat(QImage::Format_RGB888), Logo);
-  EXPECT_FALSE(SavePngFile(Logo, Dir + "/no/such/folder/x.png", Error));
-  EXPECT_NE(Error.find("x.png"), std::string::npos) << Error;
-  EXPECT_FALSE(SavePngFile(QImage(), Dir + "/empty.png", Error));
-  std::filesystem::remove_all(Dir);
+  const std::string dir = testing::TempDir() + "kv_canvas_png_test";
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/logo.png";
+  const QImage logo = RenderLogoBitmap(301, 60, true);
+  std::string error;
+  ASSERT_TRUE(SavePngFile(logo, path, error)) << error;
+  const QImage back(QString::fromStdString(path), "PNG");
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB888), logo);
+  EXPECT_FALSE(SavePngFile(logo, dir + "/no/such/folder/x.png", error));
+  EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+  EXPECT_FALSE(SavePngFile(QImage(), dir + "/empty.png", error));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
