@@ -26,12 +26,12 @@ const TLP& DefaultBeamLP() {
   return lp;
 }
 
-int RunSimplex(const TLP& lp) {
+TLPStatus RunSimplex(const TLP& lp) {
   TDoubleArr x;
   double objective = 0;
   int iterations = 0;
-  const int status = Simplex(static_cast<int>(lp.B.size()), static_cast<int>(lp.C.size()), lp.A, lp.B, lp.C,
-                             lp.Upper, x, objective, iterations);
+  const TLPStatus status = Simplex(static_cast<int>(lp.B.size()), static_cast<int>(lp.C.size()), lp.A, lp.B,
+                                   lp.C, lp.Upper, x, objective, iterations);
   benchmark::DoNotOptimize(objective);
   return status;
 }
@@ -44,7 +44,7 @@ void BM_SimplexVsGlpkDefaultBeam(benchmark::State& state) {
   double simplexMs = 0, glpkMs = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    if (RunSimplex(lp) != kLPOptimal) state.SkipWithError("simplex did not reach the optimum");
+    if (RunSimplex(lp) != TLPStatus::Optimal) state.SkipWithError("simplex did not reach the optimum");
     const Clock::time_point t1 = Clock::now();
     if (!test::GlpkSolve(lp.A, lp.B, lp.C, lp.Upper).Optimal)
       state.SkipWithError("GLPK did not reach the optimum");

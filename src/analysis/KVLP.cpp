@@ -31,11 +31,9 @@ constexpr double kDegenerateStep = 1e-10;  // times bscale: shorter steps count 
 constexpr int kDegenerateRun = 60;         // more degenerate steps in a row switch on anti-cycling
 constexpr int kIterationLimit = 60000;     // over both phases
 constexpr double kFeasibilityTol = 1e-6;   // times bscale: phase-1 residual allowed
-constexpr double kNoBound = 1e30;          // upper bound of an artificial variable in phase 1
 
 constexpr int kNoColumn = -1;
 constexpr int kNoRow = -1;
-constexpr int kPhaseOptimal = -1;  // RunPhase result when the phase ends at its optimum
 constexpr int kNoPending = -1;
 
 // Up to this share of non-zeros in a pending pivot row the flush walks its gathered
@@ -92,9 +90,9 @@ void ScanRows(const TDoubleMat& A, int M, int N, std::vector<std::vector<TEntry>
 class TSimplexRun {
  public:
   TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper);
-  // Phase 1 (artificial costs) or 2 (the problem's costs) to its end: kPhaseOptimal
-  // when no column prices out, else the final status.
-  int RunPhase(int Phase, const TDoubleArr& C);
+  // Phase 1 (artificial costs) or 2 (the problem's costs) to its end: Optimal when no
+  // column prices out, else the status that ended it.
+  TLPStatus RunPhase(int Phase, const TDoubleArr& C);
   bool Phase1Feasible() const;
   void Result(const TDoubleArr& Upper, TDoubleArr& X) const;
 
@@ -260,7 +258,7 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
     SetStatus(j, TVarStatus::AtLower);
   }
   for (int j = N; j < N + M; ++j) {
-    U[j] = kNoBound;
+    U[j] = kLPNoUpperBound;
     SetStatus(j, TVarStatus::Basic);
   }
 }
@@ -576,7 +574,7 @@ void TSimplexRun::Pivot(int r, int e) {
   if (!trade) Freeze(e, r);
 }
 
-int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
+TLPStatus TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
   Flush();
   Phase = phase;
   for (int j = 0; j < N; ++j)
@@ -594,19 +592,19 @@ int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
   ComputeReducedCosts();
   int degenerate = 0;
   for (;;) {
-    if (++Iterations > kIterationLimit) return kLPIterationLimit;
+    if (++Iterations > kIterationLimit) return TLPStatus::IterationLimit;
     const bool antiCycling = degenerate > kDegenerateRun;
 
     double sigma = 1;
     const int e = Price(antiCycling, sigma);
-    if (e == kNoColumn) return kPhaseOptimal;
+    if (e == kNoColumn) return TLPStatus::Optimal;
 
     LoadColumn(e);
     int r;
     TVarStatus leaveStatus = TVarStatus::AtLower;
     double theta = RatioTest(e, sigma, r, leaveStatus);
     if (theta < 0) theta = 0;
-    if (theta >= kLPInfinity) return kLPUnbounded;
+    if (theta >= kLPInfinity) return TLPStatus::Unbounded;
     degenerate = theta < kDegenerateStep * BScale ? degenerate + 1 : 0;
     const double* col = Col();
     for (int i = 0; i < M; ++i)
@@ -655,21 +653,21 @@ bool ShapesFit(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDo
 
 }  // namespace
 
-int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
+TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
+                  const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
   Iterations = 0;
-  if (!ShapesFit(M, N, A, B, C, Upper)) return kLPInfeasible;
+  if (!ShapesFit(M, N, A, B, C, Upper)) return TLPStatus::Infeasible;
   TSimplexRun run(M, N, A, B, Upper);
-  int status = run.RunPhase(1, C);
-  if (status == kPhaseOptimal && !run.Phase1Feasible()) status = kLPInfeasible;
-  if (status == kPhaseOptimal) status = run.RunPhase(2, C);
+  TLPStatus status = run.RunPhase(1, C);
+  if (status == TLPStatus::Optimal && !run.Phase1Feasible()) status = TLPStatus::Infeasible;
+  if (status == TLPStatus::Optimal) status = run.RunPhase(2, C);
   Iterations = run.Iterations;
-  if (status != kPhaseOptimal) return status;
+  if (status != TLPStatus::Optimal) return status;
   run.Result(Upper, X);
   Objective = 0;
   for (int j = 0; j < N; ++j)
     Objective += C[j] * X[j];
-  return kLPOptimal;
+  return TLPStatus::Optimal;
 }
 
 }  // namespace kv

@@ -10,19 +10,19 @@ namespace kv {
 using TDoubleArr = std::vector<double>;
 using TDoubleMat = std::vector<TDoubleArr>;
 
-// Status codes of Simplex.
-constexpr int kLPOptimal = 0;
-constexpr int kLPInfeasible = 1;
-constexpr int kLPUnbounded = 2;
-constexpr int kLPIterationLimit = 3;
+// Outcome of Simplex. The numbers are the ones the results show; NotRun is no outcome
+// of Simplex but the state of a model whose optimisation has not run.
+enum class TLPStatus { NotRun = -1, Optimal = 0, Infeasible = 1, Unbounded = 2, IterationLimit = 3 };
 
-// Upper bounds at or above this mean "no upper bound"; callers pass 1e30.
+// The upper bound callers pass for a variable without one. Bounds at or above
+// kLPInfinity count as none, and a step that long means the problem is unbounded.
+constexpr double kLPNoUpperBound = 1e30;
 constexpr double kLPInfinity = 5e29;
 
 // Solves the M x N problem. X (length N) and Objective are defined only for
-// status 0; Iterations counts every iteration of both phases whatever the status.
-// Arrays shorter than M or N give status 1 after no iteration.
-int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations);
+// Optimal; Iterations counts every iteration of both phases whatever the status.
+// Arrays shorter than M or N give Infeasible after no iteration.
+TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
+                  const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations);
 
 }  // namespace kv

@@ -110,7 +110,7 @@ json ModelJson(const TTrussModel& M) {
             {"EquilibriumError", M.EquilibriumError},
             {"Method", static_cast<int>(M.Method)},
             {"LPIterations", M.LPIterations},
-            {"LPStatus", M.LPStatus},
+            {"LPStatus", static_cast<int>(M.LPStatus)},
             {"StrutLimitMet", M.StrutLimitMet},
             {"StrutCostFactor", M.StrutCostFactor},
             {"WebTieCostFactor", M.WebTieCostFactor},

@@ -11,7 +11,7 @@
 namespace kv {
 namespace {
 
-constexpr double kNone = 1e30;  // no upper bound
+constexpr double kNone = kLPNoUpperBound;
 
 struct TProblem {
   TDoubleMat A;
@@ -19,7 +19,7 @@ struct TProblem {
 };
 
 struct TOutcome {
-  int Status = -1;
+  TLPStatus Status = TLPStatus::NotRun;
   TDoubleArr X;
   double Objective = 0;
   int Iterations = -1;
@@ -68,21 +68,25 @@ TEST(Simplex, StatusOfSmallProblems) {
   struct Case {
     const char* name;
     TProblem problem;
-    int status;
-    TDoubleArr x;  // expected for status 0
+    TLPStatus status;
+    TDoubleArr x;  // expected for Optimal
     double objective;
   };
   const Case cases[] = {
-      {"two equations", {{{1, 1}, {1, -1}}, {4, 2}, {1, 2}, {kNone, kNone}}, kLPOptimal, {3, 1}, 5},
-      {"contradicting rows", {{{1, 1}, {1, 1}}, {1, 2}, {1, 1}, {kNone, kNone}}, kLPInfeasible, {}, 0},
-      {"bounds too tight", {{{1, 1}}, {10}, {1, 1}, {3, 3}}, kLPInfeasible, {}, 0},
-      {"objective without limit", {{{1, -1}}, {0}, {-1, 0}, {kNone, kNone}}, kLPUnbounded, {}, 0},
-      {"upper bound 0", {{{1, 1}}, {1}, {-1, 0}, {0, kNone}}, kLPOptimal, {0, 1}, 0},
-      {"no rows, bounded", {{}, {}, {-1}, {5}}, kLPOptimal, {5}, -5},
-      {"no rows, free", {{}, {}, {-1}, {kNone}}, kLPUnbounded, {}, 0},
+      {"two equations", {{{1, 1}, {1, -1}}, {4, 2}, {1, 2}, {kNone, kNone}}, TLPStatus::Optimal, {3, 1}, 5},
+      {"contradicting rows",
+       {{{1, 1}, {1, 1}}, {1, 2}, {1, 1}, {kNone, kNone}},
+       TLPStatus::Infeasible,
+       {},
+       0},
+      {"bounds too tight", {{{1, 1}}, {10}, {1, 1}, {3, 3}}, TLPStatus::Infeasible, {}, 0},
+      {"objective without limit", {{{1, -1}}, {0}, {-1, 0}, {kNone, kNone}}, TLPStatus::Unbounded, {}, 0},
+      {"upper bound 0", {{{1, 1}}, {1}, {-1, 0}, {0, kNone}}, TLPStatus::Optimal, {0, 1}, 0},
+      {"no rows, bounded", {{}, {}, {-1}, {5}}, TLPStatus::Optimal, {5}, -5},
+      {"no rows, free", {{}, {}, {-1}, {kNone}}, TLPStatus::Unbounded, {}, 0},
       {"all right-hand sides zero",
        {{{1, -1, 0}, {0, 1, -1}}, {0, 0}, {1, 1, 1}, {kNone, kNone, kNone}},
-       kLPOptimal,
+       TLPStatus::Optimal,
        {0, 0, 0},
        0},
   };
@@ -90,7 +94,7 @@ TEST(Simplex, StatusOfSmallProblems) {
     const TOutcome o = Solve(c.problem);
     ASSERT_EQ(o.Status, c.status) << c.name;
     EXPECT_GE(o.Iterations, 1) << c.name;
-    if (c.status != kLPOptimal) continue;
+    if (c.status != TLPStatus::Optimal) continue;
     ASSERT_EQ(o.X.size(), c.x.size()) << c.name;
     for (std::size_t j = 0; j < c.x.size(); ++j)
       EXPECT_NEAR(o.X[j], c.x[j], 1e-12) << c.name << " x" << j;
@@ -103,7 +107,7 @@ TEST(Simplex, BoundFlipTakesTheVariableToItsUpperBound) {
   // row's limit (10), so it flips to 5; y then replaces the artificial. One pricing pass
   // ends each phase: 2 + 1 iterations in phase 1, 1 in phase 2.
   const TOutcome o = Solve({{{1, 1}}, {10}, {-1, 0}, {5, kNone}});
-  ASSERT_EQ(o.Status, kLPOptimal);
+  ASSERT_EQ(o.Status, TLPStatus::Optimal);
   EXPECT_EQ(o.X[0], 5);
   EXPECT_EQ(o.X[1], 5);
   EXPECT_EQ(o.Objective, -5);
@@ -118,8 +122,8 @@ TEST(Simplex, NegativeRightHandSideEqualsTheNegatedRow) {
   negated.B[0] = 4;
   const TOutcome a = Solve(given);
   const TOutcome b = Solve(negated);
-  ASSERT_EQ(a.Status, kLPOptimal);
-  ASSERT_EQ(b.Status, kLPOptimal);
+  ASSERT_EQ(a.Status, TLPStatus::Optimal);
+  ASSERT_EQ(b.Status, TLPStatus::Optimal);
   EXPECT_EQ(a.Iterations, b.Iterations);
   EXPECT_EQ(a.Objective, b.Objective);
   for (std::size_t j = 0; j < a.X.size(); ++j)
@@ -132,14 +136,14 @@ TEST(Simplex, LargestCoefficientRuleWalksTheKleeMintyCube) {
   // artificial positive, so the problem reports infeasible.
   for (int n : {3, 6, 10}) {
     const TOutcome o = Solve(KleeMinty(n));
-    EXPECT_EQ(o.Status, kLPInfeasible) << n;
+    EXPECT_EQ(o.Status, TLPStatus::Infeasible) << n;
     EXPECT_EQ(o.Iterations, 1 << n) << n;
   }
 }
 
 TEST(Simplex, IterationLimit) {
   const TOutcome o = Solve(KleeMinty(16));  // 65536 iterations needed
-  EXPECT_EQ(o.Status, kLPIterationLimit);
+  EXPECT_EQ(o.Status, TLPStatus::IterationLimit);
   EXPECT_EQ(o.Iterations, 60001);
 }
 
@@ -150,7 +154,7 @@ TEST(Simplex, AntiCyclingEndsACycleOfDegeneratePivots) {
   const TProblem p = PhaseOneProblem({{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}}, {0, 0}, {10, -57, -9, -24},
                                      1000, {1, kNone, kNone, kNone});
   const TOutcome o = Solve(p);
-  EXPECT_EQ(o.Status, kLPInfeasible);
+  EXPECT_EQ(o.Status, TLPStatus::Infeasible);
   EXPECT_GT(o.Iterations, 61);
   EXPECT_LT(o.Iterations, 80);
 }
@@ -159,10 +163,11 @@ TEST(Simplex, TooShortArraysAreRejected) {
   TDoubleArr x;
   double objective = 0;
   int iterations = -1;
-  EXPECT_EQ(Simplex(2, 2, {{1, 1}}, {1, 1}, {1, 1}, {kNone, kNone}, x, objective, iterations), kLPInfeasible);
+  EXPECT_EQ(Simplex(2, 2, {{1, 1}}, {1, 1}, {1, 1}, {kNone, kNone}, x, objective, iterations),
+            TLPStatus::Infeasible);
   EXPECT_EQ(iterations, 0);
   EXPECT_EQ(Simplex(1, 3, {{1, 1}}, {1}, {1, 1, 1}, {kNone, kNone, kNone}, x, objective, iterations),
-            kLPInfeasible);
+            TLPStatus::Infeasible);
 }
 
 // Problems shaped like the layout optimisation: columns in pairs that are exact
@@ -208,15 +213,15 @@ TEST(Simplex, FollowsThePlainMethodValueForValue) {
                                           p.B, p.C, p.Upper, plain.X, plain.Objective, plain.Iterations);
     ASSERT_EQ(fast.Status, plain.Status) << c;
     ASSERT_EQ(fast.Iterations, plain.Iterations) << c;
-    ++statuses[fast.Status];
-    if (fast.Status != kLPOptimal) continue;
+    ++statuses[static_cast<int>(fast.Status)];
+    if (fast.Status != TLPStatus::Optimal) continue;
     EXPECT_EQ(fast.Objective, plain.Objective) << c;
     for (std::size_t j = 0; j < fast.X.size(); ++j)
       ASSERT_EQ(fast.X[j], plain.X[j]) << c << " x" << j;
   }
-  EXPECT_GT(statuses[kLPOptimal], 100);
-  EXPECT_GT(statuses[kLPInfeasible], 10);
-  EXPECT_GT(statuses[kLPUnbounded], 5);
+  EXPECT_GT(statuses[static_cast<int>(TLPStatus::Optimal)], 100);
+  EXPECT_GT(statuses[static_cast<int>(TLPStatus::Infeasible)], 10);
+  EXPECT_GT(statuses[static_cast<int>(TLPStatus::Unbounded)], 5);
 }
 
 }  // namespace
