@@ -5,24 +5,20 @@
 #include "analysis/KVLP.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <thread>
+#include <mutex>
 
-#include "analysis/KVLPKernels.h"
+#include "analysis/KVRowKernels.h"
+#include "analysis/KVRowTeam.h"
 #include "platform/LargePages.h"
+#include "platform/System.h"
 
 namespace kv {
 
 namespace {
-
-using lp::DivideNonZeros;
-using lp::FirstLargestProduct;
-using lp::SubtractScaledTerms;
-using lp::SubtractScaledTermsFrom;
-using lp::SubtractScaledTermsSixRows;
-using lp::TRowTeam;
 
 constexpr double kPriceTol = 1e-9;         // a reduced cost must pass it for its column to enter
 constexpr double kPivotTol = 1e-9;         // |alpha| below this sets no step limit
@@ -49,16 +45,39 @@ constexpr int kRowPadding = 8;
 constexpr int kMaxPending = 16;
 // Columns a flush takes at a time through all its rows: the pending rows' share of
 // them (kMaxPending x this many entries) stays in the core's own cache.
-constexpr int kColumnBlock = 512;
+constexpr int kDefaultColumnBlock = 512;
 // Rows a flush updates together, each pending row's entry loaded once for all of them,
 // and how many such groups share one pass over the column blocks.
 constexpr int kGroupRows = 6;
 constexpr int kGroupsPerPass = 8;
-// A flush of at least this many entry updates is shared among up to kMaxThreads threads
-// (pieces of row groups; every row is updated by one thread with the same arithmetic, so
-// the values do not depend on the number of threads). Smaller ones are quicker on one.
-constexpr double kTeamMinWork = 2e6;
+// A flush of at least kTeamMinWork entry updates (rows x live columns x pending pivots)
+// is shared, one thread per kWorkPerThread of them up to the team's size: pieces of
+// row groups, every row updated by one thread with the same arithmetic, so the values
+// do not depend on the number of threads.
+// Chosen with the analysis benchmark BM_FlushTuning on an 8-CPU machine, idle and with
+// a busy-looping thread per CPU, in two runs (ratios team / one thread): one thread per
+// 5e5 was the best share, or within the noise of it, from the 10 m beam (0.76-0.87
+// idle, 0.86-0.89 busy) to the largest grid (0.39-0.40, 0.53-0.57); 1e6 and 2e6 did
+// worse. The default beam's flushes reach 2.65e6 and an 8 m beam's 2.87e6; teams from
+// 2e6 on gave them 0.98 to 1.09, so teams start at 3e6 and grids of that size run on
+// one thread.
+constexpr double kDefaultTeamMinWork = 3e6;
+constexpr double kDefaultWorkPerThread = 5e5;
+// The most threads a team has, caller included: a flush streams the tableau through
+// memory, which more cores share, and no more than 8 were measured.
 constexpr int kMaxThreads = 8;
+
+// What SetSimplexThreadLimit and SetSimplexFlushTuning set; a solve reads both as it starts.
+std::atomic<int> ThreadLimit{0};
+std::mutex TuningMutex;
+TSimplexFlushTuning SharedTuning{kDefaultTeamMinWork, kDefaultWorkPerThread, kDefaultColumnBlock, 0};
+// What LastSimplexThreads reports.
+thread_local int LastThreads = 1;
+
+TSimplexFlushTuning CurrentTuning() {
+  std::lock_guard<std::mutex> lock(TuningMutex);
+  return SharedTuning;
+}
 
 enum class TVarStatus : std::uint8_t { AtLower, AtUpper, Basic };
 
@@ -97,6 +116,7 @@ class TSimplexRun {
   void Result(const TDoubleArr& Upper, TDoubleArr& X) const;
 
   int Iterations = 0;
+  int MostThreads = 1;  // most threads one flush used
 
  private:
   double* Row(int i) { return T.data() + static_cast<std::size_t>(i) * Stride; }
@@ -132,6 +152,8 @@ class TSimplexRun {
   // as the replacement of its pivot row, where that variable's column is a unit vector.
   void CopyReplacementRow(int q, double* Target) const;
   void Flush();
+  // Threads for a flush of Work entry updates, the calling one included.
+  int FlushThreads(double Work);
   void SetStatus(int Var, TVarStatus NewStatus);
   // Exchanges what slots a and b hold: RemapSlots the bookkeeping only, SwapSlots the
   // stored entries too.
@@ -195,6 +217,9 @@ class TSimplexRun {
   // Per pending pivot whether its row is sparse, and at a flush its non-zero slots.
   std::vector<char> PendSparse;
   std::vector<std::vector<int>> SparseIndex;
+  const TSimplexFlushTuning Tuning = CurrentTuning();
+  const int ThreadCap = ThreadLimit.load(std::memory_order_relaxed);
+  int TeamThreads = 0;             // threads a flush may use; counted at the first large flush
   std::unique_ptr<TRowTeam> Team;  // made at the first flush large enough to share
 };
 
@@ -411,8 +436,8 @@ void TSimplexRun::Flush() {
       for (int g = pass; g < end; ++g)
         GatherGroupTerms(g * kGroupRows, terms[g - pass]);
       // Block by block of columns, so that the pending rows' part stays in cache.
-      for (int first = 0; first < Live; first += kColumnBlock) {
-        const int last = std::min(Live, first + kColumnBlock);
+      for (int first = 0; first < Live; first += Tuning.ColumnBlock) {
+        const int last = std::min(Live, first + Tuning.ColumnBlock);
         for (int g = pass; g < end; ++g) {
           if (terms[g - pass].Whole) ApplyGroupTerms(g * kGroupRows, terms[g - pass], first, last);
         }
@@ -424,16 +449,27 @@ void TSimplexRun::Flush() {
       }
     }
   };
-  const int threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);
-  if (threads > 1 && static_cast<double>(M) * Live * PendCount >= kTeamMinWork) {
-    if (!Team) Team = std::make_unique<TRowTeam>(threads - 1);
-    Team->Run(groups, apply);
+  const int threads = FlushThreads(static_cast<double>(M) * Live * PendCount);
+  if (threads > 1) {
+    if (!Team) Team = std::make_unique<TRowTeam>(TeamThreads - 1);
+    Team->Run(groups, threads, apply);
+    MostThreads = std::max(MostThreads, std::min(threads, Team->HelperCount() + 1));
   } else {
     apply(0, groups);
   }
   for (int q = 0; q < PendCount; ++q)
     LastPending[PendRow[q]] = kNoPending;
   PendCount = 0;
+}
+
+int TSimplexRun::FlushThreads(double Work) {
+  const double wanted = std::floor(Work / Tuning.WorkPerThread);
+  if (!(Work >= Tuning.TeamMinWork) || !(wanted >= 2)) return 1;
+  if (TeamThreads == 0) {
+    TeamThreads = Tuning.Threads > 0 ? Tuning.Threads : std::min(UsableCpuCount(), kMaxThreads);
+    if (ThreadCap > 0) TeamThreads = std::min(TeamThreads, ThreadCap);
+  }
+  return static_cast<int>(std::min<double>(wanted, TeamThreads));
 }
 
 void TSimplexRun::ComputeReducedCosts() {
@@ -570,7 +606,6 @@ void TSimplexRun::Pivot(int r, int e) {
   PendSparse[q] = count <= kSparseRowShare * Live;
   LastPending[r] = q;
   if (PendCount == kMaxPending) Flush();
-  if (PendCount == kMaxPending - 1 && Team) Team->Prepare();
   if (!trade) Freeze(e, r);
 }
 
@@ -656,18 +691,38 @@ bool ShapesFit(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDo
 TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
                   const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
   Iterations = 0;
+  LastThreads = 1;
   if (!ShapesFit(M, N, A, B, C, Upper)) return TLPStatus::Infeasible;
   TSimplexRun run(M, N, A, B, Upper);
   TLPStatus status = run.RunPhase(1, C);
   if (status == TLPStatus::Optimal && !run.Phase1Feasible()) status = TLPStatus::Infeasible;
   if (status == TLPStatus::Optimal) status = run.RunPhase(2, C);
   Iterations = run.Iterations;
+  LastThreads = run.MostThreads;
   if (status != TLPStatus::Optimal) return status;
   run.Result(Upper, X);
   Objective = 0;
   for (int j = 0; j < N; ++j)
     Objective += C[j] * X[j];
   return TLPStatus::Optimal;
+}
+
+void SetSimplexThreadLimit(int MaxThreads) {
+  ThreadLimit.store(std::max(0, MaxThreads), std::memory_order_relaxed);
+}
+
+TSimplexFlushTuning DefaultSimplexFlushTuning() {
+  return {kDefaultTeamMinWork, kDefaultWorkPerThread, kDefaultColumnBlock, 0};
+}
+
+void SetSimplexFlushTuning(const TSimplexFlushTuning& Tuning) {
+  std::lock_guard<std::mutex> lock(TuningMutex);
+  SharedTuning = {Tuning.TeamMinWork, Tuning.WorkPerThread, std::max(1, Tuning.ColumnBlock),
+                  std::max(0, Tuning.Threads)};
+}
+
+int LastSimplexThreads() {
+  return LastThreads;
 }
 
 }  // namespace kv

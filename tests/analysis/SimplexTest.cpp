@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "SimplexReference.h"
+#include "TestBeams.h"
 #include "analysis/KVLP.h"
 
 namespace kv {
@@ -202,26 +206,131 @@ TProblem RandomProblem(std::mt19937_64& gen) {
   return p;
 }
 
+TOutcome SolvePlainly(const TProblem& p) {
+  TOutcome o;
+  o.Status = test::ReferenceSimplex(static_cast<int>(p.B.size()), static_cast<int>(p.C.size()), p.A, p.B, p.C,
+                                    p.Upper, o.X, o.Objective, o.Iterations);
+  return o;
+}
+
+// The same status and iteration count and, at an optimum, the same bits in the
+// objective and in every X.
+::testing::AssertionResult SameBits(const TOutcome& a, const TOutcome& b) {
+  if (a.Status != b.Status || a.Iterations != b.Iterations)
+    return ::testing::AssertionFailure()
+           << "status " << static_cast<int>(a.Status) << " / " << static_cast<int>(b.Status)
+           << ", iterations " << a.Iterations << " / " << b.Iterations;
+  if (a.Status != TLPStatus::Optimal) return ::testing::AssertionSuccess();
+  const bool same = std::memcmp(&a.Objective, &b.Objective, sizeof(double)) == 0 &&
+                    a.X.size() == b.X.size() &&
+                    std::memcmp(a.X.data(), b.X.data(), a.X.size() * sizeof(double)) == 0;
+  if (!same) return ::testing::AssertionFailure() << "objective or X differ in their bits";
+  return ::testing::AssertionSuccess();
+}
+
+// The programme of the default beam's first optimisation run (with the strut limit).
+const TProblem& DefaultBeamProblem() {
+  static const TProblem p = [] {
+    TProblem problem;
+    test::Built(test::DefaultBeam()).BuildLP(true, problem.A, problem.B, problem.C, problem.Upper);
+    return problem;
+  }();
+  return p;
+}
+
+// How flushes are shared out for one test; the defaults (and no thread limit) again at
+// its end.
+class TFlushScope {
+ public:
+  explicit TFlushScope(const TSimplexFlushTuning& Tuning) { SetSimplexFlushTuning(Tuning); }
+  ~TFlushScope() {
+    SetSimplexFlushTuning(DefaultSimplexFlushTuning());
+    SetSimplexThreadLimit(0);
+  }
+};
+
+// Every flush through a team of this many threads, whatever its size, over column
+// blocks this wide; 0 threads: the measured defaults. Block widths that are no multiple
+// of the kernels' vector width run their tails too.
+struct TFlushCase {
+  const char* name;
+  int threads;
+  int columnBlock;
+};
+const TFlushCase kFlushCases[] = {
+    {"defaults", 0, 0},
+    {"one thread, blocks of 8 columns", 1, 8},
+    {"three threads, blocks of 5 columns", 3, 5},
+    {"eight threads, blocks of 21 columns", 8, 21},
+};
+
+TSimplexFlushTuning TuningOf(const TFlushCase& c) {
+  if (c.threads == 0) return DefaultSimplexFlushTuning();
+  return {0, 0, c.columnBlock, c.threads};
+}
+
 TEST(Simplex, FollowsThePlainMethodValueForValue) {
   std::mt19937_64 gen(7);
+  std::vector<TProblem> problems;
+  std::vector<TOutcome> plain;
   int statuses[4] = {};
   for (int c = 0; c < 600; ++c) {
-    const TProblem p = RandomProblem(gen);
-    const TOutcome fast = Solve(p);
-    TOutcome plain;
-    plain.Status = test::ReferenceSimplex(static_cast<int>(p.B.size()), static_cast<int>(p.C.size()), p.A,
-                                          p.B, p.C, p.Upper, plain.X, plain.Objective, plain.Iterations);
-    ASSERT_EQ(fast.Status, plain.Status) << c;
-    ASSERT_EQ(fast.Iterations, plain.Iterations) << c;
-    ++statuses[static_cast<int>(fast.Status)];
-    if (fast.Status != TLPStatus::Optimal) continue;
-    EXPECT_EQ(fast.Objective, plain.Objective) << c;
-    for (std::size_t j = 0; j < fast.X.size(); ++j)
-      ASSERT_EQ(fast.X[j], plain.X[j]) << c << " x" << j;
+    problems.push_back(RandomProblem(gen));
+    plain.push_back(SolvePlainly(problems.back()));
+    ++statuses[static_cast<int>(plain.back().Status)];
   }
   EXPECT_GT(statuses[static_cast<int>(TLPStatus::Optimal)], 100);
   EXPECT_GT(statuses[static_cast<int>(TLPStatus::Infeasible)], 10);
   EXPECT_GT(statuses[static_cast<int>(TLPStatus::Unbounded)], 5);
+  const TOutcome beam = SolvePlainly(DefaultBeamProblem());
+  ASSERT_EQ(beam.Status, TLPStatus::Optimal);
+
+  for (const TFlushCase& f : kFlushCases) {
+    TFlushScope scope(TuningOf(f));
+    for (std::size_t c = 0; c < problems.size(); ++c)
+      ASSERT_TRUE(SameBits(Solve(problems[c]), plain[c])) << f.name << ", problem " << c;
+    EXPECT_TRUE(SameBits(Solve(DefaultBeamProblem()), beam)) << f.name << ", default beam";
+    // The default beam runs on one thread; the lowered limits send it through the team.
+    EXPECT_EQ(LastSimplexThreads(), std::max(1, f.threads)) << f.name;
+  }
+}
+
+TEST(Simplex, ThreadLimitCapsTheTeamAndNotTheResult) {
+  TFlushScope scope({0, 0, 64, 4});
+  const TOutcome team = Solve(DefaultBeamProblem());
+  ASSERT_EQ(LastSimplexThreads(), 4);
+  struct Case {
+    int limit;
+    int threads;
+  };
+  const Case cases[] = {{2, 2}, {1, 1}, {8, 4}, {0, 4}, {-1, 4}};
+  for (const Case& c : cases) {
+    SetSimplexThreadLimit(c.limit);
+    EXPECT_TRUE(SameBits(Solve(DefaultBeamProblem()), team)) << c.limit;
+    EXPECT_EQ(LastSimplexThreads(), c.threads) << c.limit;
+  }
+}
+
+// As the batch runs projects: solves side by side, each with its own team, while the
+// limit changes under them.
+TEST(Simplex, SolvesSideBySideWhileTheLimitChanges) {
+  TFlushScope scope({0, 0, 64, 3});
+  const TOutcome alone = Solve(DefaultBeamProblem());
+  std::atomic<bool> done{false};
+  std::thread changer([&] {
+    for (int limit = 0; !done; limit = (limit + 1) % 4)
+      SetSimplexThreadLimit(limit);
+  });
+  std::vector<TOutcome> outcomes(3);
+  std::vector<std::thread> solvers;
+  for (TOutcome& o : outcomes)
+    solvers.emplace_back([&o] { o = Solve(DefaultBeamProblem()); });
+  for (std::thread& t : solvers)
+    t.join();
+  done = true;
+  changer.join();
+  for (const TOutcome& o : outcomes)
+    EXPECT_TRUE(SameBits(o, alone));
 }
 
 }  // namespace
