@@ -5,24 +5,20 @@
 #include "analysis/KVLP.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <thread>
+#include <mutex>
 
-#include "analysis/KVLPKernels.h"
+#include "analysis/KVRowKernels.h"
+#include "analysis/KVRowTeam.h"
 #include "platform/LargePages.h"
+#include "platform/System.h"
 
 namespace kv {
 
 namespace {
-
-using lp::DivideNonZeros;
-using lp::FirstLargestProduct;
-using lp::SubtractScaledTerms;
-using lp::SubtractScaledTermsFrom;
-using lp::SubtractScaledTermsSixRows;
-using lp::TRowTeam;
 
 constexpr double kPriceTol = 1e-9;         // a reduced cost must pass it for its column to enter
 constexpr double kPivotTol = 1e-9;         // |alpha| below this sets no step limit
@@ -31,11 +27,9 @@ constexpr double kDegenerateStep = 1e-10;  // times bscale: shorter steps count 
 constexpr int kDegenerateRun = 60;         // more degenerate steps in a row switch on anti-cycling
 constexpr int kIterationLimit = 60000;     // over both phases
 constexpr double kFeasibilityTol = 1e-6;   // times bscale: phase-1 residual allowed
-constexpr double kNoBound = 1e30;          // upper bound of an artificial variable in phase 1
 
 constexpr int kNoColumn = -1;
 constexpr int kNoRow = -1;
-constexpr int kPhaseOptimal = -1;  // RunPhase result when the phase ends at its optimum
 constexpr int kNoPending = -1;
 
 // Up to this share of non-zeros in a pending pivot row the flush walks its gathered
@@ -51,16 +45,39 @@ constexpr int kRowPadding = 8;
 constexpr int kMaxPending = 16;
 // Columns a flush takes at a time through all its rows: the pending rows' share of
 // them (kMaxPending x this many entries) stays in the core's own cache.
-constexpr int kColumnBlock = 512;
+constexpr int kDefaultColumnBlock = 512;
 // Rows a flush updates together, each pending row's entry loaded once for all of them,
 // and how many such groups share one pass over the column blocks.
 constexpr int kGroupRows = 6;
 constexpr int kGroupsPerPass = 8;
-// A flush of at least this many entry updates is shared among up to kMaxThreads threads
-// (pieces of row groups; every row is updated by one thread with the same arithmetic, so
-// the values do not depend on the number of threads). Smaller ones are quicker on one.
-constexpr double kTeamMinWork = 2e6;
+// A flush of at least kTeamMinWork entry updates (rows x live columns x pending pivots)
+// is shared, one thread per kWorkPerThread of them up to the team's size: pieces of
+// row groups, every row updated by one thread with the same arithmetic, so the values
+// do not depend on the number of threads.
+// Chosen with the analysis benchmark BM_FlushTuning on an 8-CPU machine, idle and with
+// a busy-looping thread per CPU, in two runs (ratios team / one thread): one thread per
+// 5e5 was the best share, or within the noise of it, from the 10 m beam (0.76-0.87
+// idle, 0.86-0.89 busy) to the largest grid (0.39-0.40, 0.53-0.57); 1e6 and 2e6 did
+// worse. The default beam's flushes reach 2.65e6 and an 8 m beam's 2.87e6; teams from
+// 2e6 on gave them 0.98 to 1.09, so teams start at 3e6 and grids of that size run on
+// one thread.
+constexpr double kDefaultTeamMinWork = 3e6;
+constexpr double kDefaultWorkPerThread = 5e5;
+// The most threads a team has, caller included: a flush streams the tableau through
+// memory, which more cores share, and no more than 8 were measured.
 constexpr int kMaxThreads = 8;
+
+// What SetSimplexThreadLimit and SetSimplexFlushTuning set; a solve reads both as it starts.
+std::atomic<int> ThreadLimit{0};
+std::mutex TuningMutex;
+TSimplexFlushTuning SharedTuning{kDefaultTeamMinWork, kDefaultWorkPerThread, kDefaultColumnBlock, 0};
+// What LastSimplexThreads reports.
+thread_local int LastThreads = 1;
+
+TSimplexFlushTuning CurrentTuning() {
+  std::lock_guard<std::mutex> lock(TuningMutex);
+  return SharedTuning;
+}
 
 enum class TVarStatus : std::uint8_t { AtLower, AtUpper, Basic };
 
@@ -92,13 +109,14 @@ void ScanRows(const TDoubleMat& A, int M, int N, std::vector<std::vector<TEntry>
 class TSimplexRun {
  public:
   TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper);
-  // Phase 1 (artificial costs) or 2 (the problem's costs) to its end: kPhaseOptimal
-  // when no column prices out, else the final status.
-  int RunPhase(int Phase, const TDoubleArr& C);
+  // Phase 1 (artificial costs) or 2 (the problem's costs) to its end: Optimal when no
+  // column prices out, else the status that ended it.
+  TLPStatus RunPhase(int Phase, const TDoubleArr& C);
   bool Phase1Feasible() const;
   void Result(const TDoubleArr& Upper, TDoubleArr& X) const;
 
   int Iterations = 0;
+  int MostThreads = 1;  // most threads one flush used
 
  private:
   double* Row(int i) { return T.data() + static_cast<std::size_t>(i) * Stride; }
@@ -134,6 +152,8 @@ class TSimplexRun {
   // as the replacement of its pivot row, where that variable's column is a unit vector.
   void CopyReplacementRow(int q, double* Target) const;
   void Flush();
+  // Threads for a flush of Work entry updates, the calling one included.
+  int FlushThreads(double Work);
   void SetStatus(int Var, TVarStatus NewStatus);
   // Exchanges what slots a and b hold: RemapSlots the bookkeeping only, SwapSlots the
   // stored entries too.
@@ -197,6 +217,9 @@ class TSimplexRun {
   // Per pending pivot whether its row is sparse, and at a flush its non-zero slots.
   std::vector<char> PendSparse;
   std::vector<std::vector<int>> SparseIndex;
+  const TSimplexFlushTuning Tuning = CurrentTuning();
+  const int ThreadCap = ThreadLimit.load(std::memory_order_relaxed);
+  int TeamThreads = 0;             // threads a flush may use; counted at the first large flush
   std::unique_ptr<TRowTeam> Team;  // made at the first flush large enough to share
 };
 
@@ -260,7 +283,7 @@ TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B,
     SetStatus(j, TVarStatus::AtLower);
   }
   for (int j = N; j < N + M; ++j) {
-    U[j] = kNoBound;
+    U[j] = kLPNoUpperBound;
     SetStatus(j, TVarStatus::Basic);
   }
 }
@@ -413,8 +436,8 @@ void TSimplexRun::Flush() {
       for (int g = pass; g < end; ++g)
         GatherGroupTerms(g * kGroupRows, terms[g - pass]);
       // Block by block of columns, so that the pending rows' part stays in cache.
-      for (int first = 0; first < Live; first += kColumnBlock) {
-        const int last = std::min(Live, first + kColumnBlock);
+      for (int first = 0; first < Live; first += Tuning.ColumnBlock) {
+        const int last = std::min(Live, first + Tuning.ColumnBlock);
         for (int g = pass; g < end; ++g) {
           if (terms[g - pass].Whole) ApplyGroupTerms(g * kGroupRows, terms[g - pass], first, last);
         }
@@ -426,16 +449,27 @@ void TSimplexRun::Flush() {
       }
     }
   };
-  const int threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);
-  if (threads > 1 && static_cast<double>(M) * Live * PendCount >= kTeamMinWork) {
-    if (!Team) Team = std::make_unique<TRowTeam>(threads - 1);
-    Team->Run(groups, apply);
+  const int threads = FlushThreads(static_cast<double>(M) * Live * PendCount);
+  if (threads > 1) {
+    if (!Team) Team = std::make_unique<TRowTeam>(TeamThreads - 1);
+    Team->Run(groups, threads, apply);
+    MostThreads = std::max(MostThreads, std::min(threads, Team->HelperCount() + 1));
   } else {
     apply(0, groups);
   }
   for (int q = 0; q < PendCount; ++q)
     LastPending[PendRow[q]] = kNoPending;
   PendCount = 0;
+}
+
+int TSimplexRun::FlushThreads(double Work) {
+  const double wanted = std::floor(Work / Tuning.WorkPerThread);
+  if (!(Work >= Tuning.TeamMinWork) || !(wanted >= 2)) return 1;
+  if (TeamThreads == 0) {
+    TeamThreads = Tuning.Threads > 0 ? Tuning.Threads : std::min(UsableCpuCount(), kMaxThreads);
+    if (ThreadCap > 0) TeamThreads = std::min(TeamThreads, ThreadCap);
+  }
+  return static_cast<int>(std::min<double>(wanted, TeamThreads));
 }
 
 void TSimplexRun::ComputeReducedCosts() {
@@ -572,11 +606,10 @@ void TSimplexRun::Pivot(int r, int e) {
   PendSparse[q] = count <= kSparseRowShare * Live;
   LastPending[r] = q;
   if (PendCount == kMaxPending) Flush();
-  if (PendCount == kMaxPending - 1 && Team) Team->Prepare();
   if (!trade) Freeze(e, r);
 }
 
-int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
+TLPStatus TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
   Flush();
   Phase = phase;
   for (int j = 0; j < N; ++j)
@@ -594,19 +627,19 @@ int TSimplexRun::RunPhase(int phase, const TDoubleArr& C) {
   ComputeReducedCosts();
   int degenerate = 0;
   for (;;) {
-    if (++Iterations > kIterationLimit) return kLPIterationLimit;
+    if (++Iterations > kIterationLimit) return TLPStatus::IterationLimit;
     const bool antiCycling = degenerate > kDegenerateRun;
 
     double sigma = 1;
     const int e = Price(antiCycling, sigma);
-    if (e == kNoColumn) return kPhaseOptimal;
+    if (e == kNoColumn) return TLPStatus::Optimal;
 
     LoadColumn(e);
     int r;
     TVarStatus leaveStatus = TVarStatus::AtLower;
     double theta = RatioTest(e, sigma, r, leaveStatus);
     if (theta < 0) theta = 0;
-    if (theta >= kLPInfinity) return kLPUnbounded;
+    if (theta >= kLPInfinity) return TLPStatus::Unbounded;
     degenerate = theta < kDegenerateStep * BScale ? degenerate + 1 : 0;
     const double* col = Col();
     for (int i = 0; i < M; ++i)
@@ -655,21 +688,41 @@ bool ShapesFit(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDo
 
 }  // namespace
 
-int Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
+TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
+                  const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
   Iterations = 0;
-  if (!ShapesFit(M, N, A, B, C, Upper)) return kLPInfeasible;
+  LastThreads = 1;
+  if (!ShapesFit(M, N, A, B, C, Upper)) return TLPStatus::Infeasible;
   TSimplexRun run(M, N, A, B, Upper);
-  int status = run.RunPhase(1, C);
-  if (status == kPhaseOptimal && !run.Phase1Feasible()) status = kLPInfeasible;
-  if (status == kPhaseOptimal) status = run.RunPhase(2, C);
+  TLPStatus status = run.RunPhase(1, C);
+  if (status == TLPStatus::Optimal && !run.Phase1Feasible()) status = TLPStatus::Infeasible;
+  if (status == TLPStatus::Optimal) status = run.RunPhase(2, C);
   Iterations = run.Iterations;
-  if (status != kPhaseOptimal) return status;
+  LastThreads = run.MostThreads;
+  if (status != TLPStatus::Optimal) return status;
   run.Result(Upper, X);
   Objective = 0;
   for (int j = 0; j < N; ++j)
     Objective += C[j] * X[j];
-  return kLPOptimal;
+  return TLPStatus::Optimal;
+}
+
+void SetSimplexThreadLimit(int MaxThreads) {
+  ThreadLimit.store(std::max(0, MaxThreads), std::memory_order_relaxed);
+}
+
+TSimplexFlushTuning DefaultSimplexFlushTuning() {
+  return {kDefaultTeamMinWork, kDefaultWorkPerThread, kDefaultColumnBlock, 0};
+}
+
+void SetSimplexFlushTuning(const TSimplexFlushTuning& Tuning) {
+  std::lock_guard<std::mutex> lock(TuningMutex);
+  SharedTuning = {Tuning.TeamMinWork, Tuning.WorkPerThread, std::max(1, Tuning.ColumnBlock),
+                  std::max(0, Tuning.Threads)};
+}
+
+int LastSimplexThreads() {
+  return LastThreads;
 }
 
 }  // namespace kv

@@ -86,7 +86,7 @@ class TTrussModel {
   double EquilibriumError = 0;
   TMethod Method = TMethod::Optimisation;
   int LPIterations = 0;
-  int LPStatus = -1;
+  TLPStatus LPStatus = TLPStatus::NotRun;
   bool StrutLimitMet = false;
   double StrutCostFactor = 0.15;
   double WebTieCostFactor = 1.5;
@@ -107,7 +107,7 @@ class TTrussModel {
 
   // Layout optimisation.
   double StrutCapacity(int Member) const;  // kN
-  int SolveLP(bool WithStrutLimit);        // simplex status
+  TLPStatus SolveLP(bool WithStrutLimit);
   // The optimisation's linear programme: equilibrium rows A.X = B, costs C, bounds.
   void BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDoubleArr& C, TDoubleArr& Upper) const;
 

@@ -9,7 +9,6 @@ namespace kv {
 
 namespace {
 
-constexpr double kNoUpperBound = 1e30;
 constexpr int kNoEquation = -1;
 
 }  // namespace
@@ -35,10 +34,10 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
   const int cols = 2 * static_cast<int>(Members.size());
   A.assign(rows, TDoubleArr());
   for (TDoubleArr& row : A)
-    row.assign(cols, 0.0);  // filled in place rather than copied from a zero row: half the memory traffic
+    row.assign(cols, 0.0);  // zeroed where it lies: one pass over each row's memory
   B.assign(rows, 0.0);
   C.assign(cols, 0.0);
-  Upper.assign(cols, kNoUpperBound);
+  Upper.assign(cols, kLPNoUpperBound);
   auto add = [&](int row, int member, double coefficient) {
     if (row == kNoEquation) return;
     A[row][2 * member] += coefficient;
@@ -63,15 +62,15 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
   }
 }
 
-int TTrussModel::SolveLP(bool WithStrutLimit) {
+TLPStatus TTrussModel::SolveLP(bool WithStrutLimit) {
   TDoubleMat a;
   TDoubleArr rhs, cost, upper;
   BuildLP(WithStrutLimit, a, rhs, cost, upper);
   TDoubleArr x;
   double objective = 0;
-  const int status = Simplex(static_cast<int>(rhs.size()), static_cast<int>(cost.size()), a, rhs, cost, upper,
-                             x, objective, LPIterations);
-  if (status == kLPOptimal) {
+  const TLPStatus status = Simplex(static_cast<int>(rhs.size()), static_cast<int>(cost.size()), a, rhs, cost,
+                                   upper, x, objective, LPIterations);
+  if (status == TLPStatus::Optimal) {
     for (std::size_t i = 0; i < Members.size(); ++i)
       Members[i].Force = x[2 * i] - x[2 * i + 1];
   }

@@ -29,14 +29,14 @@ bool TTrussModel::Solve() {
   AssignGroups();
   ApplyLoads();
   StrutLimitMet = false;
-  LPStatus = -1;
+  LPStatus = TLPStatus::NotRun;
   if (Method == TMethod::Optimisation) {
     LPStatus = SolveLP(true);
-    if (LPStatus == kLPOptimal) {
+    if (LPStatus == TLPStatus::Optimal) {
       StrutLimitMet = true;
     } else {
       LPStatus = SolveLP(false);
-      if (LPStatus != kLPOptimal) Method = TMethod::Stiffness;
+      if (LPStatus != TLPStatus::Optimal) Method = TMethod::Stiffness;
     }
   }
   if (Method == TMethod::Stiffness) {

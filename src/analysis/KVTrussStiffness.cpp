@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/KVLPKernels.h"
+#include "analysis/KVRowKernels.h"
 #include "analysis/KVTruss.h"
 
 namespace kv {
@@ -107,7 +107,7 @@ bool TTrussModel::SolveStiffness() {
       const double factor = row[c] / pivotRow[c];
       if (factor == 0) continue;
       // row[j] -= factor * pivotRow[j] for j = c ... rowEnd[c]
-      lp::SubtractScaledTerms(row + c, &source, &factor, 1, rowEnd[c] - c + 1);
+      SubtractScaledTerms(row + c, &source, &factor, 1, rowEnd[c] - c + 1);
       f[r] -= factor * f[c];
       rowEnd[r] = std::max(rowEnd[r], rowEnd[c]);
     }

@@ -1,34 +1,13 @@
 #include "platform/LargePages.h"
 
-#include <cstdlib>
-
-#if defined(_WIN32)
-#include <malloc.h>
-#elif defined(__linux__)
 #include <sys/mman.h>
-#endif
+#include <cstdlib>
 
 namespace kv {
 
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
-void* AlignedBlock(std::size_t Bytes) {
-#ifdef _WIN32
-  return _aligned_malloc(Bytes, kLargePage);
-#else
-  return std::aligned_alloc(kLargePage, Bytes);
-#endif
-}
-
-void FreeBlock(void* Memory) {
-#ifdef _WIN32
-  _aligned_free(Memory);
-#else
-  std::free(Memory);
-#endif
-}
 
 std::size_t RoundedToPages(std::size_t Bytes) {
   return Bytes == 0 ? kLargePage : (Bytes + kLargePage - 1) / kLargePage * kLargePage;
@@ -40,7 +19,7 @@ std::size_t RoundedToPages(std::size_t Bytes) {
 struct TSpareBlock {
   void* Memory = nullptr;
   std::size_t Bytes = 0;
-  ~TSpareBlock() { FreeBlock(Memory); }
+  ~TSpareBlock() { std::free(Memory); }
 };
 thread_local TSpareBlock Spare;
 
@@ -54,7 +33,7 @@ void* AllocateLargePages(std::size_t Bytes) {
     Spare.Memory = nullptr;
     return memory;
   }
-  void* memory = AlignedBlock(rounded);
+  void* memory = std::aligned_alloc(kLargePage, rounded);
   if (memory == nullptr) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
   // Only advice: without huge pages the memory is the same, just slower to walk.
@@ -65,7 +44,7 @@ void* AllocateLargePages(std::size_t Bytes) {
 
 void FreeLargePages(void* Memory, std::size_t Bytes) {
   if (Memory == nullptr) return;
-  FreeBlock(Spare.Memory);
+  std::free(Spare.Memory);
   Spare.Memory = Memory;
   Spare.Bytes = RoundedToPages(Bytes);
 }

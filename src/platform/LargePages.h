@@ -1,6 +1,7 @@
 // Memory for big working arrays that are walked across their rows as well as along
-// them (the simplex tableau): aligned to large pages, and on Linux offered to the
-// kernel for transparent huge pages, so a column walk does not miss the TLB per row.
+// them (the simplex tableau): aligned to large pages, and where the kernel has
+// transparent huge pages (Linux) offered to it, so a column walk does not miss the
+// TLB per row.
 #pragma once
 
 #include <cstddef>

@@ -10,8 +10,9 @@
 
 namespace kv::test {
 
-inline int ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-                            const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
+inline TLPStatus ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
+                                  const TDoubleArr& Upper, TDoubleArr& X, double& Objective,
+                                  int& Iterations) {
   enum { AtLower, AtUpper, Basic };
   const int cols = N + M;
   TDoubleMat t(M, TDoubleArr(cols, 0.0));
@@ -28,7 +29,7 @@ inline int ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr&
     bscale = std::max(bscale, std::abs(B[i]));
   }
   for (int j = 0; j < cols; ++j) {
-    u[j] = j < N ? Upper[j] : 1e30;
+    u[j] = j < N ? Upper[j] : kLPNoUpperBound;
     status[j] = j < N ? AtLower : Basic;
   }
   Iterations = 0;
@@ -48,7 +49,7 @@ inline int ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr&
     }
     int g = 0;
     for (;;) {
-      if (++Iterations > 60000) return kLPIterationLimit;
+      if (++Iterations > 60000) return TLPStatus::IterationLimit;
       const bool anti = g > 60;
       int e = -1;
       double best = 0, sigma = 1;
@@ -93,7 +94,7 @@ inline int ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr&
         }
       }
       if (theta < 0) theta = 0;
-      if (theta >= 5e29) return kLPUnbounded;
+      if (theta >= 5e29) return TLPStatus::Unbounded;
       g = theta < 1e-10 * bscale ? g + 1 : 0;
       for (int i = 0; i < M; ++i)
         beta[i] -= sigma * theta * t[i][e];
@@ -131,7 +132,7 @@ inline int ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr&
       for (int j = N; j < cols; ++j) {
         if (status[j] == AtUpper) w += u[j];
       }
-      if (w > 1e-6 * bscale) return kLPInfeasible;
+      if (w > 1e-6 * bscale) return TLPStatus::Infeasible;
     }
   }
   X.assign(N, 0.0);
@@ -144,7 +145,7 @@ inline int ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoubleArr&
   Objective = 0;
   for (int j = 0; j < N; ++j)
     Objective += C[j] * X[j];
-  return kLPOptimal;
+  return TLPStatus::Optimal;
 }
 
 }  // namespace kv::test

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "SimplexReference.h"
+#include "TestBeams.h"
 #include "analysis/KVLP.h"
 
 namespace kv {
 namespace {
 
-constexpr double kNone = 1e30;  // no upper bound
+constexpr double kNone = kLPNoUpperBound;
 
 struct TProblem {
   TDoubleMat A;
@@ -19,7 +23,7 @@ struct TProblem {
 };
 
 struct TOutcome {
-  int Status = -1;
+  TLPStatus Status = TLPStatus::NotRun;
   TDoubleArr X;
   double Objective = 0;
   int Iterations = -1;
@@ -68,21 +72,25 @@ TEST(Simplex, StatusOfSmallProblems) {
   struct Case {
     const char* name;
     TProblem problem;
-    int status;
-    TDoubleArr x;  // expected for status 0
+    TLPStatus status;
+    TDoubleArr x;  // expected for Optimal
     double objective;
   };
   const Case cases[] = {
-      {"two equations", {{{1, 1}, {1, -1}}, {4, 2}, {1, 2}, {kNone, kNone}}, kLPOptimal, {3, 1}, 5},
-      {"contradicting rows", {{{1, 1}, {1, 1}}, {1, 2}, {1, 1}, {kNone, kNone}}, kLPInfeasible, {}, 0},
-      {"bounds too tight", {{{1, 1}}, {10}, {1, 1}, {3, 3}}, kLPInfeasible, {}, 0},
-      {"objective without limit", {{{1, -1}}, {0}, {-1, 0}, {kNone, kNone}}, kLPUnbounded, {}, 0},
-      {"upper bound 0", {{{1, 1}}, {1}, {-1, 0}, {0, kNone}}, kLPOptimal, {0, 1}, 0},
-      {"no rows, bounded", {{}, {}, {-1}, {5}}, kLPOptimal, {5}, -5},
-      {"no rows, free", {{}, {}, {-1}, {kNone}}, kLPUnbounded, {}, 0},
+      {"two equations", {{{1, 1}, {1, -1}}, {4, 2}, {1, 2}, {kNone, kNone}}, TLPStatus::Optimal, {3, 1}, 5},
+      {"contradicting rows",
+       {{{1, 1}, {1, 1}}, {1, 2}, {1, 1}, {kNone, kNone}},
+       TLPStatus::Infeasible,
+       {},
+       0},
+      {"bounds too tight", {{{1, 1}}, {10}, {1, 1}, {3, 3}}, TLPStatus::Infeasible, {}, 0},
+      {"objective without limit", {{{1, -1}}, {0}, {-1, 0}, {kNone, kNone}}, TLPStatus::Unbounded, {}, 0},
+      {"upper bound 0", {{{1, 1}}, {1}, {-1, 0}, {0, kNone}}, TLPStatus::Optimal, {0, 1}, 0},
+      {"no rows, bounded", {{}, {}, {-1}, {5}}, TLPStatus::Optimal, {5}, -5},
+      {"no rows, free", {{}, {}, {-1}, {kNone}}, TLPStatus::Unbounded, {}, 0},
       {"all right-hand sides zero",
        {{{1, -1, 0}, {0, 1, -1}}, {0, 0}, {1, 1, 1}, {kNone, kNone, kNone}},
-       kLPOptimal,
+       TLPStatus::Optimal,
        {0, 0, 0},
        0},
   };
@@ -90,7 +98,7 @@ TEST(Simplex, StatusOfSmallProblems) {
     const TOutcome o = Solve(c.problem);
     ASSERT_EQ(o.Status, c.status) << c.name;
     EXPECT_GE(o.Iterations, 1) << c.name;
-    if (c.status != kLPOptimal) continue;
+    if (c.status != TLPStatus::Optimal) continue;
     ASSERT_EQ(o.X.size(), c.x.size()) << c.name;
     for (std::size_t j = 0; j < c.x.size(); ++j)
       EXPECT_NEAR(o.X[j], c.x[j], 1e-12) << c.name << " x" << j;
@@ -103,7 +111,7 @@ TEST(Simplex, BoundFlipTakesTheVariableToItsUpperBound) {
   // row's limit (10), so it flips to 5; y then replaces the artificial. One pricing pass
   // ends each phase: 2 + 1 iterations in phase 1, 1 in phase 2.
   const TOutcome o = Solve({{{1, 1}}, {10}, {-1, 0}, {5, kNone}});
-  ASSERT_EQ(o.Status, kLPOptimal);
+  ASSERT_EQ(o.Status, TLPStatus::Optimal);
   EXPECT_EQ(o.X[0], 5);
   EXPECT_EQ(o.X[1], 5);
   EXPECT_EQ(o.Objective, -5);
@@ -118,8 +126,8 @@ TEST(Simplex, NegativeRightHandSideEqualsTheNegatedRow) {
   negated.B[0] = 4;
   const TOutcome a = Solve(given);
   const TOutcome b = Solve(negated);
-  ASSERT_EQ(a.Status, kLPOptimal);
-  ASSERT_EQ(b.Status, kLPOptimal);
+  ASSERT_EQ(a.Status, TLPStatus::Optimal);
+  ASSERT_EQ(b.Status, TLPStatus::Optimal);
   EXPECT_EQ(a.Iterations, b.Iterations);
   EXPECT_EQ(a.Objective, b.Objective);
   for (std::size_t j = 0; j < a.X.size(); ++j)
@@ -132,14 +140,14 @@ TEST(Simplex, LargestCoefficientRuleWalksTheKleeMintyCube) {
   // artificial positive, so the problem reports infeasible.
   for (int n : {3, 6, 10}) {
     const TOutcome o = Solve(KleeMinty(n));
-    EXPECT_EQ(o.Status, kLPInfeasible) << n;
+    EXPECT_EQ(o.Status, TLPStatus::Infeasible) << n;
     EXPECT_EQ(o.Iterations, 1 << n) << n;
   }
 }
 
 TEST(Simplex, IterationLimit) {
   const TOutcome o = Solve(KleeMinty(16));  // 65536 iterations needed
-  EXPECT_EQ(o.Status, kLPIterationLimit);
+  EXPECT_EQ(o.Status, TLPStatus::IterationLimit);
   EXPECT_EQ(o.Iterations, 60001);
 }
 
@@ -150,7 +158,7 @@ TEST(Simplex, AntiCyclingEndsACycleOfDegeneratePivots) {
   const TProblem p = PhaseOneProblem({{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}}, {0, 0}, {10, -57, -9, -24},
                                      1000, {1, kNone, kNone, kNone});
   const TOutcome o = Solve(p);
-  EXPECT_EQ(o.Status, kLPInfeasible);
+  EXPECT_EQ(o.Status, TLPStatus::Infeasible);
   EXPECT_GT(o.Iterations, 61);
   EXPECT_LT(o.Iterations, 80);
 }
@@ -159,10 +167,11 @@ TEST(Simplex, TooShortArraysAreRejected) {
   TDoubleArr x;
   double objective = 0;
   int iterations = -1;
-  EXPECT_EQ(Simplex(2, 2, {{1, 1}}, {1, 1}, {1, 1}, {kNone, kNone}, x, objective, iterations), kLPInfeasible);
+  EXPECT_EQ(Simplex(2, 2, {{1, 1}}, {1, 1}, {1, 1}, {kNone, kNone}, x, objective, iterations),
+            TLPStatus::Infeasible);
   EXPECT_EQ(iterations, 0);
   EXPECT_EQ(Simplex(1, 3, {{1, 1}}, {1}, {1, 1, 1}, {kNone, kNone, kNone}, x, objective, iterations),
-            kLPInfeasible);
+            TLPStatus::Infeasible);
 }
 
 // Problems shaped like the layout optimisation: columns in pairs that are exact
@@ -197,26 +206,131 @@ TProblem RandomProblem(std::mt19937_64& gen) {
   return p;
 }
 
+TOutcome SolvePlainly(const TProblem& p) {
+  TOutcome o;
+  o.Status = test::ReferenceSimplex(static_cast<int>(p.B.size()), static_cast<int>(p.C.size()), p.A, p.B, p.C,
+                                    p.Upper, o.X, o.Objective, o.Iterations);
+  return o;
+}
+
+// The same status and iteration count and, at an optimum, the same bits in the
+// objective and in every X.
+::testing::AssertionResult SameBits(const TOutcome& a, const TOutcome& b) {
+  if (a.Status != b.Status || a.Iterations != b.Iterations)
+    return ::testing::AssertionFailure()
+           << "status " << static_cast<int>(a.Status) << " / " << static_cast<int>(b.Status)
+           << ", iterations " << a.Iterations << " / " << b.Iterations;
+  if (a.Status != TLPStatus::Optimal) return ::testing::AssertionSuccess();
+  const bool same = std::memcmp(&a.Objective, &b.Objective, sizeof(double)) == 0 &&
+                    a.X.size() == b.X.size() &&
+                    std::memcmp(a.X.data(), b.X.data(), a.X.size() * sizeof(double)) == 0;
+  if (!same) return ::testing::AssertionFailure() << "objective or X differ in their bits";
+  return ::testing::AssertionSuccess();
+}
+
+// The programme of the default beam's first optimisation run (with the strut limit).
+const TProblem& DefaultBeamProblem() {
+  static const TProblem p = [] {
+    TProblem problem;
+    test::Built(test::DefaultBeam()).BuildLP(true, problem.A, problem.B, problem.C, problem.Upper);
+    return problem;
+  }();
+  return p;
+}
+
+// How flushes are shared out for one test; the defaults (and no thread limit) again at
+// its end.
+class TFlushScope {
+ public:
+  explicit TFlushScope(const TSimplexFlushTuning& Tuning) { SetSimplexFlushTuning(Tuning); }
+  ~TFlushScope() {
+    SetSimplexFlushTuning(DefaultSimplexFlushTuning());
+    SetSimplexThreadLimit(0);
+  }
+};
+
+// Every flush through a team of this many threads, whatever its size, over column
+// blocks this wide; 0 threads: the measured defaults. Block widths that are no multiple
+// of the kernels' vector width run their tails too.
+struct TFlushCase {
+  const char* name;
+  int threads;
+  int columnBlock;
+};
+const TFlushCase kFlushCases[] = {
+    {"defaults", 0, 0},
+    {"one thread, blocks of 8 columns", 1, 8},
+    {"three threads, blocks of 5 columns", 3, 5},
+    {"eight threads, blocks of 21 columns", 8, 21},
+};
+
+TSimplexFlushTuning TuningOf(const TFlushCase& c) {
+  if (c.threads == 0) return DefaultSimplexFlushTuning();
+  return {0, 0, c.columnBlock, c.threads};
+}
+
 TEST(Simplex, FollowsThePlainMethodValueForValue) {
   std::mt19937_64 gen(7);
+  std::vector<TProblem> problems;
+  std::vector<TOutcome> plain;
   int statuses[4] = {};
   for (int c = 0; c < 600; ++c) {
-    const TProblem p = RandomProblem(gen);
-    const TOutcome fast = Solve(p);
-    TOutcome plain;
-    plain.Status = test::ReferenceSimplex(static_cast<int>(p.B.size()), static_cast<int>(p.C.size()), p.A,
-                                          p.B, p.C, p.Upper, plain.X, plain.Objective, plain.Iterations);
-    ASSERT_EQ(fast.Status, plain.Status) << c;
-    ASSERT_EQ(fast.Iterations, plain.Iterations) << c;
-    ++statuses[fast.Status];
-    if (fast.Status != kLPOptimal) continue;
-    EXPECT_EQ(fast.Objective, plain.Objective) << c;
-    for (std::size_t j = 0; j < fast.X.size(); ++j)
-      ASSERT_EQ(fast.X[j], plain.X[j]) << c << " x" << j;
+    problems.push_back(RandomProblem(gen));
+    plain.push_back(SolvePlainly(problems.back()));
+    ++statuses[static_cast<int>(plain.back().Status)];
   }
-  EXPECT_GT(statuses[kLPOptimal], 100);
-  EXPECT_GT(statuses[kLPInfeasible], 10);
-  EXPECT_GT(statuses[kLPUnbounded], 5);
+  EXPECT_GT(statuses[static_cast<int>(TLPStatus::Optimal)], 100);
+  EXPECT_GT(statuses[static_cast<int>(TLPStatus::Infeasible)], 10);
+  EXPECT_GT(statuses[static_cast<int>(TLPStatus::Unbounded)], 5);
+  const TOutcome beam = SolvePlainly(DefaultBeamProblem());
+  ASSERT_EQ(beam.Status, TLPStatus::Optimal);
+
+  for (const TFlushCase& f : kFlushCases) {
+    TFlushScope scope(TuningOf(f));
+    for (std::size_t c = 0; c < problems.size(); ++c)
+      ASSERT_TRUE(SameBits(Solve(problems[c]), plain[c])) << f.name << ", problem " << c;
+    EXPECT_TRUE(SameBits(Solve(DefaultBeamProblem()), beam)) << f.name << ", default beam";
+    // The default beam runs on one thread; the lowered limits send it through the team.
+    EXPECT_EQ(LastSimplexThreads(), std::max(1, f.threads)) << f.name;
+  }
+}
+
+TEST(Simplex, ThreadLimitCapsTheTeamAndNotTheResult) {
+  TFlushScope scope({0, 0, 64, 4});
+  const TOutcome team = Solve(DefaultBeamProblem());
+  ASSERT_EQ(LastSimplexThreads(), 4);
+  struct Case {
+    int limit;
+    int threads;
+  };
+  const Case cases[] = {{2, 2}, {1, 1}, {8, 4}, {0, 4}, {-1, 4}};
+  for (const Case& c : cases) {
+    SetSimplexThreadLimit(c.limit);
+    EXPECT_TRUE(SameBits(Solve(DefaultBeamProblem()), team)) << c.limit;
+    EXPECT_EQ(LastSimplexThreads(), c.threads) << c.limit;
+  }
+}
+
+// As the batch runs projects: solves side by side, each with its own team, while the
+// limit changes under them.
+TEST(Simplex, SolvesSideBySideWhileTheLimitChanges) {
+  TFlushScope scope({0, 0, 64, 3});
+  const TOutcome alone = Solve(DefaultBeamProblem());
+  std::atomic<bool> done{false};
+  std::thread changer([&] {
+    for (int limit = 0; !done; limit = (limit + 1) % 4)
+      SetSimplexThreadLimit(limit);
+  });
+  std::vector<TOutcome> outcomes(3);
+  std::vector<std::thread> solvers;
+  for (TOutcome& o : outcomes)
+    solvers.emplace_back([&o] { o = Solve(DefaultBeamProblem()); });
+  for (std::thread& t : solvers)
+    t.join();
+  done = true;
+  changer.join();
+  for (const TOutcome& o : outcomes)
+    EXPECT_TRUE(SameBits(o, alone));
 }
 
 }  // namespace

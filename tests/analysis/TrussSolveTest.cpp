@@ -35,7 +35,7 @@ bool Iterate(TTrussModel& m, int solves) {
 TEST(TrussSolve, DefaultBeamByOptimisation) {
   const TTrussModel m = Solved(DefaultBeam());
   EXPECT_EQ(m.Method, TMethod::Optimisation);
-  EXPECT_EQ(m.LPStatus, kLPOptimal);
+  EXPECT_EQ(m.LPStatus, TLPStatus::Optimal);
   EXPECT_TRUE(m.StrutLimitMet);
   EXPECT_NEAR(m.ReactionLeft, 796.90, 0.005);
   EXPECT_NEAR(m.ReactionRight, 792.91, 0.005);
@@ -58,7 +58,7 @@ TEST(TrussSolve, DefaultBeamByOptimisation) {
 TEST(TrussSolve, DefaultBeamByStiffnessIteration) {
   const TTrussModel m = Solved(DefaultBeam(), TMethod::Stiffness);
   EXPECT_EQ(m.Method, TMethod::Stiffness);
-  EXPECT_EQ(m.LPStatus, -1);
+  EXPECT_EQ(m.LPStatus, TLPStatus::NotRun);
   EXPECT_FALSE(m.StrutLimitMet);
   // The support system is statically determinate: the reactions follow from the loads.
   EXPECT_NEAR(m.ReactionLeft, 796.90, 0.005);
@@ -147,7 +147,7 @@ TEST(TrussSolve, ThinWallFallsBackToTheRunWithoutStrutLimit) {
   const TTrussModel m = Solved(ThinWall());
   EXPECT_FALSE(m.StrutLimitMet);
   EXPECT_EQ(m.Method, TMethod::Optimisation);
-  EXPECT_EQ(m.LPStatus, kLPOptimal);
+  EXPECT_EQ(m.LPStatus, TLPStatus::Optimal);
   EXPECT_GT(m.MaxStrutUtil, 1);
   EXPECT_LT(m.EquilibriumError, 1e-6);
 }
@@ -174,8 +174,8 @@ TEST(TrussSolve, OpeningNearTopOrBottomKeepsTwoRowsInTheStrip) {
     before.BuildMembers();
     before.AssignGroups();
     before.ApplyLoads();
-    EXPECT_NE(before.SolveLP(true), kLPOptimal) << c.name;
-    EXPECT_NE(before.SolveLP(false), kLPOptimal) << c.name;
+    EXPECT_NE(before.SolveLP(true), TLPStatus::Optimal) << c.name;
+    EXPECT_NE(before.SolveLP(false), TLPStatus::Optimal) << c.name;
     EXPECT_FALSE(Iterate(before, 8)) << c.name;
     EXPECT_EQ(before.ErrorText, kSingular) << c.name;
 
@@ -210,12 +210,12 @@ TEST(TrussSolve, SimplexMatchesGlpkOnTheOptimisationProblems) {
       m.BuildLP(limit, a, b, cost, upper);
       double objective = 0;
       int iterations = 0;
-      const int status = Simplex(static_cast<int>(b.size()), static_cast<int>(cost.size()), a, b, cost, upper,
-                                 x, objective, iterations);
+      const TLPStatus status = Simplex(static_cast<int>(b.size()), static_cast<int>(cost.size()), a, b, cost,
+                                       upper, x, objective, iterations);
       const TGlpkResult reference = GlpkSolve(a, b, cost, upper);
       SCOPED_TRACE(std::string(c.name) + (limit ? ", strut limit" : ", no strut limit"));
-      EXPECT_EQ(status == kLPOptimal, reference.Optimal);
-      if (status == kLPOptimal && reference.Optimal) {
+      EXPECT_EQ(status == TLPStatus::Optimal, reference.Optimal);
+      if (status == TLPStatus::Optimal && reference.Optimal) {
         EXPECT_LT(std::abs(objective - reference.Objective), 1e-6 * std::abs(reference.Objective));
       }
     }

@@ -1,11 +1,9 @@
-#include "analysis/KVLPKernels.h"
+#include "analysis/KVRowKernels.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <limits>
 
-namespace kv::lp {
+namespace kv {
 
 namespace {
 
@@ -199,93 +197,4 @@ __attribute__((target_clones("avx2", "default"))) int FirstLargestProduct(const 
   return static_cast<int>(first);
 }
 
-namespace {
-
-// How long a helper woken ahead of a job waits awake for it before it sleeps again:
-// about the time of a few simplex iterations.
-constexpr auto kReadyWait = std::chrono::microseconds(200);
-
-void PauseBriefly() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
-
-}  // namespace
-
-TRowTeam::TRowTeam(int HelperCount) {
-  for (int h = 0; h < HelperCount; ++h)
-    Helpers.emplace_back([this] { HelperLoop(); });
-}
-
-TRowTeam::~TRowTeam() {
-  {
-    std::lock_guard<std::mutex> lock(Mutex);
-    Stop = true;
-  }
-  Wake.notify_all();
-  for (std::thread& t : Helpers)
-    t.join();
-}
-
-void TRowTeam::Prepare() {
-  {
-    std::lock_guard<std::mutex> lock(Mutex);
-    ++Calls;
-  }
-  Wake.notify_all();
-}
-
-void TRowTeam::Run(int Count, const std::function<void(int, int)>& Work) {
-  const int threads = static_cast<int>(Helpers.size()) + 1;
-  {
-    std::lock_guard<std::mutex> lock(Mutex);
-    Job = &Work;
-    JobCount = Count;
-    JobPiece = std::max(1, Count / (threads * kPiecesPerThread));
-    Next = 0;
-    Busy = static_cast<int>(Helpers.size());
-    Generation.fetch_add(1, std::memory_order_release);
-  }
-  Wake.notify_all();
-  TakePieces(Work, Count, JobPiece);
-  std::unique_lock<std::mutex> lock(Mutex);
-  Done.wait(lock, [this] { return Busy.load() == 0; });
-}
-
-void TRowTeam::TakePieces(const std::function<void(int, int)>& Work, int Count, int Piece) {
-  for (;;) {
-    const int lo = Next.fetch_add(Piece);
-    if (lo >= Count) return;
-    Work(lo, std::min(Count, lo + Piece));
-  }
-}
-
-void TRowTeam::HelperLoop() {
-  unsigned seen = 0, calls = 0;
-  for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(Mutex);
-      Wake.wait(lock, [&] { return Stop || Generation.load() != seen || Calls != calls; });
-      if (Stop) return;
-      calls = Calls;
-    }
-    // Woken ahead of a job: wait for it awake a short while.
-    const auto until = std::chrono::steady_clock::now() + kReadyWait;
-    for (int spin = 0; Generation.load(std::memory_order_acquire) == seen; ++spin) {
-      if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
-      PauseBriefly();
-    }
-    if (Generation.load(std::memory_order_acquire) == seen) continue;
-    seen = Generation.load(std::memory_order_acquire);
-    TakePieces(*Job, JobCount, JobPiece);
-    if (Busy.fetch_sub(1) == 1) {
-      std::lock_guard<std::mutex> lock(Mutex);
-      Done.notify_one();
-    }
-  }
-}
-
-}  // namespace kv::lp
+}  // namespace kv
