@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/KVLP.h"
 #include "batch/KVBatch.h"
 #include "platform/System.h"
 #include "platform/WordServer.h"
@@ -120,5 +121,8 @@ int main(int argc, char** argv) {
 
   const std::vector<TBatchJob> planned = PlanJobs(projects);
   const int workers = std::clamp(jobs, 1, static_cast<int>(planned.size()));
+  // Projects side by side already keep the CPUs busy: a thread team per solve would
+  // only fight them for the CPUs.
+  if (workers > 1) SetSimplexThreadLimit(1);
   return RunJobs(planned, options, workers);
 }
