@@ -52,7 +52,7 @@ TDrawing::TDrawing() {
 void TDrawing::Clear() {
   Entities = std::vector<TEntity>();
   Count = 0;
-  Layer = std::string("0");  // not a bare literal: g++ 12 -O3 warns falsely (-Wrestrict)
+  Layer = "0";
   Colour = 7;
   LineWeight = 0;
 }
