@@ -50,13 +50,14 @@ bool Encode(const TPixelRows& Pixels, TPngOutput& Out) {
   }
   png_set_write_fn(png, &Out, AppendPngData, FlushPngData);
   png_set_IHDR(png, info, static_cast<png_uint_32>(Pixels.Width),
-               static_cast<png_uint_32>(Pixels.Rows.size()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               static_cast<png_uint_32>(Pixels.Rows.size()), 8,
+               Pixels.Alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, kPngLevel);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   if (Pixels.Bgr) png_set_bgr(png);
-  if (Pixels.BytesPerPixel == 4) png_set_filler(png, 0, PNG_FILLER_AFTER);
+  if (Pixels.BytesPerPixel == 4 && !Pixels.Alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
   png_write_image(png, const_cast<png_bytepp>(Pixels.Rows.data()));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -69,6 +70,10 @@ bool EncodePng(const TPixelRows& Pixels, std::string& Png, std::string& Error) {
   Error.clear();
   if (Pixels.Width <= 0 || Pixels.Rows.empty() || (Pixels.BytesPerPixel != 3 && Pixels.BytesPerPixel != 4)) {
     Error = "PNG slika ne može biti prazna.";
+    return false;
+  }
+  if (Pixels.Alpha && Pixels.BytesPerPixel != 4) {
+    Error = "PNG slika s prozirnošću treba četiri bajta po točki.";
     return false;
   }
   TPngOutput out;

@@ -177,6 +177,23 @@ void PaintEntity(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int
   }
 }
 
+bool SavePng(const QImage& Picture, bool KeepAlpha, const std::string& Path, std::string& Error) {
+  // Straight (not premultiplied) red-green-blue-opacity bytes are what PNG stores.
+  const QImage rgb = Picture.convertToFormat(KeepAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  TPixelRows pixels;
+  pixels.Width = rgb.width();
+  pixels.BytesPerPixel = KeepAlpha ? 4 : 3;
+  pixels.Alpha = KeepAlpha;
+  for (int y = 0; y < rgb.height(); ++y)
+    pixels.Rows.push_back(rgb.constScanLine(y));
+  std::string png;
+  if (!EncodePng(pixels, png, Error)) {
+    Error = "Slika nije spremljena: " + Path + " (" + Error + ")";
+    return false;
+  }
+  return ReplaceFileContent(Path, png, Error);
+}
+
 QImage WhiteBitmap(int Width, int Height) {
   QImage bitmap(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
   bitmap.fill(Qt::white);
@@ -343,6 +360,16 @@ QImage RenderLogoBitmap(int Width, int Height, bool WithText) {
   return bitmap.convertToFormat(QImage::Format_RGB888);
 }
 
+QImage RenderLogoIcon(int Size) {
+  QImage icon(std::max(1, Size), std::max(1, Size), QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  {
+    QPainter canvas(&icon);
+    PaintLogo(canvas, icon.rect(), false);
+  }
+  return icon;
+}
+
 std::string BitmapFileBytes(const QImage& Bitmap) {
   // Windows bitmap: 14-byte file header, 40-byte info header, then the rows from the
   // bottom up in blue-green-red order, each padded to a multiple of 4 bytes.
@@ -391,17 +418,11 @@ bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& 
 }
 
 bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error) {
-  const QImage rgb = Picture.convertToFormat(QImage::Format_RGB888);
-  TPixelRows pixels;
-  pixels.Width = rgb.width();
-  for (int y = 0; y < rgb.height(); ++y)
-    pixels.Rows.push_back(rgb.constScanLine(y));
-  std::string png;
-  if (!EncodePng(pixels, png, Error)) {
-    Error = "Slika nije spremljena: " + Path + " (" + Error + ")";
-    return false;
-  }
-  return ReplaceFileContent(Path, png, Error);
+  return SavePng(Picture, false, Path, Error);
+}
+
+bool SavePngFileWithAlpha(const QImage& Picture, const std::string& Path, std::string& Error) {
+  return SavePng(Picture, true, Path, Error);
 }
 
 }  // namespace kv

@@ -2,8 +2,6 @@
 // as a SIZE x SIZE PNG file on a transparent background.
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,15 +15,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kv_make_icon SIZE FILE\n");
     return 2;
   }
-  QImage icon(size, size, QImage::Format_ARGB32);
-  icon.fill(Qt::transparent);
-  {
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    kv::PaintLogo(painter, QRect(0, 0, size, size), false);
-  }
   std::string error;
-  if (!kv::SavePngFile(icon, argv[2], error)) {
+  if (!kv::SavePngFileWithAlpha(kv::RenderLogoIcon(size), argv[2], error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

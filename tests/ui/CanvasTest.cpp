@@ -290,5 +290,22 @@ TEST(Canvas, PngFilesReadBackExactly) {
   std::filesystem::remove_all(dir);
 }
 
+// The program's icon: its corners outside the rounded emblem stay transparent.
+TEST(Canvas, IconPngKeepsItsTransparentCorners) {
+  const std::string dir = testing::TempDir() + "kv_canvas_icon_test";
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/icon.png";
+  const QImage icon = RenderLogoIcon(48);
+  std::string error;
+  ASSERT_TRUE(SavePngFileWithAlpha(icon, path, error)) << error;
+  const QImage back(QString::fromStdString(path), "PNG");
+  ASSERT_TRUE(back.hasAlphaChannel());
+  for (const QPoint& corner : {QPoint(0, 0), QPoint(47, 0), QPoint(0, 47), QPoint(47, 47)})
+    EXPECT_EQ(back.pixelColor(corner).alpha(), 0) << corner.x() << "," << corner.y();
+  EXPECT_EQ(back.pixelColor(24, 2), QColor(31, 56, 100));  // the emblem's opaque navy border
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGBA8888), icon.convertToFormat(QImage::Format_RGBA8888));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kv
