@@ -1,5 +1,5 @@
-// The four report pictures of the default beam, painted as the report command does,
-// and with their bitmap files written.
+// The four report pictures of the default beam: painted, and painted and saved as
+// bitmap files the way the report command does it.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calc/KVCalc.h"
+#include "output/KVOutput.h"
 #include "ui/KVCanvas.h"
 
 namespace {
@@ -24,26 +25,33 @@ const kv::TCalcResults& DefaultResults() {
   return results;
 }
 
+// Painted: the four pictures at the report's sizes, one after another. Saved: the
+// report command's writer, which paints them side by side and writes the files.
 void ReportPictures(benchmark::State& State, bool Save) {
   const kv::TCalcResults& R = DefaultResults();
   if (!R.HasResults()) {
     State.SkipWithError("default beam not calculated");
     return;
   }
-  const std::string dir = QDir::tempPath().toStdString() + "/";
+  const kv::TReportImages paths =
+      kv::ReportPicturePaths(QDir::tempPath().toStdString(), "kv_bench", kv::TPictureFormat::Bitmap);
   std::string error;
   for (auto _ : State) {
+    if (Save) {
+      if (!kv::WriteReportPictures(R, paths, kv::TPictureFormat::Bitmap, error)) {
+        State.SkipWithError(error.c_str());
+        break;
+      }
+      continue;
+    }
     const QImage pictures[] = {
         kv::RenderLogoBitmap(900, 150, true), kv::RenderDrawingBitmap(*R.GeometryDrawing, 2000),
         kv::RenderDrawingBitmap(*R.StmDrawing, 2400), kv::RenderDrawingBitmap(*R.ReinforcementDrawing, 3200)};
-    if (Save)
-      for (int i = 0; i < 4; ++i)
-        kv::SaveBitmapFile(pictures[i], dir + "kv_bench_" + std::to_string(i) + ".bmp", error);
     benchmark::DoNotOptimize(pictures[3].constBits());
   }
   if (Save)
-    for (int i = 0; i < 4; ++i)
-      QFile::remove(QString::fromStdString(dir + "kv_bench_" + std::to_string(i) + ".bmp"));
+    for (const std::string* path : {&paths.Logo, &paths.Geometry, &paths.StmModel, &paths.Reinforcement})
+      QFile::remove(QString::fromStdString(*path));
 }
 
 BENCHMARK_CAPTURE(ReportPictures, Painted, false)->Unit(benchmark::kMillisecond);
