@@ -14,11 +14,6 @@ namespace kv {
 
 namespace {
 
-// Program text for the dialogs; bytes that are not UTF-8 are read as Windows-1250.
-QString Wide(const std::string& Text) {
-  return ToWideText(Text);
-}
-
 std::vector<std::string> SplitAtBars(const std::string& Text) {
   std::vector<std::string> parts(1);
   for (char ch : Text) {
@@ -36,8 +31,7 @@ bool RunFileDialog(QFileDialog& Dialog, std::string& FileName) {
   return true;
 }
 
-}  // namespace
-
+// The Qt name filters ("Description (*.ext);;...") of a "Description|pattern|..." filter.
 std::string QtNameFilters(const std::string& Filter) {
   const std::vector<std::string> parts = SplitAtBars(Filter);
   std::string filters;
@@ -56,11 +50,13 @@ std::string QtNameFilters(const std::string& Filter) {
   return filters;
 }
 
+}  // namespace
+
 bool TQtDialogs::OpenFileName(QWidget* Owner, const std::string& Filter, std::string& FileName) {
   QFileDialog dialog(Owner);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(Wide(QtNameFilters(Filter)));
+  dialog.setNameFilter(ToWideText(QtNameFilters(Filter)));
   return RunFileDialog(dialog, FileName);
 }
 
@@ -69,17 +65,17 @@ bool TQtDialogs::SaveFileName(QWidget* Owner, const std::string& Filter, const s
   QFileDialog dialog(Owner);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(Wide(QtNameFilters(Filter)));
-  dialog.setDefaultSuffix(Wide(DefaultExt));
-  if (!FileName.empty()) dialog.selectFile(Wide(FileName));
+  dialog.setNameFilter(ToWideText(QtNameFilters(Filter)));
+  dialog.setDefaultSuffix(ToWideText(DefaultExt));
+  if (!FileName.empty()) dialog.selectFile(ToWideText(FileName));
   return RunFileDialog(dialog, FileName);
 }
 
 bool TQtDialogs::InputQuery(QWidget* Owner, const std::string& Caption, const std::string& Prompt,
                             std::string& Value) {
   bool accepted = false;
-  const QString answer =
-      QInputDialog::getText(Owner, Wide(Caption), Wide(Prompt), QLineEdit::Normal, Wide(Value), &accepted);
+  const QString answer = QInputDialog::getText(Owner, ToWideText(Caption), ToWideText(Prompt),
+                                               QLineEdit::Normal, ToWideText(Value), &accepted);
   if (!accepted) return false;
   Value = answer.toStdString();
   return true;
@@ -89,15 +85,15 @@ TMessageAnswer TQtDialogs::MessageBox(QWidget* Owner, const std::string& Caption
                                       TMessageKind Kind) {
   switch (Kind) {
     case TMessageKind::Error:
-      QMessageBox::critical(Owner, Wide(Caption), Wide(Text));
+      QMessageBox::critical(Owner, ToWideText(Caption), ToWideText(Text));
       return TMessageAnswer::Ok;
     case TMessageKind::Warning:
-      QMessageBox::warning(Owner, Wide(Caption), Wide(Text));
+      QMessageBox::warning(Owner, ToWideText(Caption), ToWideText(Text));
       return TMessageAnswer::Ok;
     case TMessageKind::Question:
       break;
   }
-  const auto pressed = QMessageBox::question(Owner, Wide(Caption), Wide(Text),
+  const auto pressed = QMessageBox::question(Owner, ToWideText(Caption), ToWideText(Text),
                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   return pressed == QMessageBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
 }

@@ -45,7 +45,4 @@ class TQtDialogs final : public TDialogs {
                             TMessageKind Kind) override;
 };
 
-// The Qt name filters ("Description (*.ext);;...") of a "Description|pattern|..." filter.
-std::string QtNameFilters(const std::string& Filter);
-
 }  // namespace kv
