@@ -7,9 +7,8 @@
 #include <QLabel>
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/SafeFile.h"
 #include "platform/System.h"
 #include "ui/KVCanvas.h"
 
@@ -32,30 +31,26 @@ std::optional<std::string> TScriptedDialogs::Next(const std::string& Question) {
   return answer;
 }
 
-bool TScriptedDialogs::OpenFileName(QWidget*, const std::string& Filter, std::string& FileName) {
-  Asked.push_back({TAskedKind::Open, "", "", Filter, "", ""});
-  const std::optional<std::string> answer = Next("open " + Filter);
+bool TScriptedDialogs::Ask(const TAsked& Dialog, const std::string& Question, std::string& Value) {
+  Asked.push_back(Dialog);
+  const std::optional<std::string> answer = Next(Question);
   if (!answer) return false;
-  FileName = *answer;
+  Value = *answer;
   return true;
+}
+
+bool TScriptedDialogs::OpenFileName(QWidget*, const std::string& Filter, std::string& FileName) {
+  return Ask({TAskedKind::Open, "", "", Filter, "", ""}, "open " + Filter, FileName);
 }
 
 bool TScriptedDialogs::SaveFileName(QWidget*, const std::string& Filter, const std::string& DefaultExt,
                                     std::string& FileName) {
-  Asked.push_back({TAskedKind::Save, "", "", Filter, DefaultExt, FileName});
-  const std::optional<std::string> answer = Next("save " + FileName);
-  if (!answer) return false;
-  FileName = *answer;
-  return true;
+  return Ask({TAskedKind::Save, "", "", Filter, DefaultExt, FileName}, "save " + FileName, FileName);
 }
 
 bool TScriptedDialogs::InputQuery(QWidget*, const std::string& Caption, const std::string& Prompt,
                                   std::string& Value) {
-  Asked.push_back({TAskedKind::Input, Prompt, Caption, "", "", Value});
-  const std::optional<std::string> answer = Next(Prompt);
-  if (!answer) return false;
-  Value = *answer;
-  return true;
+  return Ask({TAskedKind::Input, Prompt, Caption, "", "", Value}, Prompt, Value);
 }
 
 TMessageAnswer TScriptedDialogs::MessageBox(QWidget*, const std::string& Caption, const std::string& Text,
@@ -173,14 +168,14 @@ std::string TWindowTest::PathOf(const std::string& Name) const {
 }
 
 std::string FileText(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string bytes, error;
+  ReadFileContent(Path, bytes, error);  // a file that cannot be read gives an empty text
+  return bytes;
 }
 
 void WriteText(const std::string& Path, const std::string& Text) {
-  std::ofstream(Path, std::ios::binary) << Text;
+  std::string error;
+  EXPECT_TRUE(ReplaceFileContent(Path, Text, error)) << error;
 }
 
 }  // namespace kv::test

@@ -68,6 +68,8 @@ class TScriptedDialogs : public TDialogs {
 
  private:
   std::optional<std::string> Next(const std::string& Question);
+  // Records a file or input dialog and answers it into Value; false when cancelled.
+  bool Ask(const TAsked& Dialog, const std::string& Question, std::string& Value);
 };
 
 class TWindowTest : public testing::Test {
@@ -113,6 +115,7 @@ class TPaintCounter : public QObject {
   int Paints = 0;
 };
 
+// The whole content of a file, empty when it cannot be read.
 std::string FileText(const std::string& Path);
 void WriteText(const std::string& Path, const std::string& Text);
 
