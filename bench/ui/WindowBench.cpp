@@ -1,6 +1,7 @@
 // The main window on the offscreen platform at its default size: a calculation with
-// the repaint of the page shown, and one hover over a dimension with the repaint it
-// causes, on each drawing page of the default beam.
+// the repaint of the page shown, one hover over a dimension with the repaint it
+// causes on each drawing page of the default beam, and a pointer move that changes
+// nothing (the search for the dimension under the pointer alone).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -81,10 +82,26 @@ void HoverRepaint(benchmark::State& State, int Page) {
   State.counters["height"] = box->height();
 }
 
+// Each iteration moves the pointer between two pixels on no dimension: only the search
+// for a dimension under the pointer runs, the worst case of it.
+void PointerMove(benchmark::State& State, int Page) {
+  kv::TMainForm& form = Window();
+  form.Pages->setCurrentIndex(Page);
+  QApplication::processEvents();
+  auto* box = static_cast<kv::TDrawingBox*>(form.Pages->widget(Page));
+  bool first = false;
+  for (auto _ : State) {
+    first = !first;
+    MovePointer(*box, first ? QPoint(2, 2) : QPoint(3, 3));
+  }
+}
+
 BENCHMARK(CalculateAndRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HoverRepaint, Geometry, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HoverRepaint, StmModel, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HoverRepaint, Reinforcement, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PointerMove, Geometry, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PointerMove, Reinforcement, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

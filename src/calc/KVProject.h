@@ -12,6 +12,9 @@
 
 namespace kv {
 
+// The extension of project files, without its dot.
+inline constexpr char kProjectExtension[] = "kvs";
+
 // Writes every project key in its fixed order; keys already present are replaced,
 // other sections and keys stay.
 void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method);

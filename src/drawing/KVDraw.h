@@ -81,7 +81,12 @@ TDrawPoint MakePoint(double X, double Y);
 void AciToRgb(int Index, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
 double DrawingTextHeight(const TKVInput& Input);
 double BearingDepth(const TKVInput& Input);
-std::string FormatCm(double Mm);
+// A centimetre value this close to a whole number is written without decimals on
+// the drawings.
+inline constexpr double kDrawingWholeCmTol = 0.05;
+// Centimetre text of a length in mm: the whole number (halves to even) when within
+// WholeTol cm of one, else one decimal with a comma.
+std::string FormatCm(double Mm, double WholeTol = kDrawingWholeCmTol);
 void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled);
 // Label of an editable-dimension identity 1..12, empty for any other.
 std::string DimensionLabel(int DimId);

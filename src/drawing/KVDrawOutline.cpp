@@ -15,8 +15,6 @@ namespace {
 
 // An arrow shorter than this has no head.
 constexpr double kMinArrowLength = 1e-6;
-// A centimetre value this close to a whole number is written without decimals.
-constexpr double kWholeCmTol = 0.05;
 // Smallest base text height, mm of the drawing.
 constexpr double kMinTextHeight = 20;
 
@@ -73,9 +71,9 @@ double BearingDepth(const TKVInput& Input) {
   return std::max(2 * DrawingTextHeight(Input), 0.06 * Input.H);
 }
 
-std::string FormatCm(double Mm) {
+std::string FormatCm(double Mm, double WholeTol) {
   const double v = Mm / 10, n = RoundHalfEven(v);
-  if (std::abs(v - n) < kWholeCmTol) return FloatToTextComma(n, 0);
+  if (std::abs(v - n) < WholeTol) return FloatToTextComma(n, 0);
   return FloatToTextComma(v, 1);
 }
 

@@ -246,18 +246,28 @@ void RenderDrawing(const TDrawing* Drawing, QPainter& Canvas, const QRect& Rect,
   Canvas.restore();
 }
 
-int HitTestDimension(const TDrawing* Drawing, const QPaintDevice* Device, const QRect& Rect, int X, int Y) {
+TDimensionHitBoxes DimensionHitBoxes(const TDrawing* Drawing, const QPaintDevice* Device, const QRect& Rect) {
+  TDimensionHitBoxes boxes;
   TDrawingFit fit;
-  if (!FitDrawing(Drawing, Rect, fit)) return 0;
+  if (!FitDrawing(Drawing, Rect, fit)) return boxes;
   for (int i = 0; i < Drawing->Count; ++i) {
     const TEntity& E = Drawing->Entities[i];
     TTextLayout L;
     if (E.Kind != kEntText || E.DimId <= 0 || !LayoutText(E, fit, Device, L)) continue;
-    if (X >= L.Box.Left - kHitGrowX && X <= L.Box.Right + kHitGrowX && Y >= L.Box.Top - kHitGrowY &&
-        Y <= L.Box.Bottom + kHitGrowY)
-      return E.DimId;
+    boxes.emplace_back(E.DimId, QRect(QPoint(L.Box.Left - kHitGrowX, L.Box.Top - kHitGrowY),
+                                      QPoint(L.Box.Right + kHitGrowX, L.Box.Bottom + kHitGrowY)));
   }
+  return boxes;
+}
+
+int HitTestDimension(const TDimensionHitBoxes& Boxes, const QPoint& Pos) {
+  for (const auto& [dimId, box] : Boxes)
+    if (box.contains(Pos)) return dimId;
   return 0;
+}
+
+int HitTestDimension(const TDrawing* Drawing, const QPaintDevice* Device, const QRect& Rect, int X, int Y) {
+  return HitTestDimension(DimensionHitBoxes(Drawing, Device, Rect), QPoint(X, Y));
 }
 
 QImage RenderDrawingBitmap(const TDrawing& Drawing, int Width) {
@@ -268,7 +278,7 @@ QImage RenderDrawingBitmap(const TDrawing& Drawing, int Width) {
   QImage bitmap = WhiteBitmap(Width, h);
   {
     QPainter canvas(&bitmap);
-    RenderDrawing(&Drawing, canvas, QRect(0, 0, Width, h), -1, PicturePenScale(Width));
+    RenderDrawing(&Drawing, canvas, QRect(0, 0, Width, h), kNoDimensionEditing, PicturePenScale(Width));
   }
   return bitmap.convertToFormat(QImage::Format_RGB888);
 }

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/KVDraw.h"
 #include "drawing/KVDrawFit.h"
@@ -38,13 +40,25 @@ struct TDrawingFit : TDrawFit {
 // Left .. Left + width and Top .. Top + height.
 bool FitDrawing(const TDrawing* Drawing, const QRect& Rect, TDrawingFit& Fit);
 
-// Paints every entity into Rect. HotDim -1: dimension editing off; 0: editable
-// dimension texts in blue; > 0: that DimId is also highlighted. Line weights are
-// multiplied by PenScale. The painter's state is left as it was.
+// The HotDim that switches dimension editing off.
+inline constexpr int kNoDimensionEditing = -1;
+
+// Paints every entity into Rect. HotDim kNoDimensionEditing: dimension editing off;
+// 0: editable dimension texts in blue; > 0: that DimId is also highlighted. Line
+// weights are multiplied by PenScale. The painter's state is left as it was.
 void RenderDrawing(const TDrawing* Drawing, QPainter& Canvas, const QRect& Rect, int HotDim, double PenScale);
 
+// The pixels that pick each editable dimension text, as a DimId with a rectangle
+// whose edges belong to it, in entity order.
+using TDimensionHitBoxes = std::vector<std::pair<int, QRect>>;
+// The hit boxes of a drawing painted into Rect on Device (whose resolution the text
+// measuring uses): each shown dimension text's rectangle, 6 pixels wider on the left
+// and right and 4 pixels higher above and below. Empty when nothing is drawn.
+TDimensionHitBoxes DimensionHitBoxes(const TDrawing* Drawing, const QPaintDevice* Device, const QRect& Rect);
+// DimId of the first hit box that holds Pos, or 0.
+int HitTestDimension(const TDimensionHitBoxes& Boxes, const QPoint& Pos);
 // DimId of the editable dimension text under the pixel (X, Y) of a drawing painted
-// into Rect on Device (whose resolution the text measuring uses), or 0.
+// into Rect on Device, or 0.
 int HitTestDimension(const TDrawing* Drawing, const QPaintDevice* Device, const QRect& Rect, int X, int Y);
 
 // A 24-bit picture of the drawing, Width pixels wide, its height from the drawing's

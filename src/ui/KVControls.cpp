@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QRadioButton>
 
-#include "ui/KVCanvas.h"
-
 namespace kv {
 
 namespace {
@@ -26,22 +24,29 @@ constexpr int kLogoInset = 2;
 
 }  // namespace
 
-TDrawingBox::TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, int HotDim, QWidget* Parent)
-    : QWidget(Parent), Source(Drawing), ShownHotDim(HotDim) {
+TDrawingBox::TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const int& HotDim, QWidget* Parent)
+    : QWidget(Parent), Source(Drawing), HotDim(HotDim) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
 }
 
-void TDrawingBox::SetHotDim(int HotDim) {
-  ShownHotDim = HotDim;
+void TDrawingBox::DrawingChanged() {
+  HitBoxes.reset();
   update();
+}
+
+int TDrawingBox::DimensionAt(const QPoint& Pos) {
+  // Measuring walks the whole drawing and lays out every dimension text; the pointer
+  // moves far more often than the drawing or the size change.
+  if (!HitBoxes) HitBoxes = DimensionHitBoxes(Source.get(), this, rect());
+  return HitTestDimension(*HitBoxes, Pos);
 }
 
 void TDrawingBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   if (Source) {
-    RenderDrawing(Source.get(), painter, rect(), ShownHotDim, 1);
+    RenderDrawing(Source.get(), painter, rect(), HotDim, 1);
     return;
   }
   painter.setPen(Qt::gray);
@@ -59,6 +64,10 @@ void TDrawingBox::mousePressEvent(QMouseEvent* Event) {
 
 void TDrawingBox::leaveEvent(QEvent*) {
   if (OnPointerMove) OnPointerMove(QPoint(-1, -1));
+}
+
+void TDrawingBox::resizeEvent(QResizeEvent*) {
+  HitBoxes.reset();
 }
 
 TLogoBox::TLogoBox(QWidget* Parent) : QWidget(Parent) {

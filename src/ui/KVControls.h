@@ -7,25 +7,32 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "drawing/KVDraw.h"
+#include "ui/KVCanvas.h"
 
 class QRadioButton;
 
 namespace kv {
 
 // Paints the drawing held in the slot it watches, so it never outlives a freed
-// drawing. HotDim -1 switches dimension editing off, 0 shows editable dimensions in
-// blue, a DimId highlights that dimension as well.
+// drawing, with the HotDim its owner keeps (RenderDrawing): kNoDimensionEditing
+// switches dimension editing off, 0 shows editable dimensions in blue, a DimId
+// highlights that dimension as well. The owner asks for a repaint when it changes
+// HotDim, and tells the box when the slot's drawing changes.
 class TDrawingBox : public QWidget {
  public:
-  TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, int HotDim, QWidget* Parent);
+  TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const int& HotDim, QWidget* Parent);
 
   const TDrawing* Drawing() const { return Source.get(); }
-  int HotDim() const { return ShownHotDim; }
-  // Stores the highlighted dimension and asks for a repaint.
-  void SetHotDim(int HotDim);
+  // The slot's drawing was replaced or freed: forgets what was measured of the old one
+  // and asks for a repaint.
+  void DrawingChanged();
+  // DimId of the editable dimension under Pos, or 0, as HitTestDimension over the
+  // box; the hit boxes are measured once per drawing and size.
+  int DimensionAt(const QPoint& Pos);
 
   std::function<void(const QPoint& Pos)> OnPointerMove;
   std::function<void(Qt::MouseButton Button, const QPoint& Pos)> OnButtonDown;
@@ -36,10 +43,13 @@ class TDrawingBox : public QWidget {
   void mousePressEvent(QMouseEvent* Event) override;
   // Leaving the box is a move onto no dimension.
   void leaveEvent(QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   const std::unique_ptr<TDrawing>& Source;
-  int ShownHotDim;
+  const int& HotDim;
+  // The hit boxes of the drawing at the box's size; none until asked for.
+  std::optional<TDimensionHitBoxes> HitBoxes;
 };
 
 // The logo with the program name on white.

@@ -15,7 +15,7 @@
 #include <QUrl>
 #include <exception>
 
-#include "platform/Clock.h"
+#include "calc/KVProject.h"
 #include "ui/KVCanvas.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
@@ -24,20 +24,53 @@ namespace kv {
 
 namespace {
 
-constexpr char kProjectExtension[] = "kvs";
-
 std::string TextOf(const QLineEdit* Edit) {
   return Edit->text().toStdString();
-}
-
-// A length edit read in centimetres, in mm; an unreadable entry gives DefaultMm.
-double LengthOf(const QLineEdit* Edit, double DefaultMm) {
-  return 10 * TextToFloat(TextOf(Edit), DefaultMm / 10);
 }
 
 void SetText(QLineEdit* Edit, const std::string& Text) {
   Edit->setText(ToWideText(Text));
   Edit->setCursorPosition(0);  // a long text shows its beginning
+}
+
+// How a number edit of the panel is read and shown: a length in centimetres (an
+// unreadable entry gives the default), a load (an unreadable entry gives 0) or a
+// factor (an unreadable entry gives the default); loads and factors with 2 decimals.
+enum class TFieldKind { Length, Load, Factor };
+
+struct TNumberField {
+  QLineEdit* TMainForm::*Edit;
+  double TKVInput::*Value;
+  TFieldKind Kind;
+};
+
+constexpr TNumberField kNumberFields[] = {
+    {&TMainForm::EditL, &TKVInput::L, TFieldKind::Length},
+    {&TMainForm::EditH, &TKVInput::H, TFieldKind::Length},
+    {&TMainForm::EditB, &TKVInput::b, TFieldKind::Length},
+    {&TMainForm::EditA, &TKVInput::a, TFieldKind::Length},
+    {&TMainForm::EditOpX, &TKVInput::OpX, TFieldKind::Length},
+    {&TMainForm::EditOpY, &TKVInput::OpY, TFieldKind::Length},
+    {&TMainForm::EditOpW, &TKVInput::OpW, TFieldKind::Length},
+    {&TMainForm::EditOpH, &TKVInput::OpH, TFieldKind::Length},
+    {&TMainForm::EditGkTop, &TKVInput::gkTop, TFieldKind::Load},
+    {&TMainForm::EditQkTop, &TKVInput::qkTop, TFieldKind::Load},
+    {&TMainForm::EditGkBottom, &TKVInput::gkBottom, TFieldKind::Load},
+    {&TMainForm::EditQkBottom, &TKVInput::qkBottom, TFieldKind::Load},
+    {&TMainForm::EditGammaG, &TKVInput::GammaG, TFieldKind::Factor},
+    {&TMainForm::EditGammaQ, &TKVInput::GammaQ, TFieldKind::Factor},
+    {&TMainForm::EditCover, &TKVInput::Cover, TFieldKind::Length},
+    {&TMainForm::EditAlphaCC, &TKVInput::AlphaCC, TFieldKind::Factor},
+};
+
+// The value of a number edit; Default is the field's default in the record's units.
+double FieldValue(const std::string& Text, TFieldKind Kind, double Default) {
+  if (Kind == TFieldKind::Length) return 10 * TextToFloat(Text, Default / 10);  // cm to mm
+  return TextToFloat(Text, Kind == TFieldKind::Load ? 0 : Default);
+}
+
+std::string FieldText(double Value, TFieldKind Kind) {
+  return Kind == TFieldKind::Length ? CmText(Value) : FloatToTextComma(Value, 2);
 }
 
 // The project file among dropped files, or an empty text.
@@ -59,23 +92,16 @@ TMainForm::TMainForm(TDialogs& Dialogs, QWidget* Parent) : QMainWindow(Parent), 
   ConnectEvents();
   setAcceptDrops(true);
   SetCaption(ProgramTitle());
-  TKVInput defaults;
-  SetInputDefaults(defaults);
-  InputToForm(defaults);
-  InputChanged = false;
-  RunCommand([this] { Calculate(); });
-}
-
-TMainForm::~TMainForm() {
-  FreeResults();
+  RunCommand([this] { NewProject(); });
 }
 
 void TMainForm::ConnectEvents() {
-  for (QLineEdit* edit :
-       {EditProject, EditElement, EditL, EditH, EditB, EditA, EditOpX, EditOpY, EditOpW, EditOpH, EditGkTop,
-        EditQkTop, EditGkBottom, EditQkBottom, EditGammaG, EditGammaQ, EditCover, EditAlphaCC})
-    connect(edit, &QLineEdit::textChanged, this, [this] { MarkInputChanged(); });
-  connect(ComboClass, &QComboBox::currentIndexChanged, this, [this] { MarkInputChanged(); });
+  const auto markChanged = [this] { MarkInputChanged(); };
+  connect(EditProject, &QLineEdit::textChanged, this, markChanged);
+  connect(EditElement, &QLineEdit::textChanged, this, markChanged);
+  for (const TNumberField& field : kNumberFields)
+    connect(this->*field.Edit, &QLineEdit::textChanged, this, markChanged);
+  connect(ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
   connect(CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
 
   const auto command = [this](QPushButton* Button, void (TMainForm::*Command)()) {
@@ -115,26 +141,11 @@ void TMainForm::RunCommand(const std::function<void()>& Command) {
 TKVInput TMainForm::FormToInput() const {
   TKVInput input;
   SetInputDefaults(input);
-  const TKVInput defaults = input;
   input.Project = TextOf(EditProject);
   input.Element = TextOf(EditElement);
-  input.L = LengthOf(EditL, defaults.L);
-  input.H = LengthOf(EditH, defaults.H);
-  input.b = LengthOf(EditB, defaults.b);
-  input.a = LengthOf(EditA, defaults.a);
+  for (const TNumberField& field : kNumberFields)
+    input.*field.Value = FieldValue(TextOf(this->*field.Edit), field.Kind, input.*field.Value);
   input.HasOpening = CheckOpening->isChecked();
-  input.OpX = LengthOf(EditOpX, defaults.OpX);
-  input.OpY = LengthOf(EditOpY, defaults.OpY);
-  input.OpW = LengthOf(EditOpW, defaults.OpW);
-  input.OpH = LengthOf(EditOpH, defaults.OpH);
-  input.gkTop = TextToFloat(TextOf(EditGkTop), 0);
-  input.qkTop = TextToFloat(TextOf(EditQkTop), 0);
-  input.gkBottom = TextToFloat(TextOf(EditGkBottom), 0);
-  input.qkBottom = TextToFloat(TextOf(EditQkBottom), 0);
-  input.GammaG = TextToFloat(TextOf(EditGammaG), defaults.GammaG);
-  input.GammaQ = TextToFloat(TextOf(EditGammaQ), defaults.GammaQ);
-  input.AlphaCC = TextToFloat(TextOf(EditAlphaCC), defaults.AlphaCC);
-  input.Cover = LengthOf(EditCover, defaults.Cover);
   input.ConcreteClass = ComboClass->currentIndex();
   return input;
 }
@@ -142,25 +153,9 @@ TKVInput TMainForm::FormToInput() const {
 void TMainForm::InputToForm(const TKVInput& Input) {
   SetText(EditProject, Input.Project);
   SetText(EditElement, Input.Element);
-  const auto length = [](QLineEdit* Edit, double Mm) { SetText(Edit, CmText(Mm)); };
-  const auto factor = [](QLineEdit* Edit, double Value) { SetText(Edit, FloatToTextComma(Value, 2)); };
-  length(EditL, Input.L);
-  length(EditH, Input.H);
-  length(EditB, Input.b);
-  length(EditA, Input.a);
+  for (const TNumberField& field : kNumberFields)
+    SetText(this->*field.Edit, FieldText(Input.*field.Value, field.Kind));
   CheckOpening->setChecked(Input.HasOpening);
-  length(EditOpX, Input.OpX);
-  length(EditOpY, Input.OpY);
-  length(EditOpW, Input.OpW);
-  length(EditOpH, Input.OpH);
-  factor(EditGkTop, Input.gkTop);
-  factor(EditQkTop, Input.qkTop);
-  factor(EditGkBottom, Input.gkBottom);
-  factor(EditQkBottom, Input.qkBottom);
-  factor(EditGammaG, Input.GammaG);
-  factor(EditGammaQ, Input.GammaQ);
-  length(EditCover, Input.Cover);
-  factor(EditAlphaCC, Input.AlphaCC);
   const bool knownClass = Input.ConcreteClass >= 0 && Input.ConcreteClass < kConcreteClassCount;
   ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
   OpeningClick();
@@ -184,7 +179,11 @@ void TMainForm::OpeningClick() {
 }
 
 void TMainForm::ShowStatus(const std::string& Text) {
-  StatusLabel->setText(ToWideText("  " + Text));
+  const QString text = ToWideText("  " + Text);
+  // Filling the panel marks the input changed once per field: the same text again
+  // needs no repaint.
+  if (StatusLabel->text() == text) return;
+  StatusLabel->setText(text);
   StatusLabel->repaint();
 }
 
@@ -198,36 +197,33 @@ TMessageAnswer TMainForm::ShowMessageBox(const std::string& Text, TMessageKind K
 
 void TMainForm::FreeResults() {
   kv::FreeResults(Results);
+  RepaintDrawingPages();
 }
 
 void TMainForm::Calculate() {
   const TKVInput input = FormToInput();
-  FreeResults();
   TBusyCursor busy;
   ShowStatus(kCalcRunningStatus);
-  const std::int64_t start = TickMs();
   std::string error;
   bool solved = false;
   try {
+    // The run frees the earlier results first and leaves none when it fails.
     solved = RunCalculation(input, Method(), Results, error);
   } catch (...) {
     // The pages must not keep showing what the failed run has freed.
-    RepaintDrawingPages();
-    MemoResults->clear();
+    ClearResultPages();
     throw;
   }
   if (!solved) {
     busy.Release();
     ShowMessageBox(std::string(kCalcImpossible) + "\n" + error, TMessageKind::Error);
-    FreeResults();
     ShowStatus(kInputErrorStatus);
-    RepaintDrawingPages();
-    MemoResults->clear();
+    ClearResultPages();
     return;
   }
   ShowReportLines();
   InputChanged = false;
-  ShowStatus(CompletionStatus(TickMs() - start, *Results.Model, *Results.Design));
+  ShowStatus(Results.StatusText);
   busy.Release();
   RepaintDrawingPages();
 }
@@ -248,7 +244,12 @@ void TMainForm::ShowReportLines() {
 
 void TMainForm::RepaintDrawingPages() {
   for (TDrawingBox* box : {GeometryBox, StmBox, ReinforcementBox})
-    box->update();
+    box->DrawingChanged();
+}
+
+void TMainForm::ClearResultPages() {
+  RepaintDrawingPages();
+  MemoResults->clear();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* Event) {

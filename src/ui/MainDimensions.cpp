@@ -1,10 +1,6 @@
 // The blue dimensions of the geometry and reinforcement drawings: which one lies
 // under the pointer, and the click that asks for a new value and recalculates.
 
-#include <cmath>
-
-#include "drawing/KVDrawRound.h"
-#include "ui/KVCanvas.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
 
@@ -12,41 +8,44 @@ namespace kv {
 
 namespace {
 
-// A centimetre value this close to a whole number is shown without decimals.
+// A centimetre value this close to a whole number is shown without decimals in the
+// panel, a tighter rule than the drawings'.
 constexpr double kWholeCmTol = 0.005;
 constexpr char kHoverHint[] = "Plave kote mogu se mijenjati klikom.";
+
+// The editable dimensions that are one field of the input each; the others are
+// worked out from several fields.
+struct TSingleFieldDimension {
+  int DimId;
+  double TKVInput::*Field;
+};
+constexpr TSingleFieldDimension kSingleFieldDimensions[] = {
+    {1, &TKVInput::L},   {2, &TKVInput::H},   {3, &TKVInput::a},  {5, &TKVInput::OpW},
+    {7, &TKVInput::OpY}, {8, &TKVInput::OpH}, {10, &TKVInput::b},
+};
+
+// The field an editable dimension is, or none for a worked-out or unknown one.
+double TKVInput::*SingleField(int DimId) {
+  for (const TSingleFieldDimension& dimension : kSingleFieldDimensions)
+    if (dimension.DimId == DimId) return dimension.Field;
+  return nullptr;
+}
 
 }  // namespace
 
 std::string CmText(double Mm) {
-  const double v = Mm / 10;
-  const double n = RoundHalfEven(v);
-  if (std::fabs(v - n) < kWholeCmTol) return FloatToTextComma(n, 0);
-  return FloatToTextComma(v, 1);
+  return FormatCm(Mm, kWholeCmTol);
 }
 
 double DimensionValue(const TKVInput& Input, int DimId) {
+  if (const auto field = SingleField(DimId)) return Input.*field;
   switch (DimId) {
-    case 1:
-      return Input.L;
-    case 2:
-      return Input.H;
-    case 3:
-      return Input.a;
     case 4:
       return Input.OpX - Input.a;
-    case 5:
-      return Input.OpW;
     case 6:
       return Input.L - Input.a - Input.OpX - Input.OpW;
-    case 7:
-      return Input.OpY;
-    case 8:
-      return Input.OpH;
     case 9:
       return Input.H - Input.OpY - Input.OpH;
-    case 10:
-      return Input.b;
     case 11:
       return Input.L - Input.a;
     case 12:
@@ -57,38 +56,21 @@ double DimensionValue(const TKVInput& Input, int DimId) {
 }
 
 void SetDimensionValue(TKVInput& Input, int DimId, double V) {
+  if (const auto field = SingleField(DimId)) {
+    Input.*field = V;
+    return;
+  }
   switch (DimId) {
-    case 1:
-      Input.L = V;
-      break;
-    case 2:
-      Input.H = V;
-      break;
-    case 3:
-      Input.a = V;
-      break;
     case 4:
       Input.OpX = V + Input.a;
-      break;
-    case 5:
-      Input.OpW = V;
       break;
     // The opening moves; its width stays.
     case 6:
       Input.OpX = Input.L - Input.a - V - Input.OpW;
       break;
-    case 7:
-      Input.OpY = V;
-      break;
-    case 8:
-      Input.OpH = V;
-      break;
     // The opening moves; its height stays.
     case 9:
       Input.OpY = Input.H - V - Input.OpH;
-      break;
-    case 10:
-      Input.b = V;
       break;
     case 11:
       Input.L = V + Input.a;
@@ -102,7 +84,7 @@ void SetDimensionValue(TKVInput& Input, int DimId, double V) {
 }
 
 void TMainForm::HoverDrawing(TDrawingBox& Box, int& HotDim, const QPoint& Pos) {
-  const int id = Box.Drawing() ? HitTestDimension(Box.Drawing(), &Box, Box.rect(), Pos.x(), Pos.y()) : 0;
+  const int id = Box.DimensionAt(Pos);
   if (id == HotDim) return;
   HotDim = id;
   if (id <= 0) {
@@ -114,12 +96,12 @@ void TMainForm::HoverDrawing(TDrawingBox& Box, int& HotDim, const QPoint& Pos) {
     Box.setCursor(Qt::PointingHandCursor);
     ShowStatus("Klik za promjenu: " + DimensionLabel(id));
   }
-  Box.SetHotDim(id);
+  Box.update();
 }
 
 void TMainForm::ClickDrawing(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos) {
-  if (Button != Qt::LeftButton || !Box.Drawing()) return;
-  const int id = HitTestDimension(Box.Drawing(), &Box, Box.rect(), Pos.x(), Pos.y());
+  if (Button != Qt::LeftButton) return;
+  const int id = Box.DimensionAt(Pos);
   if (id > 0) EditDimension(id);
 }
 
@@ -138,9 +120,7 @@ void TMainForm::EditDimension(int DimId) {
     ShowMessageBox("Promjena nije moguća:\n" + message, TMessageKind::Warning);
     return;
   }
-  HotDimGeometry = HotDimReinforcement = 0;
-  GeometryBox->SetHotDim(0);
-  ReinforcementBox->SetHotDim(0);
+  HotDimGeometry = HotDimReinforcement = 0;  // the calculation repaints the pages
   InputToForm(input);
   Calculate();
 }

@@ -41,7 +41,8 @@ TWordReport TMainForm::CreateWordWriter() {
 
 void TMainForm::ReportCommand() {
   if (!EnsureResults()) return;
-  const TKVInput input = FormToInput();
+  // The calculated input is the panel's: any edit since would have recalculated.
+  const TKVInput& input = Results.Model->Input;
   std::string fileName = ElementFileStem(input.Element) + "_proracun.docx";
   if (!Dialogs.SaveFileName(this, kReportFilter, "docx", fileName)) return;
 
@@ -69,15 +70,9 @@ void TMainForm::ReportCommand() {
       SaveHtmlReport(fileName, pictures);
     return;
   }
-  WriteWordReport(*word.Writer, word.SaveAndShow, fileName, input, pictures);
-}
-
-void TMainForm::WriteWordReport(TReportWriter& Writer, const TSaveAndShow& SaveAndShow,
-                                const std::string& FileName, const TKVInput& Input,
-                                const TReportImages& Pictures) {
-  WriteCalculationReport(Writer, *Results.Model, *Results.Design, Pictures);
-  SaveAndShow(FileName, WordHeaderText(Input));
-  ShowStatus(kReportSaved + FileName);
+  WriteCalculationReport(*word.Writer, *Results.Model, *Results.Design, pictures);
+  word.SaveAndShow(fileName, WordHeaderText(input));
+  ShowStatus(kReportSaved + fileName);
 }
 
 void TMainForm::SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures) {
@@ -98,7 +93,7 @@ void TMainForm::SaveHtmlReport(const std::string& FileName, const TReportImages&
 
 void TMainForm::DxfCommand() {
   if (!EnsureResults()) return;
-  std::string fileName = ElementFileStem(FormToInput().Element) + "_armatura.dxf";
+  std::string fileName = ElementFileStem(Results.Model->Input.Element) + "_armatura.dxf";
   if (!Dialogs.SaveFileName(this, kDxfFilter, "dxf", fileName)) return;
   TBusyCursor busy;
   std::string error;
@@ -112,7 +107,7 @@ void TMainForm::DxfCommand() {
 
 void TMainForm::IfcCommand() {
   if (!EnsureResults()) return;
-  std::string fileName = ElementFileStem(FormToInput().Element) + ".ifc";
+  std::string fileName = ElementFileStem(Results.Model->Input.Element) + ".ifc";
   if (!Dialogs.SaveFileName(this, kIfcFilter, "ifc", fileName)) return;
   TBusyCursor busy;
   const int bars = BarCount(*Results.Design);

@@ -109,8 +109,7 @@ void TMainForm::BuildLayout() {
   white.setColor(QPalette::Window, Qt::white);
   top->setPalette(white);
   column->addWidget(top);
-  LogoBox = new TLogoBox(top);
-  BuildTopPanel();
+  BuildTopPanel(top);
 
   StatusLabel = new QLabel(this);
   statusBar()->addWidget(StatusLabel, 1);
@@ -132,11 +131,11 @@ void TMainForm::BuildLayout() {
   BuildPages();
 }
 
-void TMainForm::BuildTopPanel() {
-  QWidget* top = LogoBox->parentWidget();
-  LogoBox->setGeometry(6, 4, 330, 50);
+void TMainForm::BuildTopPanel(QWidget* Panel) {
+  auto* logo = new TLogoBox(Panel);
+  logo->setGeometry(6, 4, 330, 50);
   const auto button = [&](const char* Caption, int Left) {
-    auto* b = new QPushButton(Wide(Caption), top);
+    auto* b = new QPushButton(Wide(Caption), Panel);
     b->setGeometry(Left, kButtonTop, kButtonWidth, kButtonHeight);
     return b;
   };
@@ -217,17 +216,17 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
   RadioMethod->setGeometry(kBoxLeft, top, kBoxWidth, kRadioHeight);
   RadioMethod->SetItemIndex(0);
 
-  HintLabel = new QLabel(Wide(kHint), Panel);
-  HintLabel->setWordWrap(true);
-  HintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  HintLabel->setGeometry(kHintLeft, top + kHintOffset, kHintWidth, kHintHeight);
+  auto* hint = new QLabel(Wide(kHint), Panel);
+  hint->setWordWrap(true);
+  hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  hint->setGeometry(kHintLeft, top + kHintOffset, kHintWidth, kHintHeight);
 
   Panel->setFixedSize(kBoxLeft + kBoxWidth + kBoxGap, top + kHintOffset + kHintHeight + kBoxGap);
 }
 
 void TMainForm::BuildPages() {
   GeometryBox = new TDrawingBox(Results.GeometryDrawing, HotDimGeometry, Pages);
-  StmBox = new TDrawingBox(Results.StmDrawing, -1, Pages);
+  StmBox = new TDrawingBox(Results.StmDrawing, kNoDimensionEditing, Pages);
   ReinforcementBox = new TDrawingBox(Results.ReinforcementDrawing, HotDimReinforcement, Pages);
   MemoResults = new QPlainTextEdit(Pages);
   MemoResults->setReadOnly(true);

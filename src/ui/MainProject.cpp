@@ -13,7 +13,6 @@ namespace {
 
 constexpr char kOpenFilter[] = "Korvan STM (*.kvs)|*.kvs|Sve datoteke (*.*)|*.*";
 constexpr char kSaveFilter[] = "Korvan STM (*.kvs)|*.kvs";
-constexpr char kProjectExt[] = "kvs";
 
 std::string ProjectCaption(const std::string& Path) {
   return ProgramTitle() + " - " + std::filesystem::path(Path).filename().string();
@@ -52,7 +51,7 @@ void TMainForm::OpenProjectFile(const std::string& Path) {
 
 void TMainForm::SaveProject() {
   std::string path = ProjectFileName;
-  if (!Dialogs.SaveFileName(this, kSaveFilter, kProjectExt, path)) return;
+  if (!Dialogs.SaveFileName(this, kSaveFilter, kProjectExtension, path)) return;
   std::string error;
   if (!WriteProjectFile(path, FormToInput(), Method(), error)) {
     ShowMessageBox(error, TMessageKind::Error);

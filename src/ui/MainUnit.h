@@ -27,7 +27,6 @@ namespace kv {
 inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.";
 
 class TDrawingBox;
-class TLogoBox;
 class TRadioGroup;
 
 // Centimetre text of a length in mm: a whole number when within 0.005 cm of one
@@ -52,12 +51,13 @@ class TMainForm : public QMainWindow {
  public:
   // Builds the window, fills the panel with the defaults and calculates them.
   explicit TMainForm(TDialogs& Dialogs, QWidget* Parent = nullptr);
-  ~TMainForm() override;
 
   // Calculation run.
   void Calculate();
   // Calculates when the input changed or there are no results; true when there are.
   bool EnsureResults();
+  // Frees the drawings, the design and the model, and repaints the drawing pages; the
+  // calculation run frees by itself before it starts and when it fails.
   void FreeResults();
   // Two blanks and Text in the status bar, painted at once.
   void ShowStatus(const std::string& Text);
@@ -96,7 +96,6 @@ class TMainForm : public QMainWindow {
   int HotDimReinforcement = 0;
 
   // Controls, in the order of the layout.
-  TLogoBox* LogoBox = nullptr;
   QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
   QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
   QLabel* StatusLabel = nullptr;
@@ -109,7 +108,6 @@ class TMainForm : public QMainWindow {
   QComboBox* ComboClass = nullptr;
   QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
   TRadioGroup* RadioMethod = nullptr;
-  QLabel* HintLabel = nullptr;
   QTabWidget* Pages = nullptr;
   TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
   QPlainTextEdit* MemoResults = nullptr;
@@ -121,7 +119,7 @@ class TMainForm : public QMainWindow {
  private:
   // Layout.
   void BuildLayout();
-  void BuildTopPanel();
+  void BuildTopPanel(QWidget* Panel);
   void BuildInputPanel(QWidget* Panel);
   void BuildPages();
   void ConnectEvents();
@@ -130,12 +128,13 @@ class TMainForm : public QMainWindow {
   void OpeningClick();
   void HoverDrawing(TDrawingBox& Box, int& HotDim, const QPoint& Pos);
   void ClickDrawing(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos);
+  // After a run: the drawing pages show the slots' new drawings (or none).
   void RepaintDrawingPages();
+  // After a failed run: the drawing pages and the results page show nothing.
+  void ClearResultPages();
   void ShowReportLines();
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
-  void WriteWordReport(TReportWriter& Writer, const TSaveAndShow& SaveAndShow, const std::string& FileName,
-                       const TKVInput& Input, const TReportImages& Pictures);
   // Creates the Word writer; raises when Word cannot be started.
   virtual TWordReport CreateWordWriter();
 
