@@ -8,12 +8,11 @@
 #include <string>
 
 #include "calc/KVCalc.h"
+#include "output/KVOutput.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
 #include "platform/WordPicture.h"
 #include "platform/WordServer.h"
-#include "report/KVWord.h"
-#include "ui/KVCanvas.h"
 
 namespace {
 
@@ -23,26 +22,21 @@ struct TBench {
   kv::TCalcResults Results;
   kv::TReportImages Images;
   std::string Folder;
+  std::string Error;  // why the preparation failed; empty when it did not
 };
 
-// The default beam calculated and its pictures saved where the report command puts
+// The default beam calculated and its pictures saved as the report command saves
 // them, once.
 const TBench& Prepared() {
   static const TBench bench = [] {
     TBench b;
     kv::TKVInput input;
     kv::SetInputDefaults(input);
-    std::string error;
-    if (!kv::RunCalculation(input, kv::TMethod::Optimisation, b.Results, error)) return b;
     b.Folder = kv::TempFolder() + "/kv_word_bench";
-    fs::create_directories(b.Folder);
-    b.Images = {b.Folder + "/kv_logo.bmp", b.Folder + "/kv_geometrija.bmp", b.Folder + "/kv_stm.bmp",
-                b.Folder + "/kv_armatura.bmp"};
-    kv::SaveBitmapFile(kv::RenderLogoBitmap(900, 150, true), b.Images.Logo, error);
-    kv::SaveBitmapFile(kv::RenderDrawingBitmap(*b.Results.GeometryDrawing, 2000), b.Images.Geometry, error);
-    kv::SaveBitmapFile(kv::RenderDrawingBitmap(*b.Results.StmDrawing, 2400), b.Images.StmModel, error);
-    kv::SaveBitmapFile(kv::RenderDrawingBitmap(*b.Results.ReinforcementDrawing, 3200), b.Images.Reinforcement,
-                       error);
+    b.Images = kv::ReportPicturePaths(b.Folder, "kv", kv::TPictureFormat::Bitmap);
+    if (kv::RunCalculation(input, kv::TMethod::Optimisation, b.Results, b.Error) &&
+        kv::MakeFolder(b.Folder, b.Error))
+      kv::WriteReportPictures(b.Results, b.Images, kv::TPictureFormat::Bitmap, b.Error);
     return b;
   }();
   return bench;
@@ -50,24 +44,29 @@ const TBench& Prepared() {
 
 void BM_DefaultBeamWordReport(benchmark::State& State) {
   const TBench& b = Prepared();
-  if (!b.Results.HasResults()) {
-    State.SkipWithError("default beam not calculated");
+  if (!b.Error.empty()) {
+    State.SkipWithError(b.Error.c_str());
     return;
   }
   kv::RegisterBuiltInWordServer();
   kv::SetDocumentOpener([](const std::string&, std::string&) { return true; });
   const std::string file = b.Folder + "/Zidni_nosac_ZN-1_proracun.docx";
-  for (auto _ : State) {
-    kv::TWordWriter writer;
-    kv::WriteCalculationReport(writer, *b.Results.Model, *b.Results.Design, b.Images);
-    writer.SaveAndShow(file, "Korvan STM 2.0  |  Stambeno-poslovna građevina  |  Zidni nosač ZN-1");
-  }
+  std::string error;
+  for (auto _ : State)
+    if (!kv::WriteWordReport(b.Results, b.Images, file, error)) {
+      State.SkipWithError(error.c_str());
+      return;
+    }
   State.counters["docx_bytes"] = static_cast<double>(fs::file_size(file));
 }
 BENCHMARK(BM_DefaultBeamWordReport)->Unit(benchmark::kMillisecond);
 
 void BM_ReportPicturesToPng(benchmark::State& State) {
   const TBench& b = Prepared();
+  if (!b.Error.empty()) {
+    State.SkipWithError(b.Error.c_str());
+    return;
+  }
   std::string bytes[4];
   const std::string* paths[] = {&b.Images.Logo, &b.Images.Geometry, &b.Images.StmModel,
                                 &b.Images.Reinforcement};

@@ -11,6 +11,7 @@
 #include "calc/KVProject.h"
 #include "output/KVOutput.h"
 #include "platform/SafeFile.h"
+#include "platform/System.h"
 
 namespace kv {
 
@@ -50,9 +51,9 @@ std::vector<TBatchJob> PlanJobs(const std::vector<std::string>& Projects) {
 
 bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, const std::string& Stem,
                        bool Json, std::vector<std::string>& Written, std::vector<std::string>& Errors) {
-  std::error_code ec;
-  fs::create_directories(Dir, ec);
-  if (!fs::is_directory(Dir, ec)) {
+  std::string error;
+  if (!MakeFolder(Dir, error)) {
+    // The batch names the folder by its role among the project's files.
     Errors.push_back("Izlazna mapa se ne može stvoriti: " + Dir + ".");
     return false;
   }
@@ -63,13 +64,13 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
     else
       Errors.push_back(Error);
   };
-  std::string error;
 
   const std::string textPath = path("_proracun.txt");
   record(WriteTextReport(Results, textPath, error), textPath, error);
 
   const TReportImages images = ReportPicturePaths(Dir, Stem, TPictureFormat::Png);
   const bool pictures = WriteReportPictures(Results, images, TPictureFormat::Png, error);
+  std::error_code ec;
   for (const std::string* picture : {&images.Logo, &images.Geometry, &images.StmModel, &images.Reinforcement})
     if (pictures || fs::exists(*picture, ec)) Written.push_back(*picture);
   if (!pictures) Errors.push_back(error);

@@ -26,8 +26,8 @@ const char* KindName(TAutoKind Kind) {
   return "?";
 }
 
-[[noreturn]] void RaiseMismatch(const char* Wanted, TAutoKind Got) {
-  throw TAutoError(std::string("Očekuje se ") + Wanted + ", a dobiven je " + KindName(Got) + ".");
+[[noreturn]] void RaiseMismatch(TAutoKind Wanted, TAutoKind Got) {
+  throw TAutoError(std::string("Očekuje se ") + KindName(Wanted) + ", a dobiven je " + KindName(Got) + ".");
 }
 
 std::mutex& RegistryMutex() {
@@ -45,7 +45,7 @@ std::map<std::string, TAutoServer>& Registry() {
 bool TAutoValue::AsBool() const {
   if (const bool* b = std::get_if<bool>(&Data)) return *b;
   if (const int* i = std::get_if<int>(&Data)) return *i != 0;
-  RaiseMismatch("logička vrijednost", Kind());
+  RaiseMismatch(TAutoKind::Bool, Kind());
 }
 
 int TAutoValue::AsInteger() const {
@@ -54,23 +54,23 @@ int TAutoValue::AsInteger() const {
   if (const double* d = std::get_if<double>(&Data))
     if (std::isfinite(*d) && *d == std::trunc(*d) && std::fabs(*d) <= std::numeric_limits<int>::max())
       return static_cast<int>(*d);
-  RaiseMismatch("cijeli broj", Kind());
+  RaiseMismatch(TAutoKind::Integer, Kind());
 }
 
 double TAutoValue::AsDouble() const {
   if (const double* d = std::get_if<double>(&Data)) return *d;
   if (const int* i = std::get_if<int>(&Data)) return *i;
-  RaiseMismatch("broj", Kind());
+  RaiseMismatch(TAutoKind::Double, Kind());
 }
 
 const std::u16string& TAutoValue::AsText() const {
   if (const std::u16string* t = std::get_if<std::u16string>(&Data)) return *t;
-  RaiseMismatch("tekst", Kind());
+  RaiseMismatch(TAutoKind::Text, Kind());
 }
 
 const std::shared_ptr<TAutoDispatch>& TAutoValue::AsObject() const {
   const auto* object = std::get_if<std::shared_ptr<TAutoDispatch>>(&Data);
-  if (!object || !*object) RaiseMismatch("objekt", Kind());
+  if (!object || !*object) RaiseMismatch(TAutoKind::Object, Kind());
   return *object;
 }
 

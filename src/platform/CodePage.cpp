@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kv {
@@ -51,6 +52,40 @@ char32_t ByteToCodePoint(unsigned char b) {
   return b < 0x80 ? b : kHighHalf[b - 0x80];
 }
 
+constexpr char32_t kReplacement = 0xFFFD;  // the replacement character
+
+// One UTF-8 sequence as read leniently: any lead byte of one to four bytes with its
+// continuation bytes, so overlong forms, surrogates and values past Unicode pass.
+struct TUtf8Sequence {
+  char32_t CodePoint = 0;
+  std::size_t Length = 0;  // bytes; 0 for a malformed byte at the start
+};
+
+TUtf8Sequence ReadSequence(std::string_view Bytes, std::size_t At) {
+  const unsigned char c = static_cast<unsigned char>(Bytes[At]);
+  const int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
+  if (extra < 0 || At + static_cast<std::size_t>(extra) >= Bytes.size()) return {};
+  char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char d = static_cast<unsigned char>(Bytes[At + static_cast<std::size_t>(k)]);
+    if ((d & 0xC0) != 0x80) return {};
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  return {cp, static_cast<std::size_t>(extra) + 1};
+}
+
+// Well-formed UTF-8 as the standard has it: a Unicode scalar value (no surrogate,
+// nothing above U+10FFFF) in its shortest form.
+bool IsShortestScalar(const TUtf8Sequence& Seq) {
+  const char32_t cp = Seq.CodePoint;
+  const std::size_t shortest = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+  return Seq.Length == shortest && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -71,28 +106,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+char32_t NextCodePoint(std::string_view utf8, std::size_t& pos) {
+  const TUtf8Sequence seq = ReadSequence(utf8, pos);
+  pos += std::max<std::size_t>(seq.Length, 1);
+  return seq.Length > 0 ? seq.CodePoint : kReplacement;
+}
+
 std::u32string Utf8ToCodePoints(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
+  for (std::size_t i = 0; i < s.size();)
+    out.push_back(NextCodePoint(s, i));
   return out;
 }
 
@@ -153,30 +177,17 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::size_t Utf8Length(std::string_view utf8) {
-  return Utf8ToCodePoints(utf8).size();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++count)
+    NextCodePoint(utf8, i);
+  return count;
 }
 
 bool IsUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    const int extra = c < 0x80                 ? 0
-                      : c >= 0xC2 && c <= 0xDF ? 1
-                      : (c & 0xF0) == 0xE0     ? 2
-                      : c >= 0xF0 && c <= 0xF4 ? 3
-                                               : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return false;
-    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char d = static_cast<unsigned char>(bytes[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    // Overlong three- and four-byte forms, surrogates and values past Unicode.
-    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += static_cast<std::size_t>(extra) + 1;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const TUtf8Sequence seq = ReadSequence(bytes, i);
+    if (seq.Length == 0 || !IsShortestScalar(seq)) return false;
+    i += seq.Length;
   }
   return true;
 }
@@ -195,7 +206,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
   for (char32_t cp : Utf8ToCodePoints(utf8))
-    AppendUtf16(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp);
+    AppendUtf16(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp);
   return out;
 }
 
@@ -208,7 +219,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
       cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[++i] - 0xDC00);
     else if (u >= 0xD800 && u <= 0xDFFF)
-      cp = 0xFFFD;
+      cp = kReplacement;
     AppendUtf8(out, cp);
   }
   return out;

@@ -34,6 +34,9 @@ std::size_t Utf8Length(std::string_view utf8);
 
 // Decodes UTF-8 into code points; a malformed byte becomes U+FFFD.
 std::u32string Utf8ToCodePoints(std::string_view utf8);
+// The code point of the character at pos, which moves past it; a malformed byte
+// gives U+FFFD and moves one byte on. pos must lie inside utf8.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
 std::string CodePointsToUtf8(std::u32string_view cps);
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -191,6 +191,18 @@ std::string TempFolder() {
   return folder;
 }
 
+std::string ProgramTempFolder() {
+  return (fs::path(TempFolder()) / "KorvanSTM").string();
+}
+
+bool MakeFolder(const std::string& Folder, std::string& Error) {
+  std::error_code ec;
+  fs::create_directories(Folder, ec);
+  if (fs::is_directory(Folder, ec)) return true;
+  Error = "Mapa se ne može stvoriti: " + Folder;
+  return false;
+}
+
 bool OpenDocument(const std::string& Path, std::string& Error) {
   Error.clear();
   TDocumentOpener opener;

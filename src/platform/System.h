@@ -1,6 +1,7 @@
 // System services the program asks of the operating system: how many CPUs this
-// process may really use, the temporary folder, and opening a document with the
-// program the desktop has for it. POSIX systems (Linux, the BSDs, macOS).
+// process may really use, the temporary folder, creating folders, and opening a
+// document with the program the desktop has for it. POSIX systems (Linux, the BSDs,
+// macOS).
 #pragma once
 
 #include <functional>
@@ -14,6 +15,12 @@ int UsableCpuCount();
 
 // The system's temporary folder (TMPDIR when set), without a trailing separator.
 std::string TempFolder();
+// The program's own folder under the temporary folder: "KorvanSTM" in it.
+std::string ProgramTempFolder();
+
+// Creates Folder with its missing parents; an existing folder is fine. False with a
+// Croatian Error when Folder is no folder afterwards.
+bool MakeFolder(const std::string& Folder, std::string& Error);
 
 // Opens the document at Path with the desktop's default program for it and returns
 // without waiting for that program. No shell sees the path. False with a Croatian

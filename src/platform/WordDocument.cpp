@@ -37,6 +37,17 @@ std::array<TStyle, kStyleCount> NewStyles() {
 
 }  // namespace
 
+std::vector<std::string_view> TextParagraphs(std::string_view Text) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    const std::size_t end = Text.find_first_of("\r\n");
+    parts.push_back(Text.substr(0, end));
+    if (end == std::string_view::npos) return parts;
+    const bool crLf = Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n';
+    Text.remove_prefix(end + (crLf ? 2 : 1));
+  }
+}
+
 TTable::TTable(int Rows, int Columns)
     : Rows(Rows),
       Columns(Columns),
@@ -54,13 +65,10 @@ void TDocument::ApplyStyle(TStyleId Style) {
 }
 
 void TDocument::TypeText(std::string_view Text) {
-  while (!Text.empty()) {
-    const std::size_t end = Text.find_first_of("\r\n");
-    if (end != 0) Current().Runs.push_back({std::string(Text.substr(0, end)), Typing, nullptr});
-    if (end == std::string_view::npos) return;
-    TypeParagraph();
-    const bool crLf = Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n';
-    Text.remove_prefix(end + (crLf ? 2 : 1));
+  const std::vector<std::string_view> paragraphs = TextParagraphs(Text);
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    if (i > 0) TypeParagraph();
+    if (!paragraphs[i].empty()) Current().Runs.push_back({std::string(paragraphs[i]), Typing, nullptr});
   }
 }
 

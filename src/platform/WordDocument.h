@@ -43,10 +43,9 @@ struct TStyle {
   double SpaceBefore = 0;
 };
 
-// An inline picture: PNG bytes, their pixel size and the size shown.
+// An inline picture: PNG bytes and the size shown.
 struct TPicture {
   std::string Png;
-  int PixelWidth = 0, PixelHeight = 0;
   double Width = 0, Height = 0;
   bool LockAspectRatio = false;
 };
@@ -153,6 +152,10 @@ class TDocument {
   // Text already typed into the current paragraph goes on in a paragraph of its own.
   void CloseTypedParagraph();
 };
+
+// The paragraph texts of Text, which CR, LF or CR LF separate; one empty text for an
+// empty Text.
+std::vector<std::string_view> TextParagraphs(std::string_view Text);
 
 // The .docx package of the document. False with a Croatian Error when the package
 // cannot be assembled.

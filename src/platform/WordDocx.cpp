@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/CodePage.h"
 #include "platform/WordDocument.h"
@@ -152,18 +151,6 @@ void AddRunText(pugi::xml_node Run, std::string_view Text) {
   flush();
 }
 
-// Paragraph texts of a cell, header or footer: CR, LF or CR LF separate them.
-std::vector<std::string_view> TextParagraphs(std::string_view Text) {
-  std::vector<std::string_view> parts;
-  while (true) {
-    const std::size_t end = Text.find_first_of("\r\n");
-    parts.push_back(Text.substr(0, end));
-    if (end == std::string_view::npos) return parts;
-    const bool crLf = Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n';
-    Text.remove_prefix(end + (crLf ? 2 : 1));
-  }
-}
-
 // Paragraphs of plain text with one formatting (a table cell, a header).
 void AddTextParagraphs(pugi::xml_node Parent, std::string_view Text, const TParaFormat& Para,
                        const TCharFormat& Font) {
@@ -179,24 +166,31 @@ void AddTextParagraphs(pugi::xml_node Parent, std::string_view Text, const TPara
   }
 }
 
-std::size_t LongestWord(std::string_view Text) {
-  std::size_t longest = 0;
-  for (std::string_view line : TextParagraphs(Text)) {
-    std::size_t start = 0;
-    while (start <= line.size()) {
-      const std::size_t end = std::min(line.find(' ', start), line.size());
-      longest = std::max(longest, Utf8Length(line.substr(start, end - start)));
-      start = end + 1;
-    }
-  }
-  return longest;
-}
+// The longest word (between blanks and paragraph ends) and the longest paragraph of
+// a text, in characters.
+struct TTextExtent {
+  std::size_t Word = 0, Line = 0;
+};
 
-std::size_t LongestLine(std::string_view Text) {
-  std::size_t longest = 0;
-  for (std::string_view line : TextParagraphs(Text))
-    longest = std::max(longest, Utf8Length(line));
-  return longest;
+TTextExtent ExtentOf(std::string_view Text) {
+  TTextExtent extent;
+  std::size_t wordStart = 0, line = 0;
+  for (std::size_t i = 0; i <= Text.size(); ++i) {
+    const char ch = i < Text.size() ? Text[i] : '\n';
+    if (ch != ' ' && ch != '\r' && ch != '\n') continue;
+    // No UTF-8 sequence holds a blank or a line end, so words add up to their line.
+    const std::size_t word = Utf8Length(Text.substr(wordStart, i - wordStart));
+    extent.Word = std::max(extent.Word, word);
+    line += word;
+    if (ch == ' ') {
+      ++line;
+    } else {
+      extent.Line = std::max(extent.Line, line);
+      line = 0;
+    }
+    wordStart = i + 1;
+  }
+  return extent;
 }
 
 // Column widths in points. Fitted to the content, every column gets at least its
@@ -212,8 +206,9 @@ std::vector<double> ColumnWidths(const TTable& T, double TextWidth, double BodyS
       const double em = cell.Font.Size.value_or(BodySize) * kAverageCharEm *
                         (cell.Font.Bold.value_or(false) ? kBoldWidening : 1.0);
       const auto i = static_cast<std::size_t>(c - 1);
-      least[i] = std::max(least[i], (LongestWord(cell.Text) + kWordAllowance) * em + 2 * kCellPadding);
-      full[i] = std::max(full[i], LongestLine(cell.Text) * em + 2 * kCellPadding);
+      const TTextExtent extent = ExtentOf(cell.Text);
+      least[i] = std::max(least[i], (extent.Word + kWordAllowance) * em + 2 * kCellPadding);
+      full[i] = std::max(full[i], extent.Line * em + 2 * kCellPadding);
     }
   double sumLeast = 0, sumFull = 0;
   for (std::size_t i = 0; i < columns; ++i) {
@@ -506,12 +501,12 @@ std::string TPackageBuilder::StylesXml() const {
   Attributes(table, {{"w:type", "table"}, {"w:default", "1"}, {"w:styleId", "TableNormal"}});
   Valued(table, "w:name", "Normal Table");
   pugi::xml_node margins = table.append_child("w:tblPr").append_child("w:tblCellMar");
-  for (const char* side : {"w:top", "w:left", "w:bottom", "w:right"})
-    Attributes(
-        margins.append_child(side),
-        {{"w:w",
-          std::strcmp(side, "w:top") == 0 || std::strcmp(side, "w:bottom") == 0 ? "0" : Twips(kCellPadding)},
-         {"w:type", "dxa"}});
+  // Padding left and right only: a cell's text starts at its top edge.
+  for (const auto& [side, width] : {std::pair<const char*, double>{"w:top", 0},
+                                    {"w:left", kCellPadding},
+                                    {"w:bottom", 0},
+                                    {"w:right", kCellPadding}})
+    Attributes(margins.append_child(side), {{"w:w", Twips(width)}, {"w:type", "dxa"}});
   return XmlBytes(xml);
 }
 

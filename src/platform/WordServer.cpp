@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -33,11 +32,8 @@ constexpr int kMaxTableRows = 32767, kMaxTableColumns = 63;
 constexpr double kMinTextArea = 36;       // points left for text across and down a page
 constexpr double kPointsPerPixel = 0.75;  // a picture's first size: its pixels at 96 per inch
 
-// Word's numbers for what the report asks.
-constexpr int kUnitLine = 5, kUnitStory = 6;
+// Word's numbers that only the word processor's side needs.
 constexpr int kMoveOnly = 0;
-constexpr int kSectionBreakNextPage = 2, kPageBreak = 7;
-constexpr int kHeaderFooterPrimary = 1;
 constexpr int kPageNumberRight = 2;
 
 bool SameName(std::string_view A, std::string_view B) {
@@ -186,11 +182,42 @@ THandler Method(std::size_t MinArgs, std::size_t MaxArgs,
   };
 }
 
+// The built-in style a style number names: Normal -1, Heading 1 -2, Heading 2 -3.
+TStyleId StyleOf(const TAutoValue& V) {
+  static_assert(kWordStyleHeading2 == kWordStyleNormal - (kStyleCount - 1));
+  return static_cast<TStyleId>(kWordStyleNormal -
+                               RangedInt(V.AsInteger(), kWordStyleHeading2, kWordStyleNormal));
+}
+
+int StyleNumber(TStyleId Style) {
+  return kWordStyleNormal - static_cast<int>(Style);
+}
+
+TOrientation OrientationOf(const TAutoValue& V) {
+  return RangedInt(V.AsInteger(), kWordPortrait, kWordLandscape) == kWordLandscape ? TOrientation::Landscape
+                                                                                   : TOrientation::Portrait;
+}
+
+int OrientationNumber(TOrientation Orientation) {
+  return Orientation == TOrientation::Landscape ? kWordLandscape : kWordPortrait;
+}
+
 // ---- Formatting objects ----
 
 // Targets of a formatting object; Write is true when the call changes them.
 template <class T>
 using TTargets = std::function<std::vector<T*>(bool Write)>;
+
+// The targets of one part of each target: the fonts of cells, a header's paragraph format.
+template <class T, class Part>
+TTargets<Part> PartTargets(TTargets<T> Targets, Part T::*Member) {
+  return [targets = std::move(Targets), Member](bool Write) {
+    std::vector<Part*> parts;
+    for (T* t : targets(Write))
+      parts.push_back(&(t->*Member));
+    return parts;
+  };
+}
 
 // A formatting field, read from the first target and written to all.
 template <class T, class Field>
@@ -291,9 +318,9 @@ TObjectRef PageSetupObject(TTargets<TPageSetup> Targets) {
                            ChangePages(Targets(true), [&](TPageSetup& p) { p.*member = value; });
                          }));
   o->On("Orientation",
-        Property([Targets] { return TAutoValue(static_cast<int>(Targets(false).front()->Orientation)); },
+        Property([Targets] { return TAutoValue(OrientationNumber(Targets(false).front()->Orientation)); },
                  [Targets](const TAutoValue& V) {
-                   const auto orientation = static_cast<TOrientation>(RangedInt(V.AsInteger(), 0, 1));
+                   const TOrientation orientation = OrientationOf(V);
                    ChangePages(Targets(true), [&](TPageSetup& p) {
                      if (p.Orientation != orientation) std::swap(p.PageWidth, p.PageHeight);
                      p.Orientation = orientation;
@@ -320,18 +347,8 @@ TObjectRef CellRange(std::shared_ptr<TTable> Table, int Row, int Column) {
   TRangeTargets targets;
   if (Row > 0 && Column > 0)
     targets.Text = [Table, Row, Column](bool) { return &Table->Cell(Row, Column).Text; };
-  targets.Font = [cells](bool Write) {
-    std::vector<TCharFormat*> fonts;
-    for (TCell* c : cells(Write))
-      fonts.push_back(&c->Font);
-    return fonts;
-  };
-  targets.Paragraph = [cells](bool Write) {
-    std::vector<TParaFormat*> paragraphs;
-    for (TCell* c : cells(Write))
-      paragraphs.push_back(&c->Paragraph);
-    return paragraphs;
-  };
+  targets.Font = PartTargets(cells, &TCell::Font);
+  targets.Paragraph = PartTargets(cells, &TCell::Paragraph);
   return RangeObject(std::move(targets));
 }
 
@@ -405,11 +422,14 @@ TObjectRef HeaderFooterObject(std::shared_ptr<TDocument> Doc, std::size_t Sectio
     if (Write) hf.Defined = true;
     return hf;
   };
+  const TTargets<THeaderFooter> parts = [part](bool Write) {
+    return std::vector<THeaderFooter*>{&part(Write)};
+  };
   TObjectRef o = NewObject(Header ? "Header" : "Footer");
   TRangeTargets targets;
   targets.Text = [part](bool Write) { return &part(Write).Text; };
-  targets.Font = [part](bool Write) { return std::vector<TCharFormat*>{&part(Write).Font}; };
-  targets.Paragraph = [part](bool Write) { return std::vector<TParaFormat*>{&part(Write).Paragraph}; };
+  targets.Font = PartTargets(parts, &THeaderFooter::Font);
+  targets.Paragraph = PartTargets(parts, &THeaderFooter::Paragraph);
   o->On("Range", Child([targets] { return RangeObject(targets); }));
   o->On("PageNumbers", Child([=] {
           TObjectRef numbers = NewObject("PageNumbers");
@@ -429,7 +449,7 @@ TObjectRef HeaderFooterObject(std::shared_ptr<TDocument> Doc, std::size_t Sectio
 TObjectRef HeadersFooters(std::shared_ptr<TDocument> Doc, std::size_t Section, bool Header) {
   TObjectRef o = NewObject(Header ? "Headers" : "Footers");
   o->On("Item", Method(1, 1, [=](const TMemberCall& C) {
-          RangedInt(C.Arg(0).AsInteger(), kHeaderFooterPrimary, kHeaderFooterPrimary);
+          RangedInt(C.Arg(0).AsInteger(), kWordHeaderFooterPrimary, kWordHeaderFooterPrimary);
           return TAutoValue(HeaderFooterObject(Doc, Section, Header));
         }));
   return o;
@@ -477,8 +497,6 @@ TObjectRef InlineShapes(std::shared_ptr<TDocument> Doc) {
           std::string error;
           if (!LoadPicture(Utf16ToUtf8(C.Arg(0).AsText()), png, error)) throw TAutoError(error);
           auto picture = std::make_shared<TPicture>();
-          picture->PixelWidth = png.Width;
-          picture->PixelHeight = png.Height;
           picture->Width = png.Width * kPointsPerPixel;
           picture->Height = png.Height * kPointsPerPixel;
           picture->Png = std::move(png.Png);
@@ -490,12 +508,8 @@ TObjectRef InlineShapes(std::shared_ptr<TDocument> Doc) {
 
 TObjectRef SelectionObject(std::shared_ptr<TDocument> Doc) {
   TObjectRef o = NewObject("Selection");
-  o->On("Style",
-        Property([=] { return TAutoValue(-1 - static_cast<int>(Doc->Current().Style)); },
-                 [=](const TAutoValue& V) {
-                   // Normal -1, Heading 1 -2, Heading 2 -3
-                   Doc->ApplyStyle(static_cast<TStyleId>(-RangedInt(V.AsInteger(), -kStyleCount, -1) - 1));
-                 }));
+  o->On("Style", Property([=] { return TAutoValue(StyleNumber(Doc->Current().Style)); },
+                          [=](const TAutoValue& V) { Doc->ApplyStyle(StyleOf(V)); }));
   o->On("Font",
         Child([=] { return FontObject([=](bool) { return std::vector<TCharFormat*>{&Doc->Typing}; }); }));
   o->On(
@@ -512,10 +526,10 @@ TObjectRef SelectionObject(std::shared_ptr<TDocument> Doc) {
         }));
   o->On("InlineShapes", Child([=] { return InlineShapes(Doc); }));
   o->On("InsertBreak", Method(0, 1, [=](const TMemberCall& C) {
-          const int type = C.Arg(0).IsEmpty() ? kPageBreak : C.Arg(0).AsInteger();
-          if (type == kSectionBreakNextPage)
+          const int type = C.Arg(0).IsEmpty() ? kWordPageBreak : C.Arg(0).AsInteger();
+          if (type == kWordSectionBreakNextPage)
             Doc->InsertSectionBreak();
-          else if (type == kPageBreak)
+          else if (type == kWordPageBreak)
             Doc->InsertPageBreak();
           else
             throw TAutoError("vrsta prijeloma " + std::to_string(type) + " nije podržana (2 ili 7).");
@@ -524,8 +538,8 @@ TObjectRef SelectionObject(std::shared_ptr<TDocument> Doc) {
   // The insertion point is always at the end of the document, which is also the end
   // of its line.
   o->On("EndKey", Method(0, 2, [](const TMemberCall& C) {
-          const int unit = C.Arg(0).IsEmpty() ? kUnitLine : C.Arg(0).AsInteger();
-          if (unit != kUnitLine && unit != kUnitStory)
+          const int unit = C.Arg(0).IsEmpty() ? kWordUnitLine : C.Arg(0).AsInteger();
+          if (unit != kWordUnitLine && unit != kWordUnitStory)
             throw TAutoError("jedinica " + std::to_string(unit) + " nije podržana (5 ili 6).");
           if (!C.Arg(1).IsEmpty() && C.Arg(1).AsInteger() != kMoveOnly)
             throw TAutoError("proširivanje odabira nije podržano.");
@@ -555,8 +569,7 @@ TObjectRef DocumentObject(std::shared_ptr<TDocument> Doc) {
   o->On("Styles", Child([=] {
           TObjectRef styles = NewObject("Styles");
           styles->On("Item", Method(1, 1, [=](const TMemberCall& C) {
-                       const auto id =
-                           static_cast<std::size_t>(-RangedInt(C.Arg(0).AsInteger(), -kStyleCount, -1) - 1);
+                       const auto id = static_cast<std::size_t>(StyleOf(C.Arg(0)));
                        TObjectRef style = NewObject("Style");
                        style->On("Font", Child([=] {
                                    return FontObject([=](bool) {
@@ -609,10 +622,9 @@ TObjectRef DocumentObject(std::shared_ptr<TDocument> Doc) {
 void ShowDocument(const TDocument& Doc) {
   std::string path = Doc.FullName;
   if (path.empty()) {
-    const std::string folder = TempFolder() + "/KorvanSTM";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) throw TAutoError("Mapa " + folder + " ne može se stvoriti (" + ec.message() + ").");
+    const std::string folder = ProgramTempFolder();
+    std::string error;
+    if (!MakeFolder(folder, error)) throw TAutoError(error);
     path = folder + "/Dokument" + std::to_string(Doc.Number) + "_" + std::to_string(::getpid()) + ".docx";
     SaveDocument(Doc, path);
   }

@@ -6,9 +6,9 @@
 // error naming it.
 #pragma once
 
-namespace kv {
+#include "platform/WordNumbers.h"
 
-inline constexpr char kWordProgId[] = "Word.Application";
+namespace kv {
 
 // Registers the built-in server under "Word.Application"; the programs call it at
 // start-up, tests choose whether a server is present.

@@ -28,7 +28,8 @@ class TReportWriter {
   virtual void Equation(const std::string& Text) = 0;
   // A verification line, satisfied (Ok) or not.
   virtual void Check(const std::string& Text, bool Ok) = 0;
-  // A centred picture from a bitmap file scaled to WidthCm; an empty name means none.
+  // A centred picture from a picture file (BMP or PNG) scaled to WidthCm; an empty
+  // name means none.
   virtual void Image(const std::string& FileName, double WidthCm) = 0;
   // Cells row by row, the header row first; the list is not kept. A column count
   // below 1 is taken as 1.
@@ -45,6 +46,30 @@ struct TReportImages {
   std::string Geometry;
   std::string StmModel;
   std::string Reinforcement;
+};
+
+// One piece of report text: a run of text between markup, the diameter sign "@", or
+// a token "{name}" with its name (Text) and the code point it stands for.
+enum class TMarkupKind { Run, Diameter, Token };
+struct TMarkupPiece {
+  TMarkupKind Kind = TMarkupKind::Run;
+  std::string_view Text;
+  char32_t Code = 0;
+};
+
+// Cuts report text into markup pieces, the one reading of the markup every writer
+// renders from. A run ends before each "@" and "{"; a "{" that opens no token is a
+// run of its own, and the text after it is read on as text. An unclosed brace takes
+// the rest of the text as the token's name.
+class TMarkupScanner {
+ public:
+  explicit TMarkupScanner(std::string_view Text) : Text(Text) {}
+  // The next piece; false at the end of the text.
+  bool Next(TMarkupPiece& Piece);
+
+ private:
+  std::string_view Text;
+  std::size_t Pos = 0;
 };
 
 // Renders the markup: tokens "{name}" and the diameter sign "@", as plain-text

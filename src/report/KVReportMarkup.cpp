@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -68,37 +69,60 @@ std::string HtmlEscape(char32_t Ch) {
   return out;
 }
 
+bool TMarkupScanner::Next(TMarkupPiece& Piece) {
+  if (Pos >= Text.size()) return false;
+  const std::size_t start = Pos;
+  if (Text[start] == '@') {
+    Piece = {TMarkupKind::Diameter, Text.substr(start, 1), 0};
+    Pos = start + 1;
+  } else if (Text[start] == '{') {
+    const std::size_t close = std::min(Text.find('}', start + 1), Text.size());
+    const std::string_view name = Text.substr(start + 1, close - start - 1);
+    const char32_t code = MarkupCode(name);
+    if (code != 0) {
+      Piece = {TMarkupKind::Token, name, code};
+      Pos = std::min(close + 1, Text.size());
+    } else {
+      Piece = {TMarkupKind::Run, Text.substr(start, 1), 0};
+      Pos = start + 1;
+    }
+  } else {
+    // A plain loop: find_first_of searches the set once for every character.
+    while (Pos < Text.size() && Text[Pos] != '@' && Text[Pos] != '{')
+      ++Pos;
+    Piece = {TMarkupKind::Run, Text.substr(start, Pos - start), 0};
+  }
+  return true;
+}
+
 std::string RenderMarkup(std::string_view Text, bool Plain) {
-  const std::u32string chars = Utf8ToCodePoints(Text);
-  const std::size_t n = chars.size();
   std::string out;
   out.reserve(Text.size() + Text.size() / 4);
-  std::size_t i = 0;
-  while (i < n) {
-    const char32_t ch = chars[i];
-    if (ch == U'@') {
-      out += Plain ? "fi" : "&Oslash;";
-      ++i;
-      continue;
+  TMarkupScanner scanner(Text);
+  for (TMarkupPiece piece; scanner.Next(piece);) {
+    switch (piece.Kind) {
+      case TMarkupKind::Diameter:
+        out += Plain ? "fi" : "&Oslash;";
+        break;
+      case TMarkupKind::Token:
+        out += Plain ? MarkupPlain(piece.Text)
+                     : "&#" + std::to_string(static_cast<unsigned long>(piece.Code)) + ";";
+        break;
+      case TMarkupKind::Run:
+        // Well-formed UTF-8 reads back as it is; other runs go character by character.
+        if (Plain && IsUtf8(piece.Text)) {
+          out += piece.Text;
+          break;
+        }
+        for (std::size_t i = 0; i < piece.Text.size();) {
+          const char32_t ch = NextCodePoint(piece.Text, i);
+          if (Plain)
+            AppendUtf8(out, ch);
+          else
+            out += HtmlEscape(ch);
+        }
+        break;
     }
-    if (ch == U'{') {
-      // An unclosed brace takes the rest of the text as the name.
-      std::size_t close = chars.find(U'}', i + 1);
-      if (close == std::u32string::npos) close = n;
-      const std::string name = CodePointsToUtf8(std::u32string_view(chars).substr(i + 1, close - i - 1));
-      const char32_t code = MarkupCode(name);
-      if (code != 0) {
-        out += Plain ? MarkupPlain(name) : "&#" + std::to_string(static_cast<unsigned long>(code)) + ";";
-        i = close < n ? close + 1 : n;
-        continue;
-      }
-      // Not a token: the brace stays, and the name and closing brace follow as text.
-    }
-    if (Plain)
-      AppendUtf8(out, ch);
-    else
-      out += HtmlEscape(ch);
-    ++i;
   }
   return out;
 }

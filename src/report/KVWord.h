@@ -42,6 +42,10 @@ class TWordWriter : public TReportWriter {
   // 0, Colour as a Word colour value when not negative.
   void WriteStyledParagraph(const std::string& Text, int Size, bool Bold, int Colour);
 
+ private:
+  // The common body of Heading1 and Heading2 in the word processor's Style.
+  void WriteHeading(const std::string& Text, int Style);
+
   TAutoValue WordApp;
   TAutoValue Doc;
   TAutoValue Sel;

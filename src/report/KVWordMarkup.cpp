@@ -20,26 +20,18 @@ std::u16string RunToWide(std::string_view Run) {
 std::u16string MarkupToWide(std::string_view Text) {
   std::u16string out;
   out.reserve(Text.size());
-  std::size_t i = 0;
-  while (i < Text.size()) {
-    if (Text[i] == '@') {
-      out.push_back(kDiameterSign);
-      ++i;
-    } else if (Text[i] == '{') {
-      // An unclosed brace takes the rest of the text as the name.
-      const std::size_t close = std::min(Text.find('}', i + 1), Text.size());
-      const char32_t code = MarkupCode(Text.substr(i + 1, close - i - 1));
-      if (code != 0) {
-        AppendUtf16(out, code);
-        i = std::min(close + 1, Text.size());
-      } else {
-        out.push_back(u'{');
-        ++i;
-      }
-    } else {
-      const std::size_t end = std::min(Text.find_first_of("@{", i), Text.size());
-      out += RunToWide(Text.substr(i, end - i));
-      i = end;
+  TMarkupScanner scanner(Text);
+  for (TMarkupPiece piece; scanner.Next(piece);) {
+    switch (piece.Kind) {
+      case TMarkupKind::Diameter:
+        out.push_back(kDiameterSign);
+        break;
+      case TMarkupKind::Token:
+        AppendUtf16(out, piece.Code);
+        break;
+      case TMarkupKind::Run:
+        out += RunToWide(piece.Text);
+        break;
     }
   }
   return out;

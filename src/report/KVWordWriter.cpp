@@ -2,19 +2,15 @@
 #include <filesystem>
 
 #include "platform/CodePage.h"
+#include "platform/WordNumbers.h"
 #include "report/KVWord.h"
 
 namespace kv {
 namespace {
 
-// The word processor's numbers for what the report asks of it.
-constexpr int kStyleNormal = -1, kStyleHeading1 = -2, kStyleHeading2 = -3;
+// The word processor's numbers that only the report asks for.
 constexpr int kAlignLeft = 0, kAlignCentre = 1;
-constexpr int kUnitStory = 6;  // EndKey with it goes to the end of the document
-constexpr int kSectionBreakNextPage = 2, kPageBreak = 7;
-constexpr int kLandscape = 1;
 constexpr int kAutoFitContent = 1;
-constexpr int kHeaderFooterPrimary = 1;
 constexpr int kPageNumberCentre = 1;
 constexpr int kTrue = -1;  // a tri-state property's true
 
@@ -36,22 +32,23 @@ constexpr char16_t kCheckFailedMark = u'\u2718';  // heavy ballot X
 }  // namespace
 
 TWordWriter::TWordWriter() {
-  WordApp = CreateAutomationObject("Word.Application");
+  WordApp = CreateAutomationObject(kWordProgId);
   WordApp.Set("Visible", false);
   Doc = WordApp.Get("Documents").Call("Add");
   Sel = WordApp.Get("Selection");
-  Doc.Get("PageSetup").Set("TopMargin", CmToPoints(2.0));
-  Doc.Get("PageSetup").Set("BottomMargin", CmToPoints(2.0));
-  Doc.Get("PageSetup").Set("LeftMargin", CmToPoints(2.2));
-  Doc.Get("PageSetup").Set("RightMargin", CmToPoints(1.8));
-  const TAutoValue normal = Doc.Get("Styles").Get("Item", {kStyleNormal});
+  const TAutoValue pageSetup = Doc.Get("PageSetup");
+  pageSetup.Set("TopMargin", CmToPoints(2.0));
+  pageSetup.Set("BottomMargin", CmToPoints(2.0));
+  pageSetup.Set("LeftMargin", CmToPoints(2.2));
+  pageSetup.Set("RightMargin", CmToPoints(1.8));
+  const TAutoValue normal = Doc.Get("Styles").Get("Item", {kWordStyleNormal});
   normal.Get("Font").Set("Name", u"Calibri");
   normal.Get("Font").Set("Size", kBodySize);
   normal.Get("ParagraphFormat").Set("SpaceAfter", kBodySpaceAfter);
 }
 
 void TWordWriter::WriteStyledParagraph(const std::string& Text, int Size, bool Bold, int Colour) {
-  Sel.Set("Style", kStyleNormal);
+  Sel.Set("Style", kWordStyleNormal);
   Sel.Get("Font").Call("Reset");
   if (Size > 0) Sel.Get("Font").Set("Size", Size);
   Sel.Get("Font").Set("Bold", Bold);
@@ -65,18 +62,19 @@ void TWordWriter::Title(const std::string& Text) {
   WriteStyledParagraph(Text, kTitleSize, true, kTitleColour);
 }
 
-void TWordWriter::Heading1(const std::string& Text) {
+void TWordWriter::WriteHeading(const std::string& Text, int Style) {
   Sel.Get("Font").Call("Reset");
-  Sel.Set("Style", kStyleHeading1);
+  Sel.Set("Style", Style);
   Sel.Call("TypeText", {MarkupToWide(Text)});
   Sel.Call("TypeParagraph");
 }
 
+void TWordWriter::Heading1(const std::string& Text) {
+  WriteHeading(Text, kWordStyleHeading1);
+}
+
 void TWordWriter::Heading2(const std::string& Text) {
-  Sel.Get("Font").Call("Reset");
-  Sel.Set("Style", kStyleHeading2);
-  Sel.Call("TypeText", {MarkupToWide(Text)});
-  Sel.Call("TypeParagraph");
+  WriteHeading(Text, kWordStyleHeading2);
 }
 
 void TWordWriter::Paragraph(const std::string& Text) {
@@ -84,7 +82,7 @@ void TWordWriter::Paragraph(const std::string& Text) {
 }
 
 void TWordWriter::Equation(const std::string& Text) {
-  Sel.Set("Style", kStyleNormal);
+  Sel.Set("Style", kWordStyleNormal);
   Sel.Get("Font").Call("Reset");
   Sel.Get("ParagraphFormat").Set("LeftIndent", CmToPoints(kEquationIndentCm));
   Sel.Get("ParagraphFormat").Set("SpaceAfter", kEquationSpaceAfter);
@@ -97,7 +95,7 @@ void TWordWriter::Equation(const std::string& Text) {
 }
 
 void TWordWriter::Check(const std::string& Text, bool Ok) {
-  Sel.Set("Style", kStyleNormal);
+  Sel.Set("Style", kWordStyleNormal);
   Sel.Get("Font").Call("Reset");
   Sel.Get("Font").Set("Bold", true);
   Sel.Get("Font").Set("Color", Ok ? kCheckOkColour : kCheckFailedColour);
@@ -112,7 +110,7 @@ void TWordWriter::Check(const std::string& Text, bool Ok) {
 void TWordWriter::Image(const std::string& FileName, double WidthCm) {
   std::error_code ec;
   if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return;
-  Sel.Set("Style", kStyleNormal);
+  Sel.Set("Style", kWordStyleNormal);
   Sel.Get("ParagraphFormat").Set("Alignment", kAlignCentre);
   const TAutoValue shape = Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(FileName), false, true});
   shape.Set("LockAspectRatio", kTrue);
@@ -126,7 +124,7 @@ void TWordWriter::Table(const std::vector<std::string>& Cells, int Columns) {
   const int n = static_cast<int>(Cells.size());
   const int rows = (n + columns - 1) / columns;
   if (rows == 0) return;
-  Sel.Set("Style", kStyleNormal);
+  Sel.Set("Style", kWordStyleNormal);
   Sel.Get("Font").Call("Reset");
   const TAutoValue table = Doc.Get("Tables").Call("Add", {Sel.Get("Range"), rows, columns});
   table.Get("Borders").Set("Enable", true);
@@ -143,19 +141,20 @@ void TWordWriter::Table(const std::vector<std::string>& Cells, int Columns) {
   header.Get("Shading").Set("BackgroundPatternColor", kHeaderShading);
   header.Set("HeadingFormat", true);
   table.Call("AutoFitBehavior", {kAutoFitContent});
-  Sel.Call("EndKey", {kUnitStory});
+  Sel.Call("EndKey", {kWordUnitStory});
   Sel.Call("TypeParagraph");
 }
 
 void TWordWriter::BeginLandscape() {
-  Sel.Call("EndKey", {kUnitStory});
-  Sel.Call("InsertBreak", {kSectionBreakNextPage});
-  const TAutoValue last = Doc.Get("Sections").Get("Count");
-  Doc.Get("Sections").Get("Item", {last}).Get("PageSetup").Set("Orientation", kLandscape);
+  Sel.Call("EndKey", {kWordUnitStory});
+  Sel.Call("InsertBreak", {kWordSectionBreakNextPage});
+  const TAutoValue sections = Doc.Get("Sections");
+  const TAutoValue last = sections.Get("Count");
+  sections.Get("Item", {last}).Get("PageSetup").Set("Orientation", kWordLandscape);
 }
 
 void TWordWriter::PageBreak() {
-  Sel.Call("InsertBreak", {kPageBreak});
+  Sel.Call("InsertBreak", {kWordPageBreak});
 }
 
 void TWordWriter::SaveAndShow(const std::string& FileName, const std::string& HeaderText) {
@@ -163,17 +162,11 @@ void TWordWriter::SaveAndShow(const std::string& FileName, const std::string& He
   // the report.
   try {
     const TAutoValue section = Doc.Get("Sections").Get("Item", {1});
-    section.Get("Headers")
-        .Get("Item", {kHeaderFooterPrimary})
-        .Get("Range")
-        .Set("Text", MarkupToWide(HeaderText));
-    section.Get("Headers")
-        .Get("Item", {kHeaderFooterPrimary})
-        .Get("Range")
-        .Get("Font")
-        .Set("Size", kHeaderTextSize);
+    const TAutoValue header = section.Get("Headers").Get("Item", {kWordHeaderFooterPrimary}).Get("Range");
+    header.Set("Text", MarkupToWide(HeaderText));
+    header.Get("Font").Set("Size", kHeaderTextSize);
     section.Get("Footers")
-        .Get("Item", {kHeaderFooterPrimary})
+        .Get("Item", {kWordHeaderFooterPrimary})
         .Get("PageNumbers")
         .Call("Add", {kPageNumberCentre, true});
   } catch (const TAutoError&) {

@@ -1,4 +1,4 @@
-// The working folder of the report pictures and their copies beside a page.
+// The copies of the report pictures beside a page.
 
 #include "ui/KVReportFolder.h"
 
@@ -6,13 +6,10 @@
 #include <system_error>
 
 #include "platform/SafeFile.h"
-#include "platform/System.h"
 
 namespace kv {
 
 namespace {
-
-constexpr char kWorkingFolderName[] = "KorvanSTM";
 
 // Copies one picture, unless it is the target itself; false when it could not.
 bool CopyPicture(const std::string& From, const std::string& To) {
@@ -23,18 +20,6 @@ bool CopyPicture(const std::string& From, const std::string& To) {
 }
 
 }  // namespace
-
-std::string ReportWorkingFolder() {
-  return (std::filesystem::path(TempFolder()) / kWorkingFolderName).string();
-}
-
-bool CreateFolder(const std::string& Folder, std::string& Error) {
-  std::error_code ec;
-  std::filesystem::create_directories(Folder, ec);
-  if (std::filesystem::is_directory(Folder, ec)) return true;
-  Error = "Mapa se ne može stvoriti: " + Folder;
-  return false;
-}
 
 TReportImages CopyPicturesInto(const TReportImages& Pictures, const std::string& Folder) {
   TReportImages copies;

@@ -48,11 +48,10 @@ void TMainForm::ReportCommand() {
 
   TBusyCursor busy;
   ShowStatus("Priprema slika ...");
-  const std::string folder = ReportWorkingFolder();
+  const std::string folder = ProgramTempFolder();
   const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap);
   std::string error;
-  if (!CreateFolder(folder, error) ||
-      !WriteReportPictures(Results, pictures, TPictureFormat::Bitmap, error)) {
+  if (!MakeFolder(folder, error) || !WriteReportPictures(Results, pictures, TPictureFormat::Bitmap, error)) {
     busy.Release();
     ShowMessageBox(error, TMessageKind::Error);
     return;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
@@ -41,6 +40,45 @@ TEST(System, TempFolderExistsWithoutTrailingSeparator) {
   ASSERT_FALSE(folder.empty());
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_TRUE(folder == "/" || folder.back() != '/');
+}
+
+TEST(System, ProgramTempFolderIsKorvanStmUnderTheTemporaryFolder) {
+  const fs::path tmp = fs::temp_directory_path() / ("kv tmp čšž " + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  const char* saved = std::getenv("TMPDIR");
+  const std::string oldTmp = saved ? saved : "";
+  setenv("TMPDIR", (tmp.string() + "/").c_str(), 1);
+  const std::string folder = ProgramTempFolder();
+  if (saved)
+    setenv("TMPDIR", oldTmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  fs::remove_all(tmp);
+  EXPECT_EQ(folder, tmp.string() + "/KorvanSTM");
+}
+
+TEST(System, MakeFolderCreatesParentsAndRefusesWhatIsNoFolder) {
+  const fs::path dir = fs::temp_directory_path() / ("kv_make_folder_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "datoteka") << "x";
+  struct Case {
+    const char* Name;
+    fs::path Folder;
+    bool Made;
+  };
+  const Case cases[] = {
+      {"new with new parents", dir / "a" / "b č" / "c", true},
+      {"existing folder", dir, true},
+      {"a file in its place", dir / "datoteka", false},
+      {"under a file", dir / "datoteka" / "d", false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(MakeFolder(c.Folder.string(), error), c.Made) << c.Name;
+    EXPECT_EQ(fs::is_directory(c.Folder), c.Made) << c.Name;
+    EXPECT_EQ(error, c.Made ? "" : "Mapa se ne može stvoriti: " + c.Folder.string()) << c.Name;
+  }
+  fs::remove_all(dir);
 }
 
 // The real opener, with a stand-in "xdg-open" first on PATH that records its arguments:

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 #include <pugixml.hpp>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/Automation.h"
+#include "platform/CodePage.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
 #include "platform/WordServer.h"
@@ -116,13 +116,11 @@ class WordServerTest : public testing::Test {
   // The document saved and read back.
   std::string Saved() {
     const std::string path = File("saved.docx");
-    Doc.Call("SaveAs", {Utf16(path)});
+    Doc.Call("SaveAs", {Utf8ToUtf16(path)});
     std::string bytes, error;
     EXPECT_TRUE(ReadFileContent(path, bytes, error)) << error;
     return bytes;
   }
-
-  static std::u16string Utf16(const std::string& Ascii) { return std::u16string(Ascii.begin(), Ascii.end()); }
 
   pugi::xml_document Xml(const std::string& Docx, const char* Part) {
     pugi::xml_document xml;
@@ -194,7 +192,7 @@ TEST_F(WordServerTest, FailedSaveRaisesAndLeavesTheOldFile) {
   };
   Sel.Call("TypeText", {u"novi tekst"});
   for (const Case& c : cases)
-    EXPECT_THROW(Doc.Call("SaveAs", {Utf16(c.Path)}), TAutoError) << c.Name;
+    EXPECT_THROW(Doc.Call("SaveAs", {Utf8ToUtf16(c.Path)}), TAutoError) << c.Name;
   std::string kept;
   ASSERT_TRUE(ReadFileContent(readOnly, kept, error)) << error;
   EXPECT_EQ(kept, "stari sadržaj");
@@ -219,7 +217,7 @@ TEST_F(WordServerTest, ShownWhenVisibleAndActivated) {
   fs::remove(Opened[0]);
 
   const std::string saved = File("izvjestaj.docx");
-  Doc.Call("SaveAs", {Utf16(saved)});
+  Doc.Call("SaveAs", {Utf8ToUtf16(saved)});
   App.Call("Activate");
   ASSERT_EQ(Opened.size(), 2u);
   EXPECT_EQ(Opened[1], saved);
@@ -333,12 +331,12 @@ TEST_F(WordServerTest, PicturesArePngAtTheirWidthWithTheirAspect) {
   const Case cases[] = {{"24-bit bottom-up bitmap", bottomUp, true},
                         {"32-bit top-down bitmap", topDown, false}};
   for (const Case& c : cases) {
-    const TAutoValue shape = Sel.Get("InlineShapes").Call("AddPicture", {Utf16(c.Path), false, true});
+    const TAutoValue shape = Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(c.Path), false, true});
     shape.Set("LockAspectRatio", c.Lock ? -1 : 0);
     shape.Set("Width", 30.0);
   }
-  EXPECT_THROW(Sel.Get("InlineShapes").Call("AddPicture", {Utf16(other), false, true}), TAutoError);
-  EXPECT_THROW(Sel.Get("InlineShapes").Call("AddPicture", {Utf16(File("nema.bmp"))}), TAutoError);
+  EXPECT_THROW(Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(other), false, true}), TAutoError);
+  EXPECT_THROW(Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(File("nema.bmp"))}), TAutoError);
 
   const std::string docx = Saved();
   for (const char* part : {"word/media/image1.png", "word/media/image2.png"}) {
@@ -363,7 +361,7 @@ TEST_F(WordServerTest, PicturesArePngAtTheirWidthWithTheirAspect) {
   // A PNG goes in as it is.
   std::string pngBytes = PartOf(docx, "word/media/image1.png");
   ASSERT_TRUE(ReplaceFileContent(png, pngBytes, error));
-  Sel.Get("InlineShapes").Call("AddPicture", {Utf16(png)});
+  Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(png)});
   EXPECT_EQ(PartOf(Saved(), "word/media/image3.png"), pngBytes);
 }
 

@@ -9,16 +9,15 @@
 
 #include <QGuiApplication>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "analysis/TestBeams.h"
 #include "calc/KVCalc.h"
+#include "output/KVOutput.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
 #include "platform/WordServer.h"
 #include "report/KVWord.h"
-#include "ui/KVCanvas.h"
 
 namespace {
 
@@ -60,24 +59,6 @@ class TExpectation : public TReportWriter {
   }
 };
 
-bool SavePictures(const TCalcResults& R, const std::string& Folder, TReportImages& Images) {
-  std::filesystem::create_directories(Folder);
-  Images = {Folder + "/kv_logo.bmp", Folder + "/kv_geometrija.bmp", Folder + "/kv_stm.bmp",
-            Folder + "/kv_armatura.bmp"};
-  const std::pair<const std::string*, QImage> pictures[] = {
-      {&Images.Logo, RenderLogoBitmap(900, 150, true)},
-      {&Images.Geometry, RenderDrawingBitmap(*R.GeometryDrawing, 2000)},
-      {&Images.StmModel, RenderDrawingBitmap(*R.StmDrawing, 2400)},
-      {&Images.Reinforcement, RenderDrawingBitmap(*R.ReinforcementDrawing, 3200)}};
-  std::string error;
-  for (const auto& [path, picture] : pictures)
-    if (!SaveBitmapFile(picture, *path, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return false;
-    }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,32 +73,26 @@ int main(int argc, char** argv) {
 
   TCalcResults results;
   std::string error;
-  if (!RunCalculation(input, TMethod::Optimisation, results, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  TReportImages images;
-  if (!SavePictures(results, prefix + "_slike", images)) return 1;
-
+  const std::string folder = prefix + "_slike";
+  const TReportImages images = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap);
   std::string opened;
   SetDocumentOpener([&opened](const std::string& Path, std::string&) {
     opened = Path;
     return true;
   });
   RegisterBuiltInWordServer();
-  const std::string header = "Korvan STM 2.0  |  " + input.Project + "  |  " + input.Element;
-  try {
-    TWordWriter writer;
-    WriteCalculationReport(writer, *results.Model, *results.Design, images);
-    writer.SaveAndShow(prefix + ".docx", header);
-  } catch (const TAutoError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+  if (!RunCalculation(input, TMethod::Optimisation, results, error) || !MakeFolder(folder, error) ||
+      !WriteReportPictures(results, images, TPictureFormat::Bitmap, error) ||
+      !WriteWordReport(results, images, prefix + ".docx", error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
 
   TExpectation expected;
   WriteCalculationReport(expected, *results.Model, *results.Design, images);
-  const json out = {{"header", Shown(header)}, {"opened", opened}, {"blocks", expected.Blocks}};
+  const json out = {{"header", Shown(WordHeaderText(results.Model->Input))},
+                    {"opened", opened},
+                    {"blocks", expected.Blocks}};
   std::ofstream(prefix + ".expected.json") << out.dump(1);
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/Automation.h"
 #include "platform/CodePage.h"
+#include "platform/WordNumbers.h"
 #include "report/KVWord.h"
 
 namespace kv {
@@ -100,12 +101,12 @@ std::string ValueText(const TAutoValue& V) {
 class WordWriterTest : public testing::Test {
  protected:
   void SetUp() override {
-    Previous = RegisterAutomationServer("Word.Application", [log = Log] {
+    Previous = RegisterAutomationServer(kWordProgId, [log = Log] {
       log->Lines.push_back("WordApp := Word.Application");
       return std::make_shared<TRecordedObject>(log, "WordApp");
     });
   }
-  void TearDown() override { RegisterAutomationServer("Word.Application", Previous); }
+  void TearDown() override { RegisterAutomationServer(kWordProgId, Previous); }
 
   // The calls of one operation on a writer whose start is already written down.
   std::vector<std::string> CallsOf(const std::function<void(TWordWriter&)>& Operation) {
@@ -249,7 +250,7 @@ TEST_F(WordWriterTest, HeaderErrorsAreIgnoredSaveErrorsAreNot) {
 }
 
 TEST_F(WordWriterTest, WithoutWordTheWriterCannotBeCreated) {
-  RegisterAutomationServer("Word.Application", nullptr);
+  RegisterAutomationServer(kWordProgId, nullptr);
   try {
     TWordWriter writer;
     FAIL() << "created without a server";
