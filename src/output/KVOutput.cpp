@@ -7,12 +7,13 @@
 #include <thread>
 #include <vector>
 
+#include "canvas/KVCanvas.h"
+#include "canvas/KVPictureFile.h"
 #include "exchange/KVDxf.h"
 #include "exchange/KVIfc.h"
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
 #include "report/KVWord.h"
-#include "ui/KVCanvas.h"
 
 namespace kv {
 
