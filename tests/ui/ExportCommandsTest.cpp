@@ -6,7 +6,7 @@
 
 #include "WindowTestSupport.h"
 #include "platform/Automation.h"
-#include "platform/WordServer.h"
+#include "wordserver/WordServer.h"
 
 namespace kv::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/WordPicture.h"
+#include "wordserver/WordPicture.h"
 
 #include <cstdint>
 
