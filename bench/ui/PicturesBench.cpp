@@ -8,8 +8,8 @@
 #include <string>
 
 #include "calc/KVCalc.h"
+#include "canvas/KVCanvas.h"
 #include "output/KVOutput.h"
-#include "ui/KVCanvas.h"
 
 namespace {
 

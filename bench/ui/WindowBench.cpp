@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/KVCanvas.h"
+#include "canvas/KVCanvas.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
 

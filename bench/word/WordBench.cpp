@@ -11,8 +11,8 @@
 #include "output/KVOutput.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
-#include "platform/WordPicture.h"
-#include "platform/WordServer.h"
+#include "wordserver/WordPicture.h"
+#include "wordserver/WordServer.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
       Errors.push_back(Error);
   };
 
-  const std::string textPath = path("_proracun.txt");
+  const std::string textPath = path(kTextReportEnding);
   record(WriteTextReport(Results, textPath, error), textPath, error);
 
   const TReportImages images = ReportPicturePaths(Dir, Stem, TPictureFormat::Png);
@@ -75,20 +75,20 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
     if (pictures || fs::exists(*picture, ec)) Written.push_back(*picture);
   if (!pictures) Errors.push_back(error);
 
-  const std::string htmlPath = path("_proracun.htm");
+  const std::string htmlPath = path(kHtmlReportEnding);
   record(WriteHtmlReport(Results, images, htmlPath, error), htmlPath, error);
-  const std::string wordPath = path("_proracun.docx");
+  const std::string wordPath = path(kWordReportEnding);
   record(WriteWordReport(Results, images, wordPath, error), wordPath, error);
-  const std::string dxfPath = path("_armatura.dxf");
+  const std::string dxfPath = path(kDxfEnding);
   record(WriteDrawingsDxf(Results, dxfPath, error), dxfPath, error);
-  const std::string ifcPath = path(".ifc");
+  const std::string ifcPath = path(kIfcEnding);
   record(WriteIfcModel(Results, ifcPath, error), ifcPath, error);
 
   if (Json) {
     // Texts that are not UTF-8 are replaced rather than stopping the dump.
     const std::string dump =
         ResultsJson(Results).dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::string jsonPath = path(".json");
+    const std::string jsonPath = path(kJsonEnding);
     record(ReplaceFileContent(jsonPath, dump, error), jsonPath, error);
   }
   return Errors.empty();

@@ -16,7 +16,7 @@
 #include "analysis/KVLP.h"
 #include "batch/KVBatch.h"
 #include "platform/System.h"
-#include "platform/WordServer.h"
+#include "wordserver/WordServer.h"
 
 using namespace kv;
 

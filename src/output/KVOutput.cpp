@@ -4,15 +4,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "canvas/KVCanvas.h"
+#include "canvas/KVPictureFile.h"
 #include "exchange/KVDxf.h"
 #include "exchange/KVIfc.h"
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
 #include "report/KVWord.h"
-#include "ui/KVCanvas.h"
 
 namespace kv {
 
@@ -32,6 +35,16 @@ bool IsUnsafeInFileName(char32_t Ch) {
 
 std::string JoinPath(const std::string& Folder, const std::string& Name) {
   return (std::filesystem::path(Folder) / Name).string();
+}
+
+// Copies one picture, unless it is the target itself; false with Error when it could not.
+bool CopyPicture(const std::string& From, const std::string& To, std::string& Error) {
+  std::error_code ec;
+  // An error here (the copy does not exist yet, or cannot be compared) leaves the
+  // question to the copying, which reports what really fails.
+  if (std::filesystem::equivalent(From, To, ec)) return true;
+  std::string bytes;
+  return ReadFileContent(From, bytes, Error) && ReplaceFileContent(To, bytes, Error);
 }
 
 }  // namespace
@@ -96,6 +109,24 @@ bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths
   return true;
 }
 
+bool CopyReportPictures(const TReportImages& Pictures, const std::string& Folder, TReportImages& Copies,
+                        std::string& Error) {
+  bool copied = true;
+  const auto copy = [&](const std::string& From, std::string& To) {
+    To = JoinPath(Folder, std::filesystem::path(From).filename().string());
+    std::string error;
+    if (!CopyPicture(From, To, error) && copied) {
+      copied = false;
+      Error = error;
+    }
+  };
+  copy(Pictures.Logo, Copies.Logo);
+  copy(Pictures.Geometry, Copies.Geometry);
+  copy(Pictures.StmModel, Copies.StmModel);
+  copy(Pictures.Reinforcement, Copies.Reinforcement);
+  return copied;
+}
+
 bool WriteTextReport(const TCalcResults& Results, const std::string& Path, std::string& Error) {
   std::string text;
   for (const std::string& line : Results.ReportLines)
@@ -116,16 +147,32 @@ std::string WordHeaderText(const TKVInput& Input) {
 }
 
 bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
-                     std::string& Error) {
+                     std::string& Error, TWordFailure& Failure) {
+  // The writer raises the word processor's errors; they end here as one message.
+  std::optional<TWordWriter> writer;
   try {
-    TWordWriter writer;
-    WriteCalculationReport(writer, *Results.Model, *Results.Design, Images);
-    writer.SaveAndShow(Path, WordHeaderText(Results.Model->Input));
-    return true;
+    writer.emplace();
   } catch (const TAutoError& e) {
+    Failure = TWordFailure::NotStarted;
+    Error = std::string("Microsoft Word nije dostupan (") + e.what() + ").";
+    return false;
+  }
+  try {
+    WriteCalculationReport(*writer, *Results.Model, *Results.Design, Images);
+    writer->SaveAndShow(Path, WordHeaderText(Results.Model->Input));
+  } catch (const TAutoError& e) {
+    Failure = TWordFailure::NotSaved;
     Error = "Word izvještaj nije spremljen: " + Path + " (" + e.what() + ")";
     return false;
   }
+  Failure = TWordFailure::None;
+  return true;
+}
+
+bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
+                     std::string& Error) {
+  TWordFailure failure;
+  return WriteWordReport(Results, Images, Path, Error, failure);
 }
 
 bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error) {

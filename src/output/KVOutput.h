@@ -1,7 +1,8 @@
 // The files of one calculated project, each written in one place for the window and
-// the batch tool: the report pictures, the text and HTML reports, the DXF drawing and
-// the IFC model, with the safe file names made from user text. Every writer returns
-// false with the file system's (Croatian) message and leaves an existing file as it was.
+// the batch tool: the report pictures, the text, HTML and Word reports, the DXF drawing
+// and the IFC model, with the safe file names made from user text and the endings of
+// every file. Every writer returns false with a Croatian message for the user and
+// leaves an existing file as it was.
 #pragma once
 
 #include <string>
@@ -23,6 +24,14 @@ std::string SafeFileStem(std::string_view Text);
 // The stem proposed from an element label: every blank as "_", then made safe.
 std::string ElementFileStem(std::string_view Element);
 
+// Endings of a project's files after their stem.
+inline constexpr char kTextReportEnding[] = "_proracun.txt";
+inline constexpr char kHtmlReportEnding[] = "_proracun.htm";
+inline constexpr char kWordReportEnding[] = "_proracun.docx";
+inline constexpr char kDxfEnding[] = "_armatura.dxf";
+inline constexpr char kIfcEnding[] = ".ifc";
+inline constexpr char kJsonEnding[] = ".json";
+
 enum class TPictureFormat { Bitmap, Png };
 
 // The four report pictures in Folder, named "<Stem>_logo", "<Stem>_geometrija",
@@ -33,6 +42,12 @@ TReportImages ReportPicturePaths(const std::string& Folder, const std::string& S
 // Paths. Needs a Qt GUI application object (the offscreen platform will do).
 bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
                          std::string& Error);
+// Copies every picture of Pictures into Folder under its own file name, replacing an
+// earlier file (a picture already there stays as it is), for a page that refers to
+// them by bare file name. Copies gets the paths in Folder, also of a picture that could
+// not be copied; false with the message of the first of those.
+bool CopyReportPictures(const TReportImages& Pictures, const std::string& Folder, TReportImages& Copies,
+                        std::string& Error);
 // The plain-text report of the run, one line each, LF line ends, UTF-8.
 bool WriteTextReport(const TCalcResults& Results, const std::string& Path, std::string& Error);
 // The whole report as an HTML page referring to Images by bare file name.
@@ -40,9 +55,18 @@ bool WriteHtmlReport(const TCalcResults& Results, const TReportImages& Images, c
                      std::string& Error);
 // The page header of the Word report: program and version, project title, element label.
 std::string WordHeaderText(const TKVInput& Input);
+
+// How a Word report fell short: the word processor could not be started (the window
+// then offers the HTML page instead), or the document could not be written or saved.
+enum class TWordFailure { None, NotStarted, NotSaved };
+
 // The whole report as a Word document saved at Path, through the word processor
 // registered as "Word.Application" (the built-in one in this program's tools), which
-// then shows it.
+// then shows it. False with Failure and Error: NotStarted, "Microsoft Word nije
+// dostupan (<reason>)."; NotSaved, "Word izvještaj nije spremljen: <Path> (<reason>)".
+bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
+                     std::string& Error, TWordFailure& Failure);
+// The same where both failures are alike to the caller.
 bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
                      std::string& Error);
 // The reinforcement drawing at its own place with the model drawing stacked below it.

@@ -108,6 +108,8 @@ void TWordWriter::Check(const std::string& Text, bool Ok) {
 }
 
 void TWordWriter::Image(const std::string& FileName, double WidthCm) {
+  // A picture that is not there was not painted or saved, which its writer has
+  // reported; the report goes on without it rather than failing a second time.
   std::error_code ec;
   if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return;
   Sel.Set("Style", kWordStyleNormal);
@@ -158,8 +160,6 @@ void TWordWriter::PageBreak() {
 }
 
 void TWordWriter::SaveAndShow(const std::string& FileName, const std::string& HeaderText) {
-  // A header or page numbers the word processor will not take are no reason to lose
-  // the report.
   try {
     const TAutoValue section = Doc.Get("Sections").Get("Item", {1});
     const TAutoValue header = section.Get("Headers").Get("Item", {kWordHeaderFooterPrimary}).Get("Range");
@@ -170,6 +170,8 @@ void TWordWriter::SaveAndShow(const std::string& FileName, const std::string& He
         .Get("PageNumbers")
         .Call("Add", {kPageNumberCentre, true});
   } catch (const TAutoError&) {
+    // A header or page numbers the word processor will not take are no reason to
+    // lose the report: the document is saved without them, as the header promises.
   }
   if (!FileName.empty()) Doc.Call("SaveAs", {Utf8ToUtf16(FileName)});
   WordApp.Set("Visible", true);

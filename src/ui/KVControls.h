@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "canvas/KVCanvas.h"
 #include "drawing/KVDraw.h"
-#include "ui/KVCanvas.h"
 
 class QRadioButton;
 

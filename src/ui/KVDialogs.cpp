@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "ui/KVCanvas.h"
+#include "canvas/KVCanvas.h"
 
 namespace kv {
 

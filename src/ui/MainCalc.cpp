@@ -16,7 +16,7 @@
 #include <exception>
 
 #include "calc/KVProject.h"
-#include "ui/KVCanvas.h"
+#include "canvas/KVCanvas.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
 

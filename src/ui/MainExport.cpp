@@ -4,14 +4,11 @@
 
 #include <filesystem>
 #include <numeric>
-#include <stdexcept>
 
 #include "output/KVOutput.h"
 #include "platform/Format.h"
 #include "platform/System.h"
-#include "report/KVWord.h"
 #include "ui/KVControls.h"
-#include "ui/KVReportFolder.h"
 #include "ui/MainUnit.h"
 
 namespace kv {
@@ -31,19 +28,11 @@ int BarCount(const TReinfDesign& Design) {
 
 }  // namespace
 
-TWordReport TMainForm::CreateWordWriter() {
-  auto writer = std::make_unique<TWordWriter>();
-  TWordWriter& word = *writer;
-  return {std::move(writer), [&word](const std::string& FileName, const std::string& HeaderText) {
-            word.SaveAndShow(FileName, HeaderText);
-          }};
-}
-
 void TMainForm::ReportCommand() {
   if (!EnsureResults()) return;
   // The calculated input is the panel's: any edit since would have recalculated.
   const TKVInput& input = Results.Model->Input;
-  std::string fileName = ElementFileStem(input.Element) + "_proracun.docx";
+  std::string fileName = ElementFileStem(input.Element) + kWordReportEnding;
   if (!Dialogs.SaveFileName(this, kReportFilter, "docx", fileName)) return;
 
   TBusyCursor busy;
@@ -58,27 +47,29 @@ void TMainForm::ReportCommand() {
   }
 
   ShowStatus("Ispis u Word ...");
-  TWordReport word;
-  try {
-    word = CreateWordWriter();
-  } catch (const std::exception& wordError) {
+  TWordFailure failure;
+  if (!WriteWordReport(Results, pictures, fileName, error, failure)) {
     busy.Release();
-    const std::string question = std::string("Microsoft Word nije dostupan (") + wordError.what() +
-                                 ").\nSpremiti izvještaj kao HTML (otvara se u Wordu i pregledniku)?";
+    if (failure != TWordFailure::NotStarted) {
+      ShowMessageBox(error, TMessageKind::Error);
+      return;
+    }
+    const std::string question = error + "\nSpremiti izvještaj kao HTML (otvara se u Wordu i pregledniku)?";
     if (ShowMessageBox(question, TMessageKind::Question) == TMessageAnswer::Yes)
       SaveHtmlReport(fileName, pictures);
     return;
   }
-  WriteCalculationReport(*word.Writer, *Results.Model, *Results.Design, pictures);
-  word.SaveAndShow(fileName, WordHeaderText(input));
   ShowStatus(kReportSaved + fileName);
 }
 
 void TMainForm::SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures) {
   TBusyCursor busy;
   const std::string page = std::filesystem::path(FileName).replace_extension(".htm").string();
-  const TReportImages copies = CopyPicturesInto(Pictures, std::filesystem::path(page).parent_path().string());
+  TReportImages copies;
   std::string error;
+  // A picture that could not be copied leaves a gap in the page, not a lost report:
+  // the page is written all the same, and the gap shows which picture is missing.
+  CopyReportPictures(Pictures, std::filesystem::path(page).parent_path().string(), copies, error);
   if (!WriteHtmlReport(Results, copies, page, error)) {
     busy.Release();
     ShowMessageBox(error, TMessageKind::Error);
@@ -92,7 +83,7 @@ void TMainForm::SaveHtmlReport(const std::string& FileName, const TReportImages&
 
 void TMainForm::DxfCommand() {
   if (!EnsureResults()) return;
-  std::string fileName = ElementFileStem(Results.Model->Input.Element) + "_armatura.dxf";
+  std::string fileName = ElementFileStem(Results.Model->Input.Element) + kDxfEnding;
   if (!Dialogs.SaveFileName(this, kDxfFilter, "dxf", fileName)) return;
   TBusyCursor busy;
   std::string error;
@@ -106,7 +97,7 @@ void TMainForm::DxfCommand() {
 
 void TMainForm::IfcCommand() {
   if (!EnsureResults()) return;
-  std::string fileName = ElementFileStem(Results.Model->Input.Element) + ".ifc";
+  std::string fileName = ElementFileStem(Results.Model->Input.Element) + kIfcEnding;
   if (!Dialogs.SaveFileName(this, kIfcFilter, "ifc", fileName)) return;
   TBusyCursor busy;
   const int bars = BarCount(*Results.Design);

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
-#include "ui/KVCanvas.h"
+#include "canvas/KVCanvas.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
 

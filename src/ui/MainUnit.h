@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "calc/KVCalc.h"
@@ -37,15 +36,6 @@ double DimensionValue(const TKVInput& Input, int DimId);
 // Gives an editable dimension the value V (mm) by moving the field it depends on;
 // an unknown id changes nothing.
 void SetDimensionValue(TKVInput& Input, int DimId, double V);
-
-// The Word report's last step: saves the document under FileName with a page
-// header and hands it to the user.
-using TSaveAndShow = std::function<void(const std::string& FileName, const std::string& HeaderText)>;
-// The Word report's writer with its last step.
-struct TWordReport {
-  std::unique_ptr<TReportWriter> Writer;
-  TSaveAndShow SaveAndShow;
-};
 
 class TMainForm : public QMainWindow {
  public:
@@ -135,8 +125,6 @@ class TMainForm : public QMainWindow {
   void ShowReportLines();
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
-  // Creates the Word writer; raises when Word cannot be started.
-  virtual TWordReport CreateWordWriter();
 
   TDialogs& Dialogs;
 };

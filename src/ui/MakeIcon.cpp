@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/KVCanvas.h"
+#include "canvas/KVCanvas.h"
+#include "canvas/KVPictureFile.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

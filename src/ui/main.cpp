@@ -7,9 +7,9 @@
 #include <QTranslator>
 #include <string>
 
-#include "platform/WordServer.h"
 #include "ui/KVDialogs.h"
 #include "ui/MainUnit.h"
+#include "wordserver/WordServer.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -16,8 +16,8 @@
 #include "output/KVOutput.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
-#include "platform/WordServer.h"
 #include "report/KVWord.h"
+#include "wordserver/WordServer.h"
 
 namespace {
 

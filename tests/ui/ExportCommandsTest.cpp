@@ -1,12 +1,13 @@
 // The report, DXF and IFC commands: recalculation first, proposed names, the files
 // written, the HTML report when Word cannot be started, and the texts shown.
 
+#include <memory>
 #include <numeric>
-#include <stdexcept>
 
 #include "WindowTestSupport.h"
 #include "platform/Automation.h"
-#include "platform/WordServer.h"
+#include "platform/CodePage.h"
+#include "wordserver/WordServer.h"
 
 namespace kv::test {
 namespace {
@@ -122,71 +123,84 @@ TEST_F(ExportCommandsTest, WithoutWordNoLeavesOnlyThePictures) {
   EXPECT_EQ(Status(), "Ispis u Word ...");
 }
 
-// A Word writer that records what the report command gives it; with FailSave its
-// saving raises the way an automation error does.
+// A stand-in word processor registered for the test: every object answers every
+// member with another such object, and the calls the report command's outcome shows
+// in are written down. With FailSave, saving raises the way an automation error does.
 struct TWordRecord {
   bool FailSave = false;
   int Titles = 0, Images = 0;
   std::string FileName, HeaderText;
+  bool Shown = false;
 };
 
-class TRecordingWriter : public TReportWriter {
+class TRecordingWord : public TAutoDispatch {
  public:
-  explicit TRecordingWriter(TWordRecord& Record) : Record(Record) {}
-  void Title(const std::string&) override { ++Record.Titles; }
-  void Heading1(const std::string&) override {}
-  void Heading2(const std::string&) override {}
-  void Paragraph(const std::string&) override {}
-  void Equation(const std::string&) override {}
-  void Check(const std::string&, bool) override {}
-  void Image(const std::string& FileName, double) override {
-    if (fs::is_regular_file(FileName)) ++Record.Images;
+  TRecordingWord(TWordRecord& Record, std::string Path) : Record(Record), Path(std::move(Path)) {}
+
+  TAutoValue Invoke(TAutoInvoke Kind, std::string_view Name, const TAutoArgs& Args) override {
+    const std::string member = Path + "." + std::string(Name);
+    const auto text = [&](std::size_t I) { return Utf16ToUtf8(Args.at(I).AsText()); };
+    if (Name == "SaveAs") {
+      if (Record.FailSave) throw TAutoError("Dokument se ne može spremiti.");
+      Record.FileName = text(0);
+    } else if (Name == "AddPicture" && fs::is_regular_file(text(0))) {
+      ++Record.Images;
+    } else if (Name == "TypeText" && text(0).starts_with("PRORAČUN ZIDNOG NOSAČA")) {
+      ++Record.Titles;
+    } else if (Kind == TAutoInvoke::Put && member.ends_with("Headers.Item.Range.Text")) {
+      Record.HeaderText = text(0);
+    } else if (Name == "Activate") {
+      Record.Shown = true;
+    }
+    if (Kind == TAutoInvoke::Put) return {};
+    return TAutoValue(std::make_shared<TRecordingWord>(Record, member));
   }
-  void Table(const std::vector<std::string>&, int) override {}
 
  private:
   TWordRecord& Record;
+  std::string Path;
 };
 
-class TFormWithWord : public TMainForm {
- public:
-  TFormWithWord(TDialogs& Dialogs, TWordRecord& Record) : TMainForm(Dialogs), Record(Record) {}
-
- private:
-  TWordReport CreateWordWriter() override {
-    TWordRecord& record = Record;
-    return {std::make_unique<TRecordingWriter>(record),
-            [&record](const std::string& FileName, const std::string& HeaderText) {
-              if (record.FailSave) throw std::runtime_error("Dokument se ne može spremiti.");
-              record.FileName = FileName;
-              record.HeaderText = HeaderText;
-            }};
+class ExportCommandsWithWordTest : public ExportCommandsTest {
+ protected:
+  void SetUp() override {
+    ExportCommandsTest::SetUp();
+    RegisterAutomationServer(kWordProgId,
+                             [this] { return std::make_shared<TRecordingWord>(Record, "Word"); });
   }
-  TWordRecord& Record;
+  void TearDown() override {
+    RegisterAutomationServer(kWordProgId, nullptr);
+    ExportCommandsTest::TearDown();
+  }
+  TWordRecord Record;
 };
 
-TEST_F(ExportCommandsTest, WithWordTheReportGoesToTheWordWriter) {
-  TWordRecord record;
-  ShowForm(std::make_unique<TFormWithWord>(Dialogs, record));
+TEST_F(ExportCommandsWithWordTest, TheReportGoesToWord) {
   Type(Form->EditProject, "Zgrada @ Osijek");
   const std::string chosen = PathOf("ZN-1.doc");
   Dialogs.Answer(chosen);
   Click(Form->ReportButton);
-  EXPECT_EQ(record.Titles, 1);
-  EXPECT_EQ(record.Images, 4);
-  EXPECT_EQ(record.FileName, chosen);
-  EXPECT_EQ(record.HeaderText, "Korvan STM 2.0  |  Zgrada @ Osijek  |  Zidni nosač ZN-1");
+  EXPECT_EQ(Record.Titles, 1);
+  EXPECT_EQ(Record.Images, 4);
+  EXPECT_EQ(Record.FileName, chosen);
+  // The header as the word processor gets it, "@" rendered as the diameter sign.
+  EXPECT_EQ(Record.HeaderText, "Korvan STM 2.0  |  Zgrada Ø Osijek  |  Zidni nosač ZN-1");
+  EXPECT_TRUE(Record.Shown);
   EXPECT_EQ(Status(), "Izvještaj spremljen: " + chosen);
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
 }
 
-TEST_F(ExportCommandsTest, AnErrorInWordEndsTheReportAndIsShown) {
-  TWordRecord record;
-  record.FailSave = true;
-  ShowForm(std::make_unique<TFormWithWord>(Dialogs, record));
-  Dialogs.Answer(PathOf("ZN-1.docx"));
+// The error names the file as the batch program's does: both come from one writer.
+TEST_F(ExportCommandsWithWordTest, AnErrorInWordEndsTheReportAndIsShown) {
+  Record.FailSave = true;
+  const std::string chosen = PathOf("ZN-1.docx");
+  Dialogs.Answer(chosen);
   Click(Form->ReportButton);
-  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error), std::vector<std::string>{"Dokument se ne može spremiti."});
+  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error),
+            std::vector<std::string>{"Word izvještaj nije spremljen: " + chosen +
+                                     " (Dokument se ne može spremiti.)"});
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
+  EXPECT_FALSE(Record.Shown);
   EXPECT_EQ(Status(), "Ispis u Word ...");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "canvas/KVCanvas.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
-#include "ui/KVCanvas.h"
 
 namespace kv::test {
 

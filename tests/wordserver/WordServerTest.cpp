@@ -14,7 +14,7 @@
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
-#include "platform/WordServer.h"
+#include "wordserver/WordServer.h"
 
 namespace kv {
 namespace {

@@ -73,15 +73,4 @@ QImage RenderLogoBitmap(int Width, int Height, bool WithText);
 // (32 bits with opacity).
 QImage RenderLogoIcon(int Size);
 
-// The bytes of a Windows bitmap file (24 bits per pixel, rows bottom up) of a picture.
-std::string BitmapFileBytes(const QImage& Bitmap);
-// Saves a picture as a Windows bitmap file (24 bits per pixel), replacing an
-// earlier file only once the new one is complete; false with a Croatian Error.
-bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error);
-// Saves a picture as a PNG file (compressed for speed, without opacity) in one
-// replace; false with a Croatian Error.
-bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error);
-// SavePngFile keeping the picture's opacity, so that transparent pixels stay so.
-bool SavePngFileWithAlpha(const QImage& Picture, const std::string& Path, std::string& Error);
-
 }  // namespace kv

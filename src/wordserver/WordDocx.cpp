@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "platform/CodePage.h"
-#include "platform/WordDocument.h"
+#include "wordserver/WordDocument.h"
 
 namespace kv::word {
 namespace {

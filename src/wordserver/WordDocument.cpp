@@ -1,4 +1,4 @@
-#include "platform/WordDocument.h"
+#include "wordserver/WordDocument.h"
 
 namespace kv::word {
 namespace {

@@ -2,23 +2,20 @@
 // members over the document they edit; formatting objects (Font, ParagraphFormat,
 // PageSetup, Range) reach their targets through a function called at every member
 // call, so they follow the insertion point and never hold a pointer into the document.
-#include "platform/WordServer.h"
+#include "wordserver/WordServer.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
-#include <cstdio>
 #include <functional>
 #include <utility>
 
-#include "platform/Automation.h"
+#include "platform/AutomationServer.h"
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
-#include "platform/WordDocument.h"
-#include "platform/WordPicture.h"
+#include "wordserver/WordDocument.h"
+#include "wordserver/WordPicture.h"
 
 namespace kv {
 namespace {
@@ -36,92 +33,13 @@ constexpr double kPointsPerPixel = 0.75;  // a picture's first size: its pixels 
 constexpr int kMoveOnly = 0;
 constexpr int kPageNumberRight = 2;
 
-bool SameName(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::string NumberText(double Value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", Value);
-  return text;
-}
-
-// One member call as the server sees it.
-class TMemberCall {
- public:
-  TMemberCall(TAutoInvoke Kind, const TAutoArgs& Args) : Kind(Kind), Args(Args) {}
-
-  bool Writes() const { return Kind == TAutoInvoke::Put; }
-  std::size_t Count() const { return Args.size() - (Writes() ? 1 : 0); }
-  const TAutoValue& Value() const { return Args.back(); }
-  // Argument I, or an empty value for an optional one left out.
-  TAutoValue Arg(std::size_t I) const { return I < Count() ? Args[I] : TAutoValue(); }
-
-  void ExpectCount(std::size_t Min, std::size_t Max) const {
-    if (Count() < Min || Count() > Max)
-      throw TAutoError("očekuje se " + std::to_string(Min) + (Max > Min ? " do " + std::to_string(Max) : "") +
-                       " argumenata, a dano je " + std::to_string(Count()) + ".");
-  }
-  void ReadOnly() const {
-    if (Writes()) throw TAutoError("vrijednost se ne može dodijeliti.");
-  }
-
- private:
-  TAutoInvoke Kind;
-  const TAutoArgs& Args;
-};
-
-using THandler = std::function<TAutoValue(const TMemberCall&)>;
-
-// An automation object as a table of its members; names compare without case, as
-// the word processor's do. Every error leaves it named by object and member.
-class TServerObject final : public TAutoDispatch {
- public:
-  explicit TServerObject(std::string Name) : Name(std::move(Name)) {}
-
-  TServerObject& On(std::string Member, THandler Handler) {
-    Members.emplace_back(std::move(Member), std::move(Handler));
-    return *this;
-  }
-
-  TAutoValue Invoke(TAutoInvoke Kind, std::string_view Member, const TAutoArgs& Args) override {
-    const auto found = std::find_if(Members.begin(), Members.end(),
-                                    [&](const auto& m) { return SameName(m.first, Member); });
-    const std::string where = Name + "." + std::string(Member);
-    if (found == Members.end()) throw TAutoError(where + ": ugrađeni Word ne poznaje taj član.");
-    if (Kind == TAutoInvoke::Put && Args.empty()) throw TAutoError(where + ": nedostaje vrijednost.");
-    try {
-      return found->second(TMemberCall(Kind, Args));
-    } catch (const TAutoError& e) {
-      throw TAutoError(where + ": " + e.what());
-    }
-  }
-
- private:
-  std::string Name;
-  std::vector<std::pair<std::string, THandler>> Members;
-};
-
 using TObjectRef = std::shared_ptr<TServerObject>;
 
 TObjectRef NewObject(std::string Name) {
-  return std::make_shared<TServerObject>(std::move(Name));
+  return std::make_shared<TServerObject>(std::move(Name), "ugrađeni Word");
 }
 
 // ---- Values ----
-
-double Ranged(double Value, double Min, double Max) {
-  if (!(Value >= Min && Value <= Max))
-    throw TAutoError("vrijednost " + NumberText(Value) + " nije između " + NumberText(Min) + " i " +
-                     NumberText(Max) + ".");
-  return Value;
-}
-
-int RangedInt(int Value, int Min, int Max) {
-  return static_cast<int>(Ranged(Value, Min, Max));
-}
 
 double Length(const TAutoValue& V) {
   return Ranged(V.AsDouble(), 0, kMaxLength);
@@ -148,38 +66,6 @@ TAutoValue Optional(const std::optional<std::string>& V) {
 
 TAutoValue Optional(const std::optional<TAlignment>& V) {
   return V ? TAutoValue(static_cast<int>(*V)) : TAutoValue();
-}
-
-// ---- Member kinds ----
-
-// A property; without Write it can only be read.
-THandler Property(std::function<TAutoValue()> Read, std::function<void(const TAutoValue&)> Write) {
-  return [read = std::move(Read), write = std::move(Write)](const TMemberCall& C) {
-    C.ExpectCount(0, 0);
-    if (!C.Writes()) return read();
-    if (!write) throw TAutoError("svojstvo se može samo čitati.");
-    write(C.Value());
-    return TAutoValue();
-  };
-}
-
-// A property that yields another object.
-THandler Child(std::function<std::shared_ptr<TAutoDispatch>()> Make) {
-  return [make = std::move(Make)](const TMemberCall& C) {
-    C.ReadOnly();
-    C.ExpectCount(0, 0);
-    return TAutoValue(make());
-  };
-}
-
-// A method with MinArgs to MaxArgs arguments.
-THandler Method(std::size_t MinArgs, std::size_t MaxArgs,
-                std::function<TAutoValue(const TMemberCall&)> Body) {
-  return [=, body = std::move(Body)](const TMemberCall& C) {
-    C.ReadOnly();
-    C.ExpectCount(MinArgs, MaxArgs);
-    return body(C);
-  };
 }
 
 // The built-in style a style number names: Normal -1, Heading 1 -2, Heading 2 -3.

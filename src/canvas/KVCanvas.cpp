@@ -2,7 +2,7 @@
 // antialiasing so that every pixel lands where the mapping puts it; texts are
 // antialiased outlines.
 
-#include "ui/KVCanvas.h"
+#include "canvas/KVCanvas.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -16,8 +16,6 @@
 
 #include "drawing/KVDrawRound.h"
 #include "platform/CodePage.h"
-#include "platform/Png.h"
-#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -175,23 +173,6 @@ void PaintEntity(QPainter& Canvas, const TEntity& E, const TDrawingFit& Fit, int
       Canvas.setBrush(Qt::NoBrush);
     Canvas.drawEllipse(Fit.Map(E.X1, E.Y1), r, r);
   }
-}
-
-bool SavePng(const QImage& Picture, bool KeepAlpha, const std::string& Path, std::string& Error) {
-  // Straight (not premultiplied) red-green-blue-opacity bytes are what PNG stores.
-  const QImage rgb = Picture.convertToFormat(KeepAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-  TPixelRows pixels;
-  pixels.Width = rgb.width();
-  pixels.BytesPerPixel = KeepAlpha ? 4 : 3;
-  pixels.Alpha = KeepAlpha;
-  for (int y = 0; y < rgb.height(); ++y)
-    pixels.Rows.push_back(rgb.constScanLine(y));
-  std::string png;
-  if (!EncodePng(pixels, png, Error)) {
-    Error = "Slika nije spremljena: " + Path + " (" + Error + ")";
-    return false;
-  }
-  return ReplaceFileContent(Path, png, Error);
 }
 
 QImage WhiteBitmap(int Width, int Height) {
@@ -378,61 +359,6 @@ QImage RenderLogoIcon(int Size) {
     PaintLogo(canvas, icon.rect(), false);
   }
   return icon;
-}
-
-std::string BitmapFileBytes(const QImage& Bitmap) {
-  // Windows bitmap: 14-byte file header, 40-byte info header, then the rows from the
-  // bottom up in blue-green-red order, each padded to a multiple of 4 bytes.
-  constexpr std::uint32_t kHeaderBytes = 14 + 40;
-  const QImage rgb = Bitmap.convertToFormat(QImage::Format_RGB888);
-  const std::uint32_t W = static_cast<std::uint32_t>(rgb.width()),
-                      H = static_cast<std::uint32_t>(rgb.height());
-  const std::uint32_t stride = (3 * W + 3) / 4 * 4;
-  const std::uint32_t pixelBytes = stride * H;
-  std::string bytes(kHeaderBytes + pixelBytes, '\0');
-  const auto put16 = [&](std::size_t At, std::uint32_t V) {
-    bytes[At] = static_cast<char>(V & 0xFF);
-    bytes[At + 1] = static_cast<char>((V >> 8) & 0xFF);
-  };
-  const auto put32 = [&](std::size_t At, std::uint32_t V) {
-    put16(At, V & 0xFFFF);
-    put16(At + 2, V >> 16);
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, kHeaderBytes + pixelBytes);
-  put32(10, kHeaderBytes);
-  put32(14, 40);
-  put32(18, W);
-  put32(22, H);
-  put16(26, 1);   // planes
-  put16(28, 24);  // bits per pixel
-  put32(34, pixelBytes);
-  constexpr std::uint32_t kPixelsPerMetre = 3780;  // 96 dpi
-  put32(38, kPixelsPerMetre);
-  put32(42, kPixelsPerMetre);
-  for (std::uint32_t y = 0; y < H; ++y) {
-    const uchar* src = rgb.constScanLine(static_cast<int>(H - 1 - y));
-    char* dst = bytes.data() + kHeaderBytes + static_cast<std::size_t>(y) * stride;
-    for (std::uint32_t x = 0; x < W; ++x, src += 3, dst += 3) {
-      dst[0] = static_cast<char>(src[2]);
-      dst[1] = static_cast<char>(src[1]);
-      dst[2] = static_cast<char>(src[0]);
-    }
-  }
-  return bytes;
-}
-
-bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error) {
-  return ReplaceFileContent(Path, BitmapFileBytes(Bitmap), Error);
-}
-
-bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error) {
-  return SavePng(Picture, false, Path, Error);
-}
-
-bool SavePngFileWithAlpha(const QImage& Picture, const std::string& Path, std::string& Error) {
-  return SavePng(Picture, true, Path, Error);
 }
 
 }  // namespace kv

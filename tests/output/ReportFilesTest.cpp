@@ -1,0 +1,121 @@
+// The Word report's outcomes with the texts the window and the batch program both show,
+// and the copies of the report pictures beside a page.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "output/KVOutput.h"
+#include "platform/Automation.h"
+#include "platform/SafeFile.h"
+#include "platform/System.h"
+#include "platform/WordNumbers.h"
+#include "wordserver/WordServer.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportFilesTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    TKVInput input;
+    SetInputDefaults(input);
+    std::string error;
+    ASSERT_TRUE(RunCalculation(input, TMethod::Optimisation, Results, error)) << error;
+  }
+  static void TearDownTestSuite() { Results = TCalcResults(); }
+
+  void SetUp() override {
+    Dir = fs::path(testing::TempDir()) / ("kv_report_files_" + std::to_string(::getpid()));
+    fs::create_directories(Dir);
+    PreviousServer = RegisterAutomationServer(kWordProgId, nullptr);
+    PreviousOpener = SetDocumentOpener([this](const std::string& Path, std::string&) {
+      Opened.push_back(Path);
+      return true;
+    });
+  }
+  void TearDown() override {
+    RegisterAutomationServer(kWordProgId, PreviousServer);
+    SetDocumentOpener(PreviousOpener);
+    fs::remove_all(Dir);
+  }
+
+  std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+
+  static TCalcResults Results;
+  fs::path Dir;
+  std::vector<std::string> Opened;
+
+ private:
+  TAutoServer PreviousServer;
+  TDocumentOpener PreviousOpener;
+};
+
+TCalcResults ReportFilesTest::Results;
+
+TEST_F(ReportFilesTest, WordReportSaysWhetherWordDidNotStartOrTheDocumentWasNotSaved) {
+  struct Case {
+    const char* Name;
+    bool Server;
+    std::string Path;
+    TWordFailure Failure;
+    std::string Error;  // the whole message, or its start when it ends in the file system's words
+  };
+  const Case cases[] = {
+      {"no word processor", false, PathOf("a.docx"), TWordFailure::NotStarted,
+       "Microsoft Word nije dostupan (Poslužitelj automatizacije \"Word.Application\" nije registriran)."},
+      {"saved and shown", true, PathOf("b.docx"), TWordFailure::None, ""},
+      {"folder missing", true, PathOf("nema/c.docx"), TWordFailure::NotSaved,
+       "Word izvještaj nije spremljen: " + PathOf("nema/c.docx") + " (Document.SaveAs: "},
+  };
+  for (const Case& c : cases) {
+    if (c.Server) RegisterBuiltInWordServer();
+    Opened.clear();
+    std::string error;
+    TWordFailure failure = TWordFailure::None;
+    const bool saved = WriteWordReport(Results, TReportImages(), c.Path, error, failure);
+    RegisterAutomationServer(kWordProgId, nullptr);
+    EXPECT_EQ(saved, c.Failure == TWordFailure::None) << c.Name;
+    EXPECT_EQ(failure, c.Failure) << c.Name;
+    EXPECT_EQ(error.substr(0, c.Error.size()), c.Error) << c.Name;
+    EXPECT_EQ(fs::is_regular_file(c.Path), saved) << c.Name;
+    EXPECT_EQ(Opened, saved ? std::vector<std::string>{c.Path} : std::vector<std::string>{}) << c.Name;
+  }
+}
+
+TEST_F(ReportFilesTest, PicturesAreCopiedBesideThePageAndAMissingOneIsNamed) {
+  fs::create_directories(Dir / "slike");
+  fs::create_directories(Dir / "stranica");
+  const TReportImages pictures = ReportPicturePaths(PathOf("slike"), "kv", TPictureFormat::Bitmap);
+  std::string error;
+  for (const std::string* picture : {&pictures.Logo, &pictures.Geometry, &pictures.StmModel})
+    ASSERT_TRUE(ReplaceFileContent(*picture, "BM " + *picture, error)) << error;
+
+  TReportImages copies;
+  EXPECT_FALSE(CopyReportPictures(pictures, PathOf("stranica"), copies, error));
+  EXPECT_NE(error.find(pictures.Reinforcement), std::string::npos) << error;
+  const TReportImages expected = ReportPicturePaths(PathOf("stranica"), "kv", TPictureFormat::Bitmap);
+  EXPECT_EQ(copies.Logo, expected.Logo);
+  EXPECT_EQ(copies.Geometry, expected.Geometry);
+  EXPECT_EQ(copies.StmModel, expected.StmModel);
+  EXPECT_EQ(copies.Reinforcement, expected.Reinforcement);
+  std::string bytes;
+  ASSERT_TRUE(ReadFileContent(copies.Geometry, bytes, error)) << error;
+  EXPECT_EQ(bytes, "BM " + pictures.Geometry);
+  EXPECT_FALSE(fs::exists(copies.Reinforcement));
+
+  // Pictures already beside the page stay as they are.
+  ASSERT_TRUE(ReplaceFileContent(pictures.Reinforcement, "BM", error)) << error;
+  EXPECT_TRUE(CopyReportPictures(pictures, PathOf("slike"), copies, error)) << error;
+  EXPECT_EQ(copies.Logo, pictures.Logo);
+  ASSERT_TRUE(ReadFileContent(pictures.Logo, bytes, error)) << error;
+  EXPECT_EQ(bytes, "BM " + pictures.Logo);
+}
+
+}  // namespace
+}  // namespace kv
