@@ -1,6 +1,7 @@
 // Speed of the analysis: the simplex's thread team against one thread, on an idle
 // machine and on one with every CPU busy, GLPK's time on the same programme, the flush
-// sizes from which threads pay, and the stiffness solve of the largest grid.
+// sizes from which threads pay, the stiffness solve of the largest grid, and the
+// stiffness iteration run until it settles beside the one with 8 solves.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -212,6 +213,43 @@ void BM_StiffnessLargestGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StiffnessLargestGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The stiffness iteration run until it settles beside the one with 8 solves, on the
+// default beam (argument 0) or the largest grid (1). Every iteration runs both whole
+// analyses, in turns; the counters are medians (ms), the median ratio of their times,
+// and each method's solves and last force change (%).
+void BM_StiffnessUntilSettled(benchmark::State& state) {
+  const TKVInput in = state.range(0) == 1 ? LongBeam(40000) : test::DefaultBeam();
+  std::vector<double> eight, settled;
+  TTrussModel lastEight(in), lastSettled(in);
+  auto run = [&](TMethod method, std::vector<double>& ms, TTrussModel& last) {
+    ms.push_back(MsOf([&] {
+      TTrussModel m(in);
+      m.Method = method;
+      if (!m.Solve()) state.SkipWithError("Solve failed");
+      last = std::move(m);
+    }));
+  };
+  for (auto _ : state) {
+    const bool settledFirst = eight.size() % 2 == 1;
+    if (settledFirst) run(TMethod::StiffnessConverged, settled, lastSettled);
+    run(TMethod::Stiffness, eight, lastEight);
+    if (!settledFirst) run(TMethod::StiffnessConverged, settled, lastSettled);
+  }
+  state.counters["eight_ms"] = Median(eight);
+  state.counters["settled_ms"] = Median(settled);
+  state.counters["settled_per_eight"] = MedianRatio(settled, eight);
+  state.counters["eight_solves"] = lastEight.StiffnessSolves;
+  state.counters["settled_solves"] = lastSettled.StiffnessSolves;
+  state.counters["eight_change_pct"] = 100 * lastEight.LastForceChange;
+  state.counters["settled_change_pct"] = 100 * lastSettled.LastForceChange;
+}
+BENCHMARK(BM_StiffnessUntilSettled)
+    ->Arg(0)
+    ->ArgName("largest")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_StiffnessUntilSettled)->Arg(1)->ArgName("largest")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kv

@@ -29,9 +29,15 @@ constexpr std::uint8_t kVertical = 1;
 constexpr std::uint8_t kDiagonal = 2;
 
 // How the member forces are found: layout optimisation (falling back to the
-// stiffness iteration when both of its runs fail) or the stiffness iteration. The
-// numbers are those of the method choice and of the project file.
-enum class TMethod { Optimisation = 0, Stiffness = 1 };
+// stiffness iteration when both of its runs fail), the stiffness iteration with its
+// fixed number of solves, or the stiffness iteration continued until the forces
+// settle. The numbers are those of the method choice and of the project file.
+enum class TMethod { Optimisation = 0, Stiffness = 1, StiffnessConverged = 2 };
+
+// The stiffness iteration continued until a solve changes no member force by this share
+// of the largest force, in at most this many solves.
+constexpr double kConvergedForceChange = 0.001;
+constexpr int kMaxConvergedSolves = 200;
 
 // Member groups.
 constexpr int kGroupWeb = 0;
@@ -88,6 +94,13 @@ class TTrussModel {
   int LPIterations = 0;
   TLPStatus LPStatus = TLPStatus::NotRun;
   bool StrutLimitMet = false;
+  // The largest equilibrium error of an optimisation run whose forces were rejected
+  // as out of balance although the simplex called them optimal (kN); 0 when none was.
+  double LPRejectedError = 0;
+  // Solves made by the stiffness iteration, and the largest change of a member force in
+  // the last of them relative to MaxAbsForce (a fraction); 0 for the optimisation.
+  int StiffnessSolves = 0;
+  double LastForceChange = 0;
   double StrutCostFactor = 0.15;
   double WebTieCostFactor = 1.5;
   std::string ErrorText;
@@ -114,14 +127,25 @@ class TTrussModel {
   // Stiffness iteration.
   void SetStiffness(bool Initial);
   bool SolveStiffness();
+  // The solves of the iteration as Method asks for them: a fixed number, or until the
+  // forces settle. Sets StiffnessSolves and LastForceChange; false with ErrorText when
+  // a solve fails.
+  bool RunStiffnessIteration();
 
-  // The whole analysis; false with ErrorText for an invalid input, a singular matrix
-  // or results that are not finite numbers.
+  // The largest equilibrium error a force field may leave and still count as in
+  // equilibrium with the loads (kN).
+  double EquilibriumTolerance() const;
+
+  // The whole analysis; false with ErrorText for an invalid input, a singular matrix,
+  // results that are not finite numbers or forces out of equilibrium.
   bool Solve();
   void ComputeReactions();
   void ComputeStresses();
   // Whether every force, reaction, the equilibrium error and every utilisation is finite.
   bool ResultsFinite() const;
+  // Whether the results may stand as a design: finite, and the forces in equilibrium
+  // with the loads up to EquilibriumTolerance; false with ErrorText otherwise.
+  bool ResultsStand();
 
   // Result queries.
   double MaxTieForce(int Group, int& Member) const;

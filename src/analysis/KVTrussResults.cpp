@@ -10,10 +10,14 @@ namespace kv {
 
 namespace {
 
-// Stiffness solves of the iteration; the last one gives the forces.
-constexpr int kStiffnessSolves = 8;
 // Divisor floor of MaxAbsForce, so that a model without forces can be scaled by it (kN).
 constexpr double kMinAbsForce = 1e-6;
+// Equilibrium tolerance: a field in equilibrium leaves only the rounding of sums over a
+// node's members, far below a millionth of the total load (a few millionths of this
+// tolerance on valid beams), and a simplex that pivoted on rounding noise leaves
+// residuals of hundreds of kN; the absolute floor serves a beam without load (kN).
+constexpr double kEquilibriumRelative = 1e-6;
+constexpr double kEquilibriumFloor = 1e-3;
 
 }  // namespace
 
@@ -30,30 +34,49 @@ bool TTrussModel::Solve() {
   ApplyLoads();
   StrutLimitMet = false;
   LPStatus = TLPStatus::NotRun;
+  LPRejectedError = 0;
+  StiffnessSolves = 0;
+  LastForceChange = 0;
+  // An optimal run whose forces leave the loads unbalanced counts as failed: the
+  // simplex can end on a basis distorted by pivots on rounding noise.
+  const auto balanced = [this] {
+    ComputeReactions();
+    if (EquilibriumError <= EquilibriumTolerance()) return true;
+    LPRejectedError = std::max(LPRejectedError, EquilibriumError);
+    return false;
+  };
   if (Method == TMethod::Optimisation) {
     LPStatus = SolveLP(true);
-    if (LPStatus == TLPStatus::Optimal) {
+    if (LPStatus == TLPStatus::Optimal && balanced()) {
       StrutLimitMet = true;
     } else {
       LPStatus = SolveLP(false);
-      if (LPStatus != TLPStatus::Optimal) Method = TMethod::Stiffness;
+      if (LPStatus != TLPStatus::Optimal || !balanced()) Method = TMethod::Stiffness;
     }
   }
-  if (Method == TMethod::Stiffness) {
-    SetStiffness(true);
-    for (int s = 0; s < kStiffnessSolves; ++s) {
-      if (!SolveStiffness()) return false;
-      if (s + 1 < kStiffnessSolves) SetStiffness(false);
-    }
-  }
+  if (Method != TMethod::Optimisation && !RunStiffnessIteration()) return false;
   ComputeReactions();
   ComputeStresses();
+  return ResultsStand();
+}
+
+bool TTrussModel::ResultsStand() {
   // Whatever the input, a force that overflowed must never reach a report as a design.
   if (!ResultsFinite()) {
     ErrorText = "Proračun nije dao konačne sile - provjerite ulazne podatke.";
     return false;
   }
+  // Nor may a force field that does not carry the loads.
+  if (EquilibriumError > EquilibriumTolerance()) {
+    ErrorText = "Proračun nije dao polje sila u ravnoteži (greška " + FloatToTextComma(EquilibriumError, 1) +
+                " kN) - provjerite ulazne podatke.";
+    return false;
+  }
   return true;
+}
+
+double TTrussModel::EquilibriumTolerance() const {
+  return std::max(kEquilibriumFloor, kEquilibriumRelative * TotalLoadEd);
 }
 
 bool TTrussModel::ResultsFinite() const {

@@ -1,5 +1,6 @@
 // Stiffness iteration: the ground structure as a pin-jointed truss solved by the
-// displacement method, member stiffnesses adjusted to their state between solves.
+// displacement method, member stiffnesses adjusted to their state between solves, for
+// a fixed number of solves or until the forces settle.
 // EA kN, stiffness kN/mm, displacements mm. Degree of freedom 2i is x of node i, 2i+1 y.
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@ constexpr double kSingularPivot = 1e-12;  // a largest pivot below this means an
 constexpr double kMinTieSteelRatio =
     0.002;  // a named tie keeps at least this share of its strut section in steel
 constexpr double kCrackedWebFactor = 0.02;  // tension stiffness of cracked web concrete relative to steel
+// Solves of the iteration with its fixed number of steps; the last one gives the forces.
+constexpr int kStiffnessSolves = 8;
 
 }  // namespace
 
@@ -127,6 +130,28 @@ bool TTrussModel::SolveStiffness() {
   for (TTrussMember& m : Members) {
     const TTrussNode &ni = Nodes[m.NodeI], &nj = Nodes[m.NodeJ];
     m.Force = m.EA / m.Length * ((nj.Ux - ni.Ux) * m.Cx + (nj.Uy - ni.Uy) * m.Cy);
+  }
+  return true;
+}
+
+bool TTrussModel::RunStiffnessIteration() {
+  // Each update moves the stiffnesses only half-way, so an iteration continued until the
+  // forces settle takes some 45 solves on the default beam.
+  const bool untilSettled = Method == TMethod::StiffnessConverged;
+  const int maxSolves = untilSettled ? kMaxConvergedSolves : kStiffnessSolves;
+  std::vector<double> previous(Members.size());
+  SetStiffness(true);
+  for (StiffnessSolves = 0; StiffnessSolves < maxSolves;) {
+    if (StiffnessSolves > 0) SetStiffness(false);
+    for (std::size_t i = 0; i < Members.size(); ++i)
+      previous[i] = Members[i].Force;
+    if (!SolveStiffness()) return false;
+    if (++StiffnessSolves < 2) continue;  // the first solve has nothing to compare with
+    double change = 0;
+    for (std::size_t i = 0; i < Members.size(); ++i)
+      change = std::max(change, std::abs(Members[i].Force - previous[i]));
+    LastForceChange = change / MaxAbsForce();
+    if (untilSettled && LastForceChange < kConvergedForceChange) break;
   }
   return true;
 }

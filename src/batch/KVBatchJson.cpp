@@ -19,8 +19,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussModel, Nodes, Members, XLines, YLines, 
                                    ReactionRight, LeftSupportNode, RightSupportNode, BearingStressLeft,
                                    BearingStressRight, BearingUtilLeft, BearingUtilRight, TopLoadStress,
                                    TopNodeUtil, MaxStrutUtil, MaxStrutMember, EquilibriumError, Method,
-                                   LPIterations, LPStatus, StrutLimitMet, StrutCostFactor, WebTieCostFactor,
-                                   ErrorText)
+                                   LPIterations, LPStatus, StrutLimitMet, LPRejectedError, StiffnessSolves,
+                                   LastForceChange, StrutCostFactor, WebTieCostFactor, ErrorText)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTieDesign, Name, Group, Force, AsReq, Count, Diameter, AsProv, Util)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarPoint, X, Y, Z)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarInst, Pts)

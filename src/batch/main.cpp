@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   int jobs = UsableCpuCount();
   app.add_option("projekti", projects, "Projektne datoteke (.kvs)");
   app.add_option("--method", methodName, "Metoda proračuna (zadano: ona iz projekta)")
-      ->check(CLI::IsMember({"lp", "stiffness"}));
+      ->check(CLI::IsMember({"lp", "stiffness", "stiffness-converged"}));
   app.add_option("--out", options.OutDir, "Izlazna mapa")->capture_default_str();
   app.add_flag("--json", options.Json, "Zapiši i cijeli rezultat kao JSON");
   app.add_option("--jobs", jobs, "Koliko projekata računati istodobno (zadano: broj procesora)")
@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kExitFileError;
   }
-  if (!methodName.empty()) options.Method = methodName == "lp" ? TMethod::Optimisation : TMethod::Stiffness;
+  if (methodName == "lp") options.Method = TMethod::Optimisation;
+  if (methodName == "stiffness") options.Method = TMethod::Stiffness;
+  if (methodName == "stiffness-converged") options.Method = TMethod::StiffnessConverged;
 
   // Pictures are painted off screen; a display is never needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -92,8 +92,11 @@ void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method) 
   ReadNumbers(Profile, Input, kOpeningAndLoadKeys);
   Input.ConcreteClass = Profile.ReadInteger("Materijal", "Beton", Input.ConcreteClass);
   ReadNumbers(Profile, Input, kMaterialKeys);
+  // A number that names no method reads as the default one.
   const int stored = Profile.ReadInteger("Metoda", "STM", static_cast<int>(TMethod::Optimisation));
-  Method = stored == static_cast<int>(TMethod::Stiffness) ? TMethod::Stiffness : TMethod::Optimisation;
+  Method = TMethod::Optimisation;
+  for (TMethod known : {TMethod::Stiffness, TMethod::StiffnessConverged})
+    if (stored == static_cast<int>(known)) Method = known;
 }
 
 bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error) {

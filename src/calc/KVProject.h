@@ -20,7 +20,7 @@ inline constexpr char kProjectExtension[] = "kvs";
 void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method);
 // The defaults, overridden by every key present. Numbers take either decimal mark and
 // fall back to their default on an empty or garbled value; a method other than the
-// two known ones is read as layout optimisation.
+// three known ones is read as layout optimisation.
 void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method);
 
 // The project file on disk: WriteProject over the existing file (if any), saved in one

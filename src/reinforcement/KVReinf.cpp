@@ -14,6 +14,9 @@ constexpr double kLargestTieDiameter = 32;
 constexpr double kNoChoiceCost = 1e30;
 constexpr double kBarSurcharge = 0.02;  // per bar: fewer, larger bars win at similar areas
 constexpr double kCostMargin = 1;       // mm2: the smaller diameter wins a near tie
+// A stiffness iteration whose last solve still moved a force by more than this share of
+// the largest force has not settled: its forces depend on the number of solves.
+constexpr double kUnsettledForceChange = 0.05;
 
 }  // namespace
 
@@ -108,6 +111,17 @@ void TReinfDesign::FinalChecks() {
   if (Model.TopNodeUtil > 1) Warn("Prekoračena nosivost čvora pod opterećenjem na gornjem rubu.");
   if ((Model.XRightSupport - Model.XLeftSupport) / Input.H > 3)
     Warn("L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).");
+  const double changePercent = 100 * Model.LastForceChange;
+  if (Model.Method == TMethod::Stiffness && Model.LastForceChange > kUnsettledForceChange)
+    Warn(
+        Format("Metoda pomaka nije konvergirala (promjena sila u zadnjem koraku %.1f %%) - rezultat ovisi o "
+               "broju koraka; usporedite s optimizacijom ili metodom pomaka do konvergencije.",
+               {changePercent}));
+  if (Model.Method == TMethod::StiffnessConverged && Model.LastForceChange >= kConvergedForceChange)
+    Warn(
+        Format("Metoda pomaka do konvergencije nije konvergirala u %d koraka (promjena sila u zadnjem koraku "
+               "%.2f %%) - usporedite s optimizacijom.",
+               {Model.StiffnessSolves, changePercent}));
 }
 
 }  // namespace kv

@@ -48,10 +48,25 @@ void WriteIntroduction(TReportContext& C) {
       "prirodan tok sila oko otvora.",
       {m.RowCount, m.ColCount, static_cast<long long>(activeNodes),
        static_cast<long long>(m.Members.size())}));
+  if (m.Method == TMethod::StiffnessConverged) {
+    w.Paragraph(Format(
+        "Sile u štapovima određene su metodom pomaka do konvergencije: metoda pomaka uz iterativnu "
+        "prilagodbu krutosti (raspucani beton u vlaku, krutost zatega razmjerna potrebnoj armaturi) "
+        "ponavlja se dok najveća promjena sile štapa u koraku ne padne ispod %s %% najveće sile (najviše "
+        "%d koraka).",
+        {N(100 * kConvergedForceChange, 1), kMaxConvergedSolves}));
+    return;
+  }
   if (m.Method != TMethod::Optimisation) {
     w.Paragraph(
         "Sile u štapovima određene su metodom pomaka uz iterativnu prilagodbu krutosti (raspucani beton u "
         "vlaku, krutost zatega razmjerna potrebnoj armaturi).");
+    // The optimisation fell back to this method after a run it could not use.
+    if (m.LPRejectedError > 0)
+      w.Check(Format("Optimizacija je završila s poljem sila izvan ravnoteže (greška %s kN) - sile su "
+                     "određene metodom pomaka.",
+                     {N(m.LPRejectedError, 1)}),
+              false);
     return;
   }
   w.Paragraph(
@@ -67,6 +82,11 @@ void WriteIntroduction(TReportContext& C) {
   });
   w.Paragraph(Format("Rješenje: %d iteracija simpleksa, %d aktivnih štapova, najveća greška ravnoteže %s kN.",
                      {m.LPIterations, static_cast<long long>(activeMembers), N(m.EquilibriumError, 4)}));
+  if (m.LPRejectedError > 0)
+    w.Check(Format("Optimizacija s ograničenjem nosivosti tlačnih štapova završila je s poljem sila izvan "
+                   "ravnoteže (greška %s kN) - to rješenje je odbačeno.",
+                   {N(m.LPRejectedError, 1)}),
+            false);
   if (!m.StrutLimitMet)
     w.Check(
         "Optimizacija nije našla rješenje unutar nosivosti tlačnih štapova - rezultat je bez tog "

@@ -50,6 +50,11 @@ void WriteModel(TReportContext& C) {
               N(m.XLeftSupport, 0), N(m.XRightSupport, 0)}));
   if (!C.Images.StmModel.empty()) w.Image(C.Images.StmModel, 16.5);
   w.Paragraph("Crveno - zatege (vlak), plavo - tlačni štapovi; debljina linije razmjerna je sili.");
+  // How far the stiffness iteration got: the forces of its last solve against the one before.
+  if (m.Method != TMethod::Optimisation)
+    w.Paragraph(
+        Format("Metoda pomaka: %d koraka; najveća promjena sile štapa u zadnjem koraku %s %% najveće sile.",
+               {m.StiffnessSolves, N(100 * m.LastForceChange, 2)}));
 
   w.Heading2("4.1 Sile u najopterećenijim štapovima");
   C.Cells.clear();

@@ -162,8 +162,10 @@ void TMainForm::InputToForm(const TKVInput& Input) {
 }
 
 TMethod TMainForm::Method() const {
-  return RadioMethod->ItemIndex() == static_cast<int>(TMethod::Stiffness) ? TMethod::Stiffness
-                                                                          : TMethod::Optimisation;
+  const int item = RadioMethod->ItemIndex();
+  for (TMethod method : {TMethod::Stiffness, TMethod::StiffnessConverged})
+    if (item == static_cast<int>(method)) return method;
+  return TMethod::Optimisation;
 }
 
 void TMainForm::MarkInputChanged() {

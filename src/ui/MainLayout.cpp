@@ -48,7 +48,9 @@ constexpr int kRowLabelTop = 20, kRowEditTop = 17, kRowLabelLeft = 10;
 constexpr int kLabelHeight = 16, kEditHeight = 21;
 constexpr int kEditRight = 220;  // edits end here, whatever the label width
 constexpr int kUnitLeft = 224, kUnitWidth = 40;
-constexpr int kRadioHeight = 62, kHintOffset = 68, kHintLeft = 8, kHintWidth = 262, kHintHeight = 90;
+// The method group holds its three choices (items 20 pixels apart below the caption);
+// the hint starts 6 pixels below it.
+constexpr int kRadioHeight = 82, kHintOffset = 88, kHintLeft = 8, kHintWidth = 262, kHintHeight = 90;
 
 constexpr char kHint[] =
     "HRN EN 1992-1-1:2013 + NA. Beton i armatura B500B. Koordinate otvora mjere se od lijevog i donjeg ruba "
@@ -211,8 +213,10 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
           {{"Zaštitni sloj c", 140, "cm", &TMainForm::EditCover},
            {"Koeficijent alfa,cc", 140, nullptr, &TMainForm::EditAlphaCC}});
 
-  RadioMethod = new TRadioGroup(
-      Wide(" Metoda STM "), {Wide("Optimizacija rešetke (LP)"), Wide("Elastična iteracija krutosti")}, Panel);
+  RadioMethod = new TRadioGroup(Wide(" Metoda STM "),
+                                {Wide("Optimizacija rešetke (LP)"), Wide("Elastična iteracija krutosti"),
+                                 Wide("Metoda pomaka do konvergencije")},
+                                Panel);
   RadioMethod->setGeometry(kBoxLeft, top, kBoxWidth, kRadioHeight);
   RadioMethod->SetItemIndex(0);
 

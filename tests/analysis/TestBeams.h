@@ -85,6 +85,26 @@ inline TKVInput OpeningNearTop() {
   return in;
 }
 
+// A long, low beam (element W0169) whose strut limit cannot be met and whose run
+// without it ends "optimal" after pivots on rounding noise, with forces that leave up
+// to 228 kN unbalanced.
+inline TKVInput OutOfBalanceOptimum() {
+  TKVInput in = DefaultBeam();
+  in.Element = "W0169";
+  in.L = 15450;
+  in.H = 1070;
+  in.b = 200;
+  in.a = 701;
+  in.HasOpening = false;
+  in.gkTop = 107.5;
+  in.qkTop = 142.9;
+  in.gkBottom = 12;
+  in.qkBottom = 17.6;
+  in.ConcreteClass = 0;
+  in.Cover = 60;
+  return in;
+}
+
 // The construction steps of the analysis run, without solving.
 inline TTrussModel Built(const TKVInput& in) {
   TTrussModel m(in);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "GlpkLP.h"
 #include "TestBeams.h"
@@ -30,6 +32,66 @@ bool Iterate(TTrussModel& m, int solves) {
     if (s + 1 < solves) m.SetStiffness(false);
   }
   return true;
+}
+
+// The largest force left unbalanced at a free direction of an active node, summed here
+// from the member forces and loads without the model's own reaction routine (kN).
+double LargestNodeResidual(const TTrussModel& m) {
+  std::vector<double> r(2 * m.Nodes.size(), 0.0);
+  for (std::size_t i = 0; i < m.Nodes.size(); ++i) {
+    r[2 * i] = m.Nodes[i].Fx;
+    r[2 * i + 1] = m.Nodes[i].Fy;
+  }
+  for (const TTrussMember& t : m.Members) {
+    // A tie pulls NodeI towards NodeJ and NodeJ towards NodeI.
+    r[2 * t.NodeI] += t.Force * t.Cx;
+    r[2 * t.NodeI + 1] += t.Force * t.Cy;
+    r[2 * t.NodeJ] -= t.Force * t.Cx;
+    r[2 * t.NodeJ + 1] -= t.Force * t.Cy;
+  }
+  double largest = 0;
+  for (std::size_t i = 0; i < m.Nodes.size(); ++i) {
+    const TTrussNode& n = m.Nodes[i];
+    if (!n.Active) continue;
+    if (!n.FixX) largest = std::max(largest, std::abs(r[2 * i]));
+    if (!n.FixY) largest = std::max(largest, std::abs(r[2 * i + 1]));
+  }
+  return largest;
+}
+
+// The main tie force of hand statics, M/z: the mid-span moment of the loads and of the
+// left reaction (itself from the moments about the right bearing) over the lever arm
+// between the chord axes (kN).
+double MainTieByStatics(const TTrussModel& m) {
+  const double span = m.XRightSupport - m.XLeftSupport, mid = (m.XLeftSupport + m.XRightSupport) / 2;
+  double left = 0, moment = 0;  // kN, kN mm
+  for (const TTrussNode& n : m.Nodes) {
+    left += -n.Fy * (m.XRightSupport - n.X) / span;
+    if (n.X < mid) moment += n.Fy * (mid - n.X);
+  }
+  moment += left * (mid - m.XLeftSupport);
+  return moment / (m.YTopChord - m.YBottomTie);
+}
+
+// The largest change of a member force between two force lists, relative to the
+// largest force of the second.
+double RelativeChange(const std::vector<double>& before, const std::vector<double>& after) {
+  double change = 0, largest = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    change = std::max(change, std::abs(after[i] - before[i]));
+    largest = std::max(largest, std::abs(after[i]));
+  }
+  return change / largest;
+}
+
+// The member forces of the default beam after the given number of stiffness solves.
+std::vector<double> DefaultBeamForcesAfter(int solves) {
+  TTrussModel m = Built(DefaultBeam());
+  EXPECT_TRUE(Iterate(m, solves));
+  std::vector<double> f;
+  for (const TTrussMember& t : m.Members)
+    f.push_back(t.Force);
+  return f;
 }
 
 TEST(TrussSolve, DefaultBeamByOptimisation) {
@@ -73,15 +135,8 @@ TEST(TrussSolve, DefaultBeamByStiffnessIteration) {
 
 TEST(TrussSolve, StiffnessIterationMakesEightSolves) {
   const TTrussModel solved = Solved(DefaultBeam(), TMethod::Stiffness);
-  auto forcesAfter = [](int solves) {
-    TTrussModel m = Built(DefaultBeam());
-    EXPECT_TRUE(Iterate(m, solves));
-    std::vector<double> f;
-    for (const TTrussMember& t : m.Members)
-      f.push_back(t.Force);
-    return f;
-  };
-  const std::vector<double> seven = forcesAfter(7), eight = forcesAfter(8), nine = forcesAfter(9);
+  const std::vector<double> seven = DefaultBeamForcesAfter(7), eight = DefaultBeamForcesAfter(8),
+                            nine = DefaultBeamForcesAfter(9);
   ASSERT_EQ(eight.size(), solved.Members.size());
   for (std::size_t i = 0; i < eight.size(); ++i)
     EXPECT_EQ(solved.Members[i].Force, eight[i]) << i;
@@ -150,6 +205,143 @@ TEST(TrussSolve, ThinWallFallsBackToTheRunWithoutStrutLimit) {
   EXPECT_EQ(m.LPStatus, TLPStatus::Optimal);
   EXPECT_GT(m.MaxStrutUtil, 1);
   EXPECT_LT(m.EquilibriumError, 1e-6);
+}
+
+// The eight solves leave the default beam far from settled: the last one still moves a
+// force by a fifth of the largest force, which the results carry.
+TEST(TrussSolve, StiffnessIterationRecordsItsLastForceChange) {
+  const TTrussModel m = Solved(DefaultBeam(), TMethod::Stiffness);
+  EXPECT_EQ(m.StiffnessSolves, 8);
+  EXPECT_DOUBLE_EQ(m.LastForceChange, RelativeChange(DefaultBeamForcesAfter(7), DefaultBeamForcesAfter(8)));
+  EXPECT_NEAR(m.LastForceChange, 0.2099, 1e-4);
+  int tie = -1;
+  EXPECT_NEAR(m.MaxTieForce(kGroupMainTie, tie), 129.2, 0.05);
+
+  const TTrussModel optimised = Solved(DefaultBeam());
+  EXPECT_EQ(optimised.StiffnessSolves, 0);
+  EXPECT_EQ(optimised.LastForceChange, 0);
+}
+
+// Continued until no force moves by 0.1 % of the largest, the iteration reaches the
+// main tie of the optimisation and of hand statics, M/z, and keeps every node in balance.
+TEST(TrussSolve, ConvergedStiffnessMethodAgreesWithTheOptimisation) {
+  const TTrussModel m = Solved(DefaultBeam(), TMethod::StiffnessConverged);
+  EXPECT_EQ(m.Method, TMethod::StiffnessConverged);
+  EXPECT_EQ(m.LPStatus, TLPStatus::NotRun);
+  EXPECT_EQ(m.StiffnessSolves, 45);
+  EXPECT_LT(m.LastForceChange, kConvergedForceChange);
+  // It stops at the first solve that settles, and its forces are those of that solve.
+  const int n = m.StiffnessSolves;
+  EXPECT_GE(RelativeChange(DefaultBeamForcesAfter(n - 2), DefaultBeamForcesAfter(n - 1)),
+            kConvergedForceChange);
+  const std::vector<double> last = DefaultBeamForcesAfter(n);
+  ASSERT_EQ(last.size(), m.Members.size());
+  for (std::size_t i = 0; i < last.size(); ++i)
+    EXPECT_EQ(m.Members[i].Force, last[i]) << i;
+
+  int tie = -1;
+  const double converged = m.MaxTieForce(kGroupMainTie, tie);
+  const double optimised = Solved(DefaultBeam()).MaxTieForce(kGroupMainTie, tie);
+  const double statics = MainTieByStatics(m);
+  EXPECT_NEAR(converged, optimised, 0.05 * optimised);
+  EXPECT_NEAR(converged, statics, 0.05 * statics);
+  EXPECT_NEAR(optimised, statics, 0.05 * statics);
+  EXPECT_GT(converged, 3 * Solved(DefaultBeam(), TMethod::Stiffness).MaxTieForce(kGroupMainTie, tie));
+
+  EXPECT_LE(m.EquilibriumError, m.EquilibriumTolerance());
+  EXPECT_LT(LargestNodeResidual(m), m.EquilibriumTolerance());
+  EXPECT_NEAR(m.ReactionLeft + m.ReactionRight, m.TotalLoadEd, m.EquilibriumTolerance());
+}
+
+// The simplex ends "optimal" on forces far out of balance; the analysis rejects them and
+// the stiffness iteration supplies forces in equilibrium.
+TEST(TrussSolve, OptimumOutOfBalanceFallsBackToTheStiffnessIteration) {
+  TTrussModel raw = Built(OutOfBalanceOptimum());
+  EXPECT_EQ(raw.SolveLP(true), TLPStatus::Infeasible);
+  EXPECT_EQ(raw.SolveLP(false), TLPStatus::Optimal);
+  EXPECT_EQ(raw.LPIterations, 4968);
+  EXPECT_GT(LargestNodeResidual(raw), 200);
+
+  const TTrussModel m = Solved(OutOfBalanceOptimum());
+  EXPECT_EQ(m.Method, TMethod::Stiffness);
+  EXPECT_EQ(m.LPStatus, TLPStatus::Optimal);
+  EXPECT_EQ(m.LPIterations, 4968);
+  EXPECT_FALSE(m.StrutLimitMet);
+  EXPECT_NEAR(m.LPRejectedError, 228.2227, 5e-5);
+  EXPECT_EQ(m.StiffnessSolves, 8);
+  EXPECT_LE(m.EquilibriumError, m.EquilibriumTolerance());
+  EXPECT_LT(LargestNodeResidual(m), m.EquilibriumTolerance());
+  EXPECT_NEAR(m.ReactionLeft + m.ReactionRight, m.TotalLoadEd, m.EquilibriumTolerance());
+}
+
+// Results whose forces leave a node unbalanced by more than the tolerance never stand,
+// whichever method produced them.
+TEST(TrussSolve, ForcesOutOfBalanceNeverStandAsADesign) {
+  for (TMethod method : {TMethod::Optimisation, TMethod::Stiffness, TMethod::StiffnessConverged}) {
+    const TTrussModel solved = Solved(DefaultBeam(), method);
+    TTrussModel same = solved;
+    EXPECT_TRUE(same.ResultsStand());
+    EXPECT_EQ(same.ErrorText, "");
+    // A horizontal member between two nodes free in x: an extra force F leaves F at each end.
+    int k = 0;
+    while (!(solved.Members[k].Kind == kHorizontal && !solved.Nodes[solved.Members[k].NodeI].FixX &&
+             !solved.Nodes[solved.Members[k].NodeJ].FixX))
+      ++k;
+    struct TCase {
+      double extra;  // kN
+      bool stands;
+      const char* message;
+    };
+    const double tolerance = solved.EquilibriumTolerance();
+    const TCase cases[] = {
+        {0.5 * tolerance, true, ""},
+        {2 * tolerance, false,
+         "Proračun nije dao polje sila u ravnoteži (greška 0,0 kN) - provjerite ulazne podatke."},
+        {228.2227, false,
+         "Proračun nije dao polje sila u ravnoteži (greška 228,2 kN) - provjerite ulazne podatke."},
+    };
+    for (const TCase& c : cases) {
+      TTrussModel m = solved;
+      m.Members[k].Force += c.extra;
+      m.ComputeReactions();
+      EXPECT_EQ(m.ResultsStand(), c.stands) << c.extra;
+      EXPECT_EQ(m.ErrorText, c.message) << c.extra;
+    }
+  }
+}
+
+// The equilibrium check leaves every beam that was in balance as it was: the same runs,
+// the same pivots, the same iteration counts.
+TEST(TrussSolve, RegressionBeamsKeepTheirIterationCounts) {
+  TKVInput thinGolden = DefaultBeam();
+  thinGolden.b = 120;
+  thinGolden.gkTop = 300;
+  struct TCase {
+    const char* name;
+    TKVInput input;
+    bool strutLimitMet;
+    int iterations;
+  };
+  const TCase cases[] = {
+      {"default", DefaultBeam(), true, 1819},
+      {"no opening", NoOpening(), true, 1003},
+      {"opening near left support", OpeningNearLeftSupport(), true, 1220},
+      {"opening near right support", OpeningNearRightSupport(), true, 1623},
+      {"long and low", LongAndLow(), true, 4054},
+      {"tall and short", TallAndShort(), true, 1029},
+      {"thin wall", ThinWall(), false, 1555},
+      {"thin wall of the report", thinGolden, false, 1419},
+      {"opening near bottom", OpeningNearBottom(), true, 997},
+      {"opening near top", OpeningNearTop(), true, 877},
+  };
+  for (const TCase& c : cases) {
+    const TTrussModel m = Solved(c.input);
+    EXPECT_EQ(m.Method, TMethod::Optimisation) << c.name;
+    EXPECT_EQ(m.StrutLimitMet, c.strutLimitMet) << c.name;
+    EXPECT_EQ(m.LPIterations, c.iterations) << c.name;
+    EXPECT_EQ(m.LPRejectedError, 0) << c.name;
+    EXPECT_LT(LargestNodeResidual(m), 1e-6) << c.name;
+  }
 }
 
 // Chord axes too close to the opening, as the grid rules alone would place them.

@@ -96,6 +96,47 @@ TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
       << bars << " bars of " << diameter;
 }
 
+// A beam whose optimisation ends "optimal" far out of balance: the run is rejected, the
+// stiffness iteration gives the forces, and the report and the JSON say so.
+TEST_F(Batch, OptimumOutOfBalanceIsReplacedAndSaidSo) {
+  WriteProject("w.kvs",
+               "[Projekt]\nElement=W0169\n[Geometrija]\nL=15450.0\nH=1070.0\nb=200.0\na=701.0\n[Otvor]\n"
+               "Postoji=0\n[Opterecenje]\ngk_gore=107.5\nqk_gore=142.9\ngk_dolje=12.0\nqk_dolje=17.6\n"
+               "[Materijal]\nBeton=0\nc=60.0\n");
+  const TBatchRun R = RunBatch(Dir, "w.kvs --json");
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  const nlohmann::json model = nlohmann::json::parse(Slurp(Dir / "out" / "w.json"))["Model"];
+  EXPECT_EQ(model["Method"], 1);
+  EXPECT_EQ(model["LPStatus"], 0);
+  EXPECT_EQ(model["StrutLimitMet"], false);
+  EXPECT_NEAR(model["LPRejectedError"].get<double>(), 228.2227, 5e-5);
+  EXPECT_EQ(model["StiffnessSolves"], 8);
+  EXPECT_LT(model["EquilibriumError"].get<double>(), 1e-3);
+  const std::string text = Slurp(Dir / "out" / "w_proracun.txt");
+  for (const char* line :
+       {"   [!!] Optimizacija je završila s poljem sila izvan ravnoteže (greška 228,2 kN) - sile su određene "
+        "metodom pomaka.",
+        "   [OK] Ravnoteža zadovoljena (greška 0,0000 kN)"})
+    EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line;
+  EXPECT_EQ(text.find("statički dopustivo"), std::string::npos);
+}
+
+// The stiffness iteration run until it settles, chosen on the command line.
+TEST_F(Batch, ConvergedStiffnessMethodFromTheCommandLine) {
+  WriteProject("zid.kvs", "[Metoda]\r\nSTM=0\r\n");
+  const TBatchRun R = RunBatch(Dir, "zid.kvs --json --method stiffness-converged");
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  const nlohmann::json model = nlohmann::json::parse(Slurp(Dir / "out" / "zid.json"))["Model"];
+  EXPECT_EQ(model["Method"], 2);
+  EXPECT_EQ(model["LPStatus"], -1);
+  EXPECT_EQ(model["StiffnessSolves"], 45);
+  EXPECT_LT(model["LastForceChange"].get<double>(), 0.001);
+  const std::string text = Slurp(Dir / "out" / "zid_proracun.txt");
+  EXPECT_NE(text.find("  Sile u štapovima određene su metodom pomaka do konvergencije:"), std::string::npos);
+  EXPECT_NE(text.find("  Metoda pomaka: 45 koraka; najveća promjena sile štapa u zadnjem koraku 0,09 %"),
+            std::string::npos);
+}
+
 TEST_F(Batch, SeveralProjectsWithOneLineEachInTheirOrder) {
   WriteProject("zid.kvs", "[Projekt]\r\nElement=Zid A 1\r\n[Metoda]\r\nSTM=1\r\n");
   WriteProject("los.kvs", "[Otvor]\r\nh=5000\r\n");

@@ -19,7 +19,7 @@ bool StartsWith(const std::string& Text, const std::string& Head) {
 }
 
 TEST(CalcRun, DefaultBeamGivesEveryResult) {
-  for (TMethod method : {TMethod::Optimisation, TMethod::Stiffness}) {
+  for (TMethod method : {TMethod::Optimisation, TMethod::Stiffness, TMethod::StiffnessConverged}) {
     SCOPED_TRACE(static_cast<int>(method));
     TCalcResults R;
     std::string error;

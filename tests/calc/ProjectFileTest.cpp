@@ -133,6 +133,8 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
       {"no opening", "[Otvor]\r\nPostoji=0\r\n", 7000, false, 2, TMethod::Optimisation},
       {"class out of range", "[Materijal]\r\nBeton=9\r\n", 7000, true, 9, TMethod::Optimisation},
       {"stiffness", "[Metoda]\r\nSTM=1\r\n", 7000, true, 2, TMethod::Stiffness},
+      {"stiffness until settled", "[Metoda]\r\nSTM=2\r\n", 7000, true, 2, TMethod::StiffnessConverged},
+      {"method below the known", "[Metoda]\r\nSTM=-1\r\n", 7000, true, 2, TMethod::Optimisation},
       {"unknown method", "[Metoda]\r\nSTM=7\r\n", 7000, true, 2, TMethod::Optimisation},
       {"UTF-8 mark", "\xEF\xBB\xBF[Geometrija]\r\nL=12000\r\n", 12000, true, 2, TMethod::Optimisation},
       {"CR alone", "[Geometrija]\rL=12000\r[Otvor]\rPostoji=0\r", 12000, false, 2, TMethod::Optimisation},
@@ -174,6 +176,22 @@ TEST_F(ProjectFile, FileThatIsNoProjectIsAnError) {
     EXPECT_NE(error.find(PathOf(name)), std::string::npos) << error;
     EXPECT_DOUBLE_EQ(in.L, 7000);
     EXPECT_EQ(method, TMethod::Optimisation);
+  }
+}
+
+// Each method is stored as its number and read back as itself.
+TEST_F(ProjectFile, EveryMethodSurvivesTheRoundTrip) {
+  const TMethod methods[] = {TMethod::Optimisation, TMethod::Stiffness, TMethod::StiffnessConverged};
+  const char* lines[] = {"STM=0\r\n", "STM=1\r\n", "STM=2\r\n"};
+  for (int i = 0; i < 3; ++i) {
+    std::string error, bytes;
+    ASSERT_TRUE(WriteProjectFile(PathOf("m.kvs"), Defaults(), methods[i], error)) << error;
+    ASSERT_TRUE(ReadFileContent(PathOf("m.kvs"), bytes, error)) << error;
+    EXPECT_NE(bytes.find(std::string("[Metoda]\r\n") + lines[i]), std::string::npos) << bytes;
+    TKVInput in;
+    TMethod method = TMethod::Optimisation;
+    ASSERT_TRUE(ReadProjectFile(PathOf("m.kvs"), in, method, error)) << error;
+    EXPECT_EQ(method, methods[i]) << i;
   }
 }
 

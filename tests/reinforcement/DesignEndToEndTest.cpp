@@ -103,6 +103,32 @@ TEST(DesignEndToEnd, NoOpeningSixPositions) {
   }
 }
 
+// The 8 solves of the stiffness iteration leave the default beam's main tie at a
+// fraction of its force and say so; continued until it settles, the iteration gives the
+// design of the optimisation.
+TEST(DesignEndToEnd, ConvergedStiffnessMethodGivesTheOptimisedDesign) {
+  struct Case {
+    TMethod method;
+    int count;
+    double diameter, mass;  // mm, kg
+    bool warned;
+  } cases[] = {
+      {TMethod::Optimisation, 6, 16, 335.4, false},
+      {TMethod::Stiffness, 4, 12, 517.5, true},
+      {TMethod::StiffnessConverged, 6, 16, 335.4, false},
+  };
+  for (const Case& c : cases) {
+    TSolved s(DefaultBeam(), c.method);
+    ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
+    const TReinfDesign& d = *s.Design;
+    SCOPED_TRACE(static_cast<int>(c.method));
+    EXPECT_EQ(d.MainTie.Count, c.count);
+    EXPECT_EQ(d.MainTie.Diameter, c.diameter);
+    EXPECT_NEAR(d.TotalMass, c.mass, 0.05);
+    EXPECT_EQ(d.Warnings.find("Metoda pomaka nije konvergirala") != std::string::npos, c.warned);
+  }
+}
+
 // Each cause: the input, what the rules as written would do with it (checked on the
 // design's own numbers), and the position named in the warning when the bars are needed.
 struct TCause {

@@ -141,5 +141,44 @@ TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
   EXPECT_EQ(w.substr(spanAt - 2, 2), "\r\n");
 }
 
+// A stiffness iteration that has not settled is a warning: the 8 solves when their
+// last one still moved a force by more than 5 % of the largest, the iteration run until
+// it settles when it stopped at its limit of solves instead.
+TEST(DesignRun, UnsettledStiffnessIterationIsWarned) {
+  struct Case {
+    const char* name;
+    TMethod method;
+    int solves;
+    double change;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"optimisation", TMethod::Optimisation, 0, 0, {}},
+      {"8 solves, 5 %", TMethod::Stiffness, 8, 0.05, {}},
+      {"8 solves, 21 %",
+       TMethod::Stiffness,
+       8,
+       0.2099,
+       {"Metoda pomaka nije konvergirala (promjena sila u zadnjem koraku 21,0 %) - rezultat ovisi o broju "
+        "koraka; usporedite s optimizacijom ili metodom pomaka do konvergencije."}},
+      {"settled", TMethod::StiffnessConverged, 45, 0.000917, {}},
+      {"limit of solves",
+       TMethod::StiffnessConverged,
+       200,
+       0.001,
+       {"Metoda pomaka do konvergencije nije konvergirala u 200 koraka (promjena sila u zadnjem koraku 0,10 "
+        "%) - usporedite s optimizacijom."}},
+  };
+  SetDecimalSeparator(',');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBuilt b(NoOpening());
+    b.Model.Method = c.method;
+    b.Model.StiffnessSolves = c.solves;
+    b.Model.LastForceChange = c.change;
+    b.Design.Design();
+    EXPECT_EQ(b.Design.WarningLines(), c.warnings);
+  }
+}
+
 }  // namespace
 }  // namespace kv

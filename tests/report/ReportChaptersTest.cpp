@@ -114,30 +114,89 @@ TEST_F(ReportChapters, HeadWithFixedDate) {
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + expected.size()), expected);
 }
 
+// Chapter 1 says which run produced the forces: the optimisation with or without the
+// strut limit, the stiffness iteration chosen or fallen back to after an optimum out of
+// balance, or the iteration run until it settles.
 TEST_F(ReportChapters, ChapterOneFollowsTheMethod) {
   struct Case {
     TMethod method;
     bool strutLimitMet;
+    double rejected;  // equilibrium error of a rejected optimisation run, kN
     int paragraphs;
     bool failedCheck;
+    const char* rejectedCheck;  // or empty
   };
-  const Case cases[] = {{TMethod::Optimisation, true, 4, false},
-                        {TMethod::Optimisation, false, 4, true},
-                        {TMethod::Stiffness, false, 3, false}};
+  const Case cases[] = {
+      {TMethod::Optimisation, true, 0, 4, false, ""},
+      {TMethod::Optimisation, false, 0, 4, true, ""},
+      {TMethod::Stiffness, false, 0, 3, false, ""},
+      {TMethod::StiffnessConverged, false, 0, 3, false, ""},
+      {TMethod::Stiffness, false, 228.2227, 3, false,
+       "   [!!] Optimizacija je završila s poljem sila izvan ravnoteže (greška 228,2 kN) - sile su određene "
+       "metodom pomaka."},
+      {TMethod::Optimisation, false, 690.61, 4, true,
+       "   [!!] Optimizacija s ograničenjem nosivosti tlačnih štapova završila je s poljem sila izvan "
+       "ravnoteže (greška 690,6 kN) - to rješenje je odbačeno."},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.method));
     model_.Method = c.method;
     model_.StrutLimitMet = c.strutLimitMet;
+    model_.LPRejectedError = c.rejected;
     const Lines ch1 = Between(Text(), "1. UVOD I METODA PRORAČUNA", "2. ULAZNI PODACI");
     const auto paragraphs = std::count_if(ch1.begin(), ch1.end(), [](const std::string& l) {
       return l.size() > 2 && l.rfind("  ", 0) == 0 && l[2] != ' ';
     });
-    EXPECT_EQ(paragraphs, c.paragraphs) << static_cast<int>(c.method);
+    EXPECT_EQ(paragraphs, c.paragraphs);
     EXPECT_EQ(
         Has(ch1,
             "   [!!] Optimizacija nije našla rješenje unutar nosivosti tlačnih štapova - rezultat je bez "
             "tog ograničenja."),
-        c.failedCheck)
-        << static_cast<int>(c.method);
+        c.failedCheck);
+    const auto checks =
+        std::count_if(ch1.begin(), ch1.end(), [](const std::string& l) { return l.rfind("   [", 0) == 0; });
+    EXPECT_EQ(checks, (c.failedCheck ? 1 : 0) + (*c.rejectedCheck ? 1 : 0));
+    if (*c.rejectedCheck) {
+      EXPECT_TRUE(Has(ch1, c.rejectedCheck));
+    }
+  }
+  model_.Method = TMethod::StiffnessConverged;
+  EXPECT_TRUE(
+      Has(Text(),
+          "  Sile u štapovima određene su metodom pomaka do konvergencije: metoda pomaka uz iterativnu "
+          "prilagodbu krutosti (raspucani beton u vlaku, krutost zatega razmjerna potrebnoj armaturi) "
+          "ponavlja se dok najveća promjena sile štapa u koraku ne padne ispod 0,1 % najveće sile "
+          "(najviše 200 koraka)."));
+}
+
+// Chapter 4 tells how far a stiffness iteration got, before the member table.
+TEST_F(ReportChapters, ChapterFourGivesTheStiffnessIterationsLastChange) {
+  struct Case {
+    TMethod method;
+    int solves;
+    double change;
+    const char* line;  // or empty
+  };
+  const Case cases[] = {
+      {TMethod::Optimisation, 0, 0, ""},
+      {TMethod::Stiffness, 8, 0.2099251,
+       "  Metoda pomaka: 8 koraka; najveća promjena sile štapa u zadnjem koraku 20,99 % najveće sile."},
+      {TMethod::StiffnessConverged, 45, 0.000917,
+       "  Metoda pomaka: 45 koraka; najveća promjena sile štapa u zadnjem koraku 0,09 % najveće sile."},
+  };
+  for (const Case& c : cases) {
+    model_.Method = c.method;
+    model_.StiffnessSolves = c.solves;
+    model_.LastForceChange = c.change;
+    const Lines ch4 =
+        Between(Text(), "4. MODEL TLAČNIH ŠTAPOVA I ZATEGA", "  4.1 Sile u najopterećenijim štapovima");
+    const auto lines = std::count_if(
+        ch4.begin(), ch4.end(), [](const std::string& l) { return l.rfind("  Metoda pomaka:", 0) == 0; });
+    EXPECT_EQ(lines, *c.line ? 1 : 0) << static_cast<int>(c.method);
+    if (*c.line) {
+      ASSERT_GE(ch4.size(), 2u);
+      EXPECT_EQ(ch4[ch4.size() - 2], c.line);
+    }
   }
 }
 

@@ -78,6 +78,15 @@ TEST_F(MainFormTest, ChoosingTheMethodChangesNothingUntilTheNextCalculation) {
   EXPECT_EQ(Form->Results.Model->Method, TMethod::Optimisation);
   Click(Form->CalculateButton);
   EXPECT_EQ(Form->Results.Model->Method, TMethod::Stiffness);
+
+  // The third choice: the stiffness iteration until it settles.
+  EXPECT_EQ(Form->RadioMethod->Item(2)->text().toStdString(), "Metoda pomaka do konvergencije");
+  Click(Form->RadioMethod->Item(2));
+  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 2);
+  EXPECT_FALSE(Form->InputChanged);
+  EXPECT_EQ(Form->Results.Model->Method, TMethod::Stiffness);
+  Click(Form->CalculateButton);
+  EXPECT_EQ(Form->Results.Model->Method, TMethod::StiffnessConverged);
 }
 
 TEST_F(MainFormTest, UntickingTheOpeningDisablesItsEditsAndKeepsTheirValues) {

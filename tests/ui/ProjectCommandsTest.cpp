@@ -90,6 +90,7 @@ TEST_F(ProjectCommandsTest, OpenShowsWhatTheFileHoldsOverTheDefaults) {
       {"[Opterecenje]\ngk_gore=\nqk_gore=abc\n", &TMainForm::EditQkTop, "40,00", 2, 0},
       {"[Materijal]\nBeton=9\n[Metoda]\nSTM=1\n", &TMainForm::EditH, "300", -1, 1},
       {"[Metoda]\nSTM=7\n", &TMainForm::EditCover, "3", 2, 0},
+      {"[Metoda]\nSTM=2\n", &TMainForm::EditCover, "3", 2, 2},
   };
   for (const TCase& c : cases) {
     const std::string path = PathOf("case.kvs");
