@@ -16,6 +16,7 @@
 
 #include "GlpkLP.h"
 #include "TestBeams.h"
+#include "analysis/KVLPTuning.h"
 #include "analysis/KVTruss.h"
 #include "platform/System.h"
 

@@ -1,6 +1,7 @@
 // Dense two-phase primal simplex with bounded variables: minimise C.X subject to
-// A.X = B and 0 <= X <= Upper. Knows nothing about trusses; the layout
-// optimisation is its only caller. Deterministic: same input, same pivots.
+// A.X = B and 0 <= X <= Upper. Knows nothing about trusses; the layout optimisation is
+// its only caller. Deterministic: same input, same pivots. The method written plainly,
+// which the tests hold this solver to value for value, is tests/analysis/SimplexReference.h.
 #pragma once
 
 #include <vector>
@@ -26,23 +27,8 @@ TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const 
                   const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations);
 
 // Most threads one solve may use, its own included; 0 (the default) = as many as this process may use.
-// Process-wide, for the solves that start after it; callable from any thread.
+// Process-wide, for the solves that start after it; callable from any thread. The finer
+// settings of the thread team, for tests and benchmarks, are in KVLPTuning.h.
 void SetSimplexThreadLimit(int MaxThreads);
-
-// How a solve shares out a flush (its pending pivots applied to the whole tableau).
-// Results do not depend on it: every row takes the same arithmetic on any thread and
-// in any column block. Tests and benchmarks change it to drive small programmes
-// through the thread team and the column blocks; the defaults are measured.
-struct TSimplexFlushTuning {
-  double TeamMinWork;    // entry updates (rows x columns x pivots) from which a flush is shared
-  double WorkPerThread;  // and then one thread per this many of them
-  int ColumnBlock;       // columns a flush takes at a time through its rows
-  int Threads;           // team size, the caller included; 0 = as many CPUs as this process may use
-};
-TSimplexFlushTuning DefaultSimplexFlushTuning();
-// Process-wide, for the solves that start after it; SetSimplexThreadLimit still applies.
-void SetSimplexFlushTuning(const TSimplexFlushTuning& Tuning);
-// Most threads a flush of the last Simplex call on this thread used, its own included.
-int LastSimplexThreads();
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/KVLP.h"
+#include "analysis/KVLPTolerances.h"
 
 namespace kv::test {
 
@@ -49,16 +50,16 @@ inline TLPStatus ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoub
     }
     int g = 0;
     for (;;) {
-      if (++Iterations > 60000) return TLPStatus::IterationLimit;
-      const bool anti = g > 60;
+      if (++Iterations > kIterationLimit) return TLPStatus::IterationLimit;
+      const bool anti = g > kDegenerateRun;
       int e = -1;
       double best = 0, sigma = 1;
       for (int j = 0; j < (phase == 1 ? cols : N); ++j) {
         double score, dir;
-        if (status[j] == AtLower && d[j] < -1e-9) {
+        if (status[j] == AtLower && d[j] < -kPriceTol) {
           score = -d[j];
           dir = 1;
-        } else if (status[j] == AtUpper && d[j] > 1e-9) {
+        } else if (status[j] == AtUpper && d[j] > kPriceTol) {
           score = d[j];
           dir = -1;
         } else {
@@ -78,24 +79,24 @@ inline TLPStatus ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoub
         const double alpha = sigma * t[i][e];
         double step;
         int bound;
-        if (alpha > 1e-9) {
+        if (alpha > kPivotTol) {
           step = beta[i] / alpha;
           bound = AtLower;
-        } else if (alpha < -1e-9 && u[basis[i]] < 5e29) {
+        } else if (alpha < -kPivotTol && u[basis[i]] < kLPInfinity) {
           step = (u[basis[i]] - beta[i]) / (-alpha);
           bound = AtUpper;
         } else {
           continue;
         }
-        if (step < theta - 1e-12 || (std::abs(step - theta) <= 1e-12 && r >= 0 && basis[i] < basis[r])) {
+        if (step < theta - kTieTol || (std::abs(step - theta) <= kTieTol && r >= 0 && basis[i] < basis[r])) {
           theta = step;
           r = i;
           leaveStatus = bound;
         }
       }
       if (theta < 0) theta = 0;
-      if (theta >= 5e29) return TLPStatus::Unbounded;
-      g = theta < 1e-10 * bscale ? g + 1 : 0;
+      if (theta >= kLPInfinity) return TLPStatus::Unbounded;
+      g = theta < kDegenerateStep * bscale ? g + 1 : 0;
       for (int i = 0; i < M; ++i)
         beta[i] -= sigma * theta * t[i][e];
       if (r < 0) {
@@ -132,7 +133,7 @@ inline TLPStatus ReferenceSimplex(int M, int N, const TDoubleMat& A, const TDoub
       for (int j = N; j < cols; ++j) {
         if (status[j] == AtUpper) w += u[j];
       }
-      if (w > 1e-6 * bscale) return TLPStatus::Infeasible;
+      if (w > kFeasibilityTol * bscale) return TLPStatus::Infeasible;
     }
   }
   X.assign(N, 0.0);

@@ -11,6 +11,7 @@
 #include "SimplexReference.h"
 #include "TestBeams.h"
 #include "analysis/KVLP.h"
+#include "analysis/KVLPTuning.h"
 
 namespace kv {
 namespace {

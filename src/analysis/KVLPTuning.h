@@ -1,0 +1,23 @@
+// How the simplex's tableau shares out its flushes, for tests and benchmarks only: they
+// change it to drive small programmes through the thread team and the column blocks,
+// and read how many threads a solve used. Results do not depend on any of it.
+#pragma once
+
+namespace kv {
+
+// How a solve shares out a flush (its pending pivots applied to the whole tableau).
+// Every row takes the same arithmetic on any thread and in any column block; the
+// defaults are measured.
+struct TSimplexFlushTuning {
+  double TeamMinWork;    // entry updates (rows x columns x pivots) from which a flush is shared
+  double WorkPerThread;  // and then one thread per this many of them
+  int ColumnBlock;       // columns a flush takes at a time through its rows
+  int Threads;           // team size, the caller included; 0 = as many CPUs as this process may use
+};
+TSimplexFlushTuning DefaultSimplexFlushTuning();
+// Process-wide, for the solves that start after it; SetSimplexThreadLimit still applies.
+void SetSimplexFlushTuning(const TSimplexFlushTuning& Tuning);
+// Most threads a flush of the last Simplex call on this thread used, its own included.
+int LastSimplexThreads();
+
+}  // namespace kv
