@@ -3,14 +3,18 @@
 #include "batch/KVBatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "calc/KVProject.h"
 #include "output/KVOutput.h"
-#include "platform/SafeFile.h"
+#include "platform/CodePage.h"
 #include "platform/System.h"
 
 namespace kv {
@@ -49,8 +53,16 @@ std::vector<TBatchJob> PlanJobs(const std::vector<std::string>& Projects) {
   return jobs;
 }
 
+std::set<TFileIdentity> InputFiles(const std::vector<TBatchJob>& Jobs) {
+  std::set<TFileIdentity> inputs;
+  for (const TBatchJob& job : Jobs)
+    if (TFileIdentity id; !job.Source.empty() && FileIdentity(job.Source, id)) inputs.insert(id);
+  return inputs;
+}
+
 bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, const std::string& Stem,
-                       bool Json, std::vector<std::string>& Written, std::vector<std::string>& Errors) {
+                       bool Json, const std::set<TFileIdentity>& Inputs, std::vector<std::string>& Written,
+                       std::vector<std::string>& Errors) {
   std::string error;
   if (!MakeFolder(Dir, error)) {
     // The batch names the folder by its role among the project's files.
@@ -58,6 +70,16 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
     return false;
   }
   const auto path = [&](const std::string& Ending) { return (fs::path(Dir) / (Stem + Ending)).string(); };
+  // A project file named like an output in the output folder (beam.ifc), or linked
+  // there, would be replaced by that output and lost: the project's files are refused.
+  const TReportImages picturePaths = ReportPicturePaths(Dir, Stem, TPictureFormat::Png);
+  for (const std::string& output :
+       {path(kTextReportEnding), picturePaths.Logo, picturePaths.Geometry, picturePaths.StmModel,
+        picturePaths.Reinforcement, path(kHtmlReportEnding), path(kWordReportEnding), path(kDxfEnding),
+        path(kIfcEnding), path(kJsonEnding)})
+    if (TFileIdentity id; FileIdentity(output, id) && Inputs.contains(id))
+      Errors.push_back("Izlazna datoteka " + output + " je projekt ovog pokretanja i ne zamjenjuje se.");
+  if (!Errors.empty()) return false;
   const auto record = [&](bool Ok, const std::string& Path, const std::string& Error) {
     if (Ok)
       Written.push_back(Path);
@@ -94,14 +116,17 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
   return Errors.empty();
 }
 
-TJobOutcome RunJob(const TBatchJob& Job, const TBatchOptions& Options, const std::string& Head) {
+namespace {
+
+TJobOutcome RunOneJob(const TBatchJob& Job, const TBatchOptions& Options, const std::string& Head) {
   TKVInput input;
   TMethod method = TMethod::Optimisation;
   std::string error;
+  TProjectFailure failure = TProjectFailure::None;
   if (Job.Source.empty()) {
     SetInputDefaults(input);
-  } else if (!ReadProjectFile(Job.Source, input, method, error)) {
-    return {kExitFileError, Head + ": " + error};
+  } else if (!ReadProjectFile(Job.Source, input, method, error, failure)) {
+    return {failure == TProjectFailure::Invalid ? kExitNotCalculated : kExitFileError, Head + ": " + error};
   }
   if (Options.Method) method = *Options.Method;
 
@@ -110,7 +135,7 @@ TJobOutcome RunJob(const TBatchJob& Job, const TBatchOptions& Options, const std
     return {kExitNotCalculated, Head + ": " + kCalcImpossible + " " + error};
 
   std::vector<std::string> written, errors;
-  if (!WriteProjectFiles(results, Options.OutDir, Job.Stem, Options.Json, written, errors)) {
+  if (!WriteProjectFiles(results, Options.OutDir, Job.Stem, Options.Json, Options.Inputs, written, errors)) {
     std::string line = Head + ": datoteke nisu spremljene:";
     for (const std::string& e : errors)
       line += " " + e;
@@ -118,6 +143,54 @@ TJobOutcome RunJob(const TBatchJob& Job, const TBatchOptions& Options, const std
   }
   return {kExitDone, Head + " -> " + Options.OutDir + " (" + std::to_string(written.size()) +
                          " datoteka): " + results.StatusText};
+}
+
+}  // namespace
+
+TJobOutcome RunJob(const TBatchJob& Job, const TBatchOptions& Options, const std::string& Head) {
+  TJobOutcome outcome = RunOneJob(Job, Options, Head);
+  outcome.Line = BlankControlCharacters(outcome.Line);
+  return outcome;
+}
+
+int RunJobs(std::size_t Count, int Workers, const std::function<TJobOutcome(std::size_t)>& Run,
+            const std::function<void(const TJobOutcome&)>& Print) {
+  int exitCode = kExitDone;
+  const auto print = [&](const TJobOutcome& Outcome) {
+    Print(Outcome);
+    exitCode = std::max(exitCode, Outcome.ExitCode);
+  };
+  if (Workers <= 1) {
+    for (std::size_t i = 0; i < Count; ++i)
+      print(Run(i));
+    return exitCode;
+  }
+  // Each worker takes the next job as it comes free; the calling thread prints.
+  std::vector<std::optional<TJobOutcome>> outcomes(Count);
+  std::mutex mutex;
+  std::condition_variable done;
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < Count;) {
+      TJobOutcome outcome = Run(i);
+      std::lock_guard<std::mutex> lock(mutex);
+      outcomes[i] = std::move(outcome);
+      done.notify_one();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Workers; ++t)
+    threads.emplace_back(work);
+  for (std::size_t i = 0; i < Count; ++i) {
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return outcomes[i].has_value(); });
+    const TJobOutcome outcome = std::move(*outcomes[i]);
+    lock.unlock();
+    print(outcome);
+  }
+  for (std::thread& t : threads)
+    t.join();
+  return exitCode;
 }
 
 }  // namespace kv

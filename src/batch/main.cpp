@@ -1,20 +1,18 @@
 // korvan-stm-batch: the calculation without a window. Calculates the default beam or
 // each project file given, side by side up to --jobs at a time, writes each one's
 // reports, pictures and exchange files into the output folder and prints one line per
-// project, in the order given.
+// project, in the order given, each as soon as it and the ones before are done.
 #include <CLI/CLI.hpp>
 #include <QGuiApplication>
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
+#include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis/KVLP.h"
 #include "batch/KVBatch.h"
+#include "platform/CodePage.h"
 #include "platform/System.h"
 #include "wordserver/WordServer.h"
 
@@ -35,45 +33,16 @@ void Print(const TJobOutcome& Outcome) {
   std::fflush(stream);
 }
 
-// Runs the jobs on up to Workers threads, each taking the next job as it comes free,
-// and prints every outcome as soon as all before it are printed.
-int RunJobs(const std::vector<TBatchJob>& Jobs, const TBatchOptions& Options, int Workers) {
-  std::vector<TJobOutcome> outcomes(Jobs.size());
-  std::vector<bool> finished(Jobs.size(), false);
-  std::mutex mutex;
-  std::condition_variable done;
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < Jobs.size();) {
-      const TBatchJob& job = Jobs[i];
-      const std::string head = "[" + std::to_string(i + 1) + "/" + std::to_string(Jobs.size()) + "] " +
-                               (job.Source.empty() ? std::string("zadani nosač") : job.Source);
-      TJobOutcome outcome = RunJob(job, Options, head);
-      std::lock_guard<std::mutex> lock(mutex);
-      outcomes[i] = std::move(outcome);
-      finished[i] = true;
-      done.notify_one();
-    }
-  };
-  // One worker is the calling thread, which then prints; several work beside it
-  // while it prints.
-  std::vector<std::thread> threads;
-  if (Workers <= 1) work();
-  for (int t = 0; Workers > 1 && t < Workers; ++t)
-    threads.emplace_back(work);
-
-  int exitCode = kExitDone;
-  for (std::size_t i = 0; i < Jobs.size(); ++i) {
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [&] { return finished[i]; });
-    const TJobOutcome outcome = outcomes[i];
-    lock.unlock();
-    Print(outcome);
-    exitCode = std::max(exitCode, outcome.ExitCode);
-  }
-  for (std::thread& t : threads)
-    t.join();
-  return exitCode;
+// The count of --jobs: a whole number above zero; one past the range of int means as
+// many as there are projects all the same.
+bool ParseJobCount(const std::string& Text, int& Jobs) {
+  if (Text.empty() || Text.find_first_not_of("0123456789") != std::string::npos ||
+      Text.find_first_not_of('0') == std::string::npos)
+    return false;
+  const std::string digits = Text.substr(Text.find_first_not_of('0'));
+  constexpr std::size_t kIntDigits = 9;  // every number of 9 digits fits an int
+  Jobs = digits.size() > kIntDigits ? std::numeric_limits<int>::max() : std::stoi(digits);
+  return true;
 }
 
 }  // namespace
@@ -90,14 +59,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> projects;
   std::string methodName;
   TBatchOptions options;
-  int jobs = UsableCpuCount();
+  std::string jobsText = std::to_string(UsableCpuCount());
   app.add_option("projekti", projects, "Projektne datoteke (.kvs)");
   app.add_option("--method", methodName, "Metoda proračuna (zadano: ona iz projekta)")
       ->check(CLI::IsMember({"lp", "stiffness", "stiffness-converged"}));
   app.add_option("--out", options.OutDir, "Izlazna mapa")->capture_default_str();
   app.add_flag("--json", options.Json, "Zapiši i cijeli rezultat kao JSON");
-  app.add_option("--jobs", jobs, "Koliko projekata računati istodobno (zadano: broj procesora)")
-      ->check(CLI::PositiveNumber)
+  app.add_option("--jobs", jobsText, "Koliko projekata računati istodobno (zadano: broj procesora)")
       ->capture_default_str();
   try {
     app.parse(argc, argv);
@@ -106,6 +74,20 @@ int main(int argc, char** argv) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kExitFileError;
   }
+  // The command's own mistakes in the program's language; the text given is shown
+  // without its control characters.
+  int jobs = 0;
+  if (!ParseJobCount(jobsText, jobs)) {
+    std::fprintf(
+        stderr,
+        "Broj istodobnih proračuna (--jobs) mora biti cijeli broj veći od nule, a zadano je \"%s\".\n",
+        BlankControlCharacters(jobsText).c_str());
+    return kExitFileError;
+  }
+  if (options.OutDir.empty()) {
+    std::fprintf(stderr, "Izlazna mapa (--out) nije zadana: ime mape je prazno.\n");
+    return kExitFileError;
+  }
   if (methodName == "lp") options.Method = TMethod::Optimisation;
   if (methodName == "stiffness") options.Method = TMethod::Stiffness;
   if (methodName == "stiffness-converged") options.Method = TMethod::StiffnessConverged;
@@ -113,6 +95,7 @@ int main(int argc, char** argv) {
   // Pictures are painted off screen; a display is never needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);
+  IgnoreFileSizeLimitSignal();
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication gui(qtArgc, qtArgv);
@@ -122,9 +105,16 @@ int main(int argc, char** argv) {
   SetDocumentOpener([](const std::string&, std::string&) { return true; });
 
   const std::vector<TBatchJob> planned = PlanJobs(projects);
+  options.Inputs = InputFiles(planned);
   const int workers = std::clamp(jobs, 1, static_cast<int>(planned.size()));
   // Projects side by side already keep the CPUs busy: a thread team per solve would
   // only fight them for the CPUs.
   if (workers > 1) SetSimplexThreadLimit(1);
-  return RunJobs(planned, options, workers);
+  const auto run = [&](std::size_t i) {
+    const TBatchJob& job = planned[i];
+    const std::string head = "[" + std::to_string(i + 1) + "/" + std::to_string(planned.size()) + "] " +
+                             (job.Source.empty() ? std::string("zadani nosač") : job.Source);
+    return RunJob(job, options, head);
+  };
+  return RunJobs(planned.size(), workers, run, Print);
 }

@@ -2,7 +2,14 @@
 
 #include "calc/KVProject.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+#include "platform/CodePage.h"
 
 namespace kv {
 
@@ -62,12 +69,63 @@ void WriteNumbers(TProfileFile& Profile, const TKVInput& Input, const std::array
     Profile.WriteString(K.Section, K.Key, FloatToTextPoint(Input.*K.Field, K.Decimals));
 }
 
-template <std::size_t N>
-void ReadNumbers(const TProfileFile& Profile, TKVInput& Input, const std::array<TNumberKey, N>& Keys) {
-  for (const TNumberKey& K : Keys) {
-    const double Default = Input.*K.Field;
-    Input.*K.Field = TextToFloat(Profile.ReadString(K.Section, K.Key, ""), Default);
+// Longest part of an unreadable value a message shows, in characters.
+constexpr std::size_t kShownValueLength = 40;
+
+// A whole number in int range, blanks around it allowed.
+bool TextToInteger(std::string_view Text, int& Value) {
+  const std::string_view t = TrimBlanks(Text);
+  std::size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+  if (i >= t.size()) return false;
+  long long n = 0;
+  for (; i < t.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    n = n * 10 + (t[i] - '0');
+    if (n > std::numeric_limits<int>::max()) return false;
   }
+  Value = static_cast<int>(t[0] == '-' ? -n : n);
+  return true;
+}
+
+// Reads the keys of a project one at a time: a key that is present sets its field, a
+// missing one leaves it as it is, and the first value that cannot be read ends the
+// reading with its message.
+class TKeyReader {
+ public:
+  explicit TKeyReader(const TProfileFile& Profile) : Profile(Profile) {}
+
+  void Text(const char* Section, const char* Key, std::string& Field) const {
+    if (Profile.HasKey(Section, Key)) Field = Profile.ReadString(Section, Key, "");
+  }
+  void Number(const char* Section, const char* Key, double& Field) {
+    Read(Section, Key, Field, TextToNumber);
+  }
+  void Integer(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToInteger); }
+
+  bool Ok() const { return Message.empty(); }
+  const std::string& Error() const { return Message; }
+
+ private:
+  template <typename T>
+  void Read(const char* Section, const char* Key, T& Field, bool (*Parse)(std::string_view, T&)) {
+    if (!Ok() || !Profile.HasKey(Section, Key)) return;
+    const std::string value = Profile.ReadString(Section, Key, "");
+    if (Parse(value, Field)) return;
+    std::u32string shown = Utf8ToCodePoints(value);
+    const bool cut = shown.size() > kShownValueLength;
+    shown.resize(std::min(shown.size(), kShownValueLength));
+    Message = std::string("Neispravan broj u projektu: [") + Section + "] " + Key + "=" +
+              CodePointsToUtf8(shown) + (cut ? "..." : "");
+  }
+
+  const TProfileFile& Profile;
+  std::string Message;
+};
+
+template <std::size_t N>
+void ReadNumbers(TKeyReader& Reader, TKVInput& Input, const std::array<TNumberKey, N>& Keys) {
+  for (const TNumberKey& K : Keys)
+    Reader.Number(K.Section, K.Key, Input.*K.Field);
 }
 
 }  // namespace
@@ -83,42 +141,70 @@ void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) 
   Profile.WriteInteger("Metoda", "STM", static_cast<int>(Method));
 }
 
-void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method) {
+bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, std::string& Error) {
   SetInputDefaults(Input);
-  Input.Project = Profile.ReadString("Projekt", "Naziv", Input.Project);
-  Input.Element = Profile.ReadString("Projekt", "Element", Input.Element);
-  ReadNumbers(Profile, Input, kGeometryKeys);
-  Input.HasOpening = Profile.ReadInteger("Otvor", "Postoji", Input.HasOpening ? 1 : 0) != 0;
-  ReadNumbers(Profile, Input, kOpeningAndLoadKeys);
-  Input.ConcreteClass = Profile.ReadInteger("Materijal", "Beton", Input.ConcreteClass);
-  ReadNumbers(Profile, Input, kMaterialKeys);
-  // A number that names no method reads as the default one.
-  const int stored = Profile.ReadInteger("Metoda", "STM", static_cast<int>(TMethod::Optimisation));
   Method = TMethod::Optimisation;
+  TKeyReader read(Profile);
+  read.Text("Projekt", "Naziv", Input.Project);
+  read.Text("Projekt", "Element", Input.Element);
+  ReadNumbers(read, Input, kGeometryKeys);
+  int hasOpening = Input.HasOpening ? 1 : 0;
+  read.Integer("Otvor", "Postoji", hasOpening);
+  Input.HasOpening = hasOpening != 0;
+  ReadNumbers(read, Input, kOpeningAndLoadKeys);
+  read.Integer("Materijal", "Beton", Input.ConcreteClass);
+  ReadNumbers(read, Input, kMaterialKeys);
+  int stored = static_cast<int>(TMethod::Optimisation);
+  read.Integer("Metoda", "STM", stored);
+  if (!read.Ok()) {
+    SetInputDefaults(Input);
+    Error = read.Error();
+    return false;
+  }
+  // A number that names no method reads as the default one.
   for (TMethod known : {TMethod::Stiffness, TMethod::StiffnessConverged})
     if (stored == static_cast<int>(known)) Method = known;
+  return true;
 }
 
 bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error) {
-  // Keys of other programs in an existing file stay; a file that cannot be read is
-  // written anew.
+  // Keys of other programs in an existing file stay. A file that exists but cannot be
+  // read as a profile would lose its content, so it is left alone; a folder is left
+  // to the replace, which names it.
   TProfileFile profile;
-  std::string ignored;
-  profile.Load(Path, ignored);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(Path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
+      !profile.Load(Path, Error)) {
+    Error += " Projekt nije spremljen, postojeća datoteka ostaje kakva jest.";
+    return false;
+  }
   WriteProject(profile, Input, Method);
   return profile.Save(Path, Error);
 }
 
-bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error) {
+bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error,
+                     TProjectFailure& Failure) {
   TProfileFile profile;
-  const bool loaded = profile.Load(Path, Error);
-  ReadProject(profile, Input, Method);
-  if (!loaded) return false;
+  Failure = TProjectFailure::NotRead;
+  SetInputDefaults(Input);
+  Method = TMethod::Optimisation;
+  if (!profile.Load(Path, Error)) return false;
   if (!HasProjectKey(profile)) {
     Error = "Datoteka " + Path + " nije projekt programa Korvan STM (nema nijednog podatka projekta).";
     return false;
   }
+  if (!ReadProject(profile, Input, Method, Error)) {
+    Failure = TProjectFailure::Invalid;
+    return false;
+  }
+  Failure = TProjectFailure::None;
   return true;
+}
+
+bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error) {
+  TProjectFailure failure;
+  return ReadProjectFile(Path, Input, Method, Error, failure);
 }
 
 }  // namespace kv

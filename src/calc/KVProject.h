@@ -1,7 +1,7 @@
 // Project files (.kvs): the input record in millimetres and kN/m and the analysis
 // method, as a profile file of sections and keys in Windows-1250. Results are never
-// stored. Reading is tolerant of missing and garbled keys, but a file that is no
-// project at all is reported.
+// stored. A missing key keeps its default; a value that cannot be read, and a file
+// that is no project at all, are reported.
 #pragma once
 
 #include <string>
@@ -18,17 +18,31 @@ inline constexpr char kProjectExtension[] = "kvs";
 // Writes every project key in its fixed order; keys already present are replaced,
 // other sections and keys stay.
 void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method);
-// The defaults, overridden by every key present. Numbers take either decimal mark and
-// fall back to their default on an empty or garbled value; a method other than the
-// three known ones is read as layout optimisation.
-void ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method);
+// The defaults, overridden by every key present. Numbers take either decimal mark; the
+// integer keys ("Postoji", "Beton", "STM") take whole numbers; a method other than the
+// three known ones is read as layout optimisation. Texts come with every control
+// character as a blank. A value that is no finite number (empty, garbled, "NaN",
+// "inf", past the range of double) ends the reading: false with the Croatian Error
+// "Neispravan broj u projektu: [Section] Key=value", Input and Method then at their
+// defaults.
+bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, std::string& Error);
 
 // The project file on disk: WriteProject over the existing file (if any), saved in one
-// replace; false with a Croatian Error, the old file then stays as it was.
+// replace; false with a Croatian Error, the old file then stays as it was. An existing
+// file that cannot be read as a profile (not text, too large, no regular file, no
+// permission) is never saved over: its content would be lost.
 bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error);
-// ReadProject of the file on disk. False with a Croatian Error, Input and Method then
-// at their defaults, when the file cannot be read at all: missing, unreadable, a
-// folder, not text (UTF-16, binary), or without a single key of a project.
+
+// Why a project file gave no input: NotRead, the file cannot be read at all (missing,
+// unreadable, a folder, a device or pipe, larger than kMaxProfileFileBytes, not text,
+// or without a single key of a project); Invalid, a value in it cannot be read.
+enum class TProjectFailure { None, NotRead, Invalid };
+
+// ReadProject of the file on disk. False with Failure and a Croatian Error naming the
+// file or the value, Input and Method then at their defaults.
+bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error,
+                     TProjectFailure& Failure);
+// The same where both failures are alike to the caller.
 bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error);
 
 }  // namespace kv

@@ -16,11 +16,11 @@ std::string FloatToTextComma(double Value, int Digits) {
   return FixedText(Value, Digits, ',');
 }
 
-double TextToFloat(std::string_view Text, double Default) {
+bool TextToNumber(std::string_view Text, double& Value) {
   std::string s(TrimBlanks(Text));
   for (char& c : s)
     if (c == ',') c = '.';
-  if (s.empty()) return Default;
+  if (s.empty()) return false;
 
   // sign? digits [. digits] [(E|e) sign? digits], with at least one mantissa digit
   std::size_t i = 0;
@@ -33,18 +33,25 @@ double TextToFloat(std::string_view Text, double Default) {
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
       ++i, ++mantDigits;
   }
-  if (mantDigits == 0) return Default;
+  if (mantDigits == 0) return false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t expDigits = 0;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
       ++i, ++expDigits;
-    if (expDigits == 0) return Default;
+    if (expDigits == 0) return false;
   }
-  if (i != s.size()) return Default;
+  if (i != s.size()) return false;
   const double v = std::strtod(s.c_str(), nullptr);
-  return std::isfinite(v) ? v : Default;
+  if (!std::isfinite(v)) return false;
+  Value = v;
+  return true;
+}
+
+double TextToFloat(std::string_view Text, double Default) {
+  double value = 0;
+  return TextToNumber(Text, value) ? value : Default;
 }
 
 double RoundUpTo(double Value, double Step) {

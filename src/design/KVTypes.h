@@ -60,8 +60,11 @@ void DeriveMaterial(const TKVInput& Input, TKVMaterial& Material);
 // Fixed-decimal texts with a mark that does not depend on the regional settings.
 std::string FloatToTextPoint(double Value, int Digits);
 std::string FloatToTextComma(double Value, int Digits);
-// The number in Text (either decimal mark, surrounding blanks allowed), or Default
-// when the text is empty, not wholly a number, or not finite.
+// True with Value when Text is wholly a finite number: sign, digits with either
+// decimal mark, an exponent, surrounding blanks allowed. False for an empty text,
+// anything else ("nan", "inf", hex) and a number past the range of double.
+bool TextToNumber(std::string_view Text, double& Value);
+// The number in Text as TextToNumber reads it, or Default when there is none.
 double TextToFloat(std::string_view Text, double Default);
 // Value rounded up to a multiple of Step (Step <= 0 leaves it unchanged).
 double RoundUpTo(double Value, double Step);

@@ -51,12 +51,18 @@ bool CopyPicture(const std::string& From, const std::string& To, std::string& Er
 
 std::string SafeFileStem(std::string_view Text) {
   std::u32string chars = Utf8ToCodePoints(Text);
-  if (chars.size() > kMaxStemLength) chars.resize(kMaxStemLength);
   for (char32_t& ch : chars)
     if (IsUnsafeInFileName(ch)) ch = U'_';
   // A leading dot hides the file, and "." or ".." would name a folder.
   if (!chars.empty() && chars.front() == U'.') chars.front() = U'_';
-  return chars.empty() ? std::string("projekt") : CodePointsToUtf8(chars);
+  std::string stem;
+  for (const char32_t ch : chars) {
+    std::string letter;
+    AppendUtf8(letter, ch);
+    if (stem.size() + letter.size() > kMaxStemBytes) break;
+    stem += letter;
+  }
+  return stem.empty() ? std::string("projekt") : stem;
 }
 
 std::string ElementFileStem(std::string_view Element) {

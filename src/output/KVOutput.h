@@ -13,13 +13,14 @@
 
 namespace kv {
 
-// Longest stem in characters: with the longest ending ("_proracun.docx") a name stays
-// far below the 255 bytes file systems allow, even in multi-byte letters.
-inline constexpr std::size_t kMaxStemLength = 100;
+// Longest stem in bytes of UTF-8: with the longest ending ("_geometrija.png", 15
+// bytes) and a "_2" of a repeated name a file name stays far below the 255 bytes file
+// systems allow, whatever letters the stem holds.
+inline constexpr std::size_t kMaxStemBytes = 100;
 
 // A single safe file name from user text: path separators, the characters :*?"<>|,
-// control characters and a leading dot become "_"; cut to kMaxStemLength characters
-// (never inside a character); an empty stem becomes "projekt".
+// control characters and a leading dot become "_"; cut to kMaxStemBytes bytes, never
+// inside a character; an empty stem becomes "projekt".
 std::string SafeFileStem(std::string_view Text);
 // The stem proposed from an element label: every blank as "_", then made safe.
 std::string ElementFileStem(std::string_view Element);

@@ -176,6 +176,23 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(b, e - b);
 }
 
+std::string BlankControlCharacters(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    const char32_t cp = NextCodePoint(utf8, i);
+    // A malformed byte reads as the replacement character and advances by one byte.
+    const bool malformed = cp == kReplacement && i == start + 1;
+    const char32_t shown = malformed ? static_cast<unsigned char>(utf8[start]) : cp;
+    if (shown < 32 || shown == 127 || (shown >= 0x80 && shown < 0xA0))
+      out.push_back(' ');
+    else
+      out.append(utf8.substr(start, i - start));
+  }
+  return out;
+}
+
 std::size_t Utf8Length(std::string_view utf8) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < utf8.size(); ++count)

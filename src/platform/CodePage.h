@@ -29,6 +29,11 @@ std::string UpperCaseCp1250(std::string_view utf8);
 // 32, and 127); UTF-8 sequences are never cut, their bytes are all above 127.
 std::string_view TrimBlanks(std::string_view text);
 
+// The text with every control character as a blank: C0 (below 32), DEL and C1 (U+0080
+// to U+009F, also as a lone malformed byte), so no line break or terminal escape
+// sequence survives. Other malformed bytes stay as they are.
+std::string BlankControlCharacters(std::string_view utf8);
+
 // Number of characters of UTF-8 text (a malformed byte counts as one character).
 std::size_t Utf8Length(std::string_view utf8);
 

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/CodePage.h"
@@ -41,14 +42,16 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
 bool TProfileFile::Load(const std::string& path, std::string& error) {
   Lines.clear();
   std::string bytes;
-  if (!ReadFileContent(path, bytes, error)) return false;
+  if (!ReadFileContent(path, bytes, error, kMaxProfileFileBytes)) return false;
   if (bytes.find('\0') != std::string::npos) {
     error = "Datoteka " + path + " nije tekst u kodnoj stranici Windows-1250 (UTF-16 ili binarna datoteka).";
     return false;
   }
   constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-  const std::string text =
-      bytes.rfind(kUtf8Mark, 0) == 0 ? bytes.substr(kUtf8Mark.size()) : Cp1250ToUtf8(bytes);
+  const bool marked = bytes.rfind(kUtf8Mark, 0) == 0;
+  const std::string_view body = std::string_view(bytes).substr(marked ? kUtf8Mark.size() : 0);
+  const bool multiByte = std::any_of(body.begin(), body.end(), [](char ch) { return ch & 0x80; });
+  const std::string text = (marked || multiByte) && IsUtf8(body) ? std::string(body) : Cp1250ToUtf8(body);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
@@ -96,6 +99,7 @@ std::string TProfileFile::ReadString(const std::string& section, const std::stri
   if (i < 0) return def;
   std::string k, v;
   KeyOf(Lines[static_cast<std::size_t>(i)], k, v);
+  v = Trim(BlankControlCharacters(v));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   return v;
@@ -120,9 +124,7 @@ bool TProfileFile::ReadBool(const std::string& section, const std::string& key, 
 void TProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   // A line break inside a value would start a line of its own, which could read back
   // as another key or section: every control character is written as a blank.
-  std::string line = key + "=" + value;
-  for (char& ch : line)
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
+  const std::string line = BlankControlCharacters(key + "=" + value);
   int h = FindSection(section);
   if (h < 0) {
     Lines.push_back("[" + section + "]");

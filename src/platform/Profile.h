@@ -2,23 +2,33 @@
 // "[Section]" and "Key=Value" lines, names compared without regard to case, values
 // trimmed and stripped of one pair of enclosing quotes, writes that replace a key in
 // place or add it at the end of its section, and Windows-1250 text on disk (read as
-// UTF-8 after a UTF-8 byte-order mark; lines may end in CR LF, LF or CR alone).
+// UTF-8 when another editor saved it so; lines may end in CR LF, LF or CR alone).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace kv {
 
+// Largest profile file read. Profiles hold a few hundred bytes; a bound keeps a
+// huge file from filling the memory.
+inline constexpr std::size_t kMaxProfileFileBytes = std::size_t{16} << 20;  // 16 MB
+
 class TProfileFile {
  public:
-  // Reads the file. A file that cannot be read, or is no text (NUL bytes: UTF-16 or
+  // Reads the file: as UTF-8 after a byte-order mark or when it is well-formed UTF-8
+  // holding letters of more than one byte (Windows-1250 text with its letters above
+  // 127 never is), else as Windows-1250. A file that cannot be read (also no regular
+  // file, or larger than kMaxProfileFileBytes), or is no text (NUL bytes: UTF-16 or
   // binary), leaves the profile empty: false with a Croatian error.
   bool Load(const std::string& path, std::string& error);
   // Writes the whole profile (CR LF lines, Windows-1250) in one replace; false with
   // a Croatian message when it cannot be saved, the old file then stays untouched.
   bool Save(const std::string& path, std::string& error) const;
 
+  // The value with every control character as a blank, so no value read carries a
+  // line break or a terminal escape sequence.
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
   // The leading integer of the value (as "12abc" -> 12), or def without one.
   int ReadInteger(const std::string& section, const std::string& key, int def) const;

@@ -1,6 +1,7 @@
 #include "platform/System.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -180,6 +181,10 @@ int UsableCpuCount() {
   if (const int quota = CgroupCpuLimit(); quota > 0) cpus = std::min(cpus > 0 ? cpus : quota, quota);
 #endif
   return std::max(1, cpus);
+}
+
+void IgnoreFileSizeLimitSignal() {
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string TempFolder() {

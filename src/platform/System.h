@@ -1,7 +1,7 @@
 // System services the program asks of the operating system: how many CPUs this
-// process may really use, the temporary folder, creating folders, and opening a
-// document with the program the desktop has for it. POSIX systems (Linux, the BSDs,
-// macOS).
+// process may really use, no death by the file size limit, the temporary folder,
+// creating folders, and opening a document with the program the desktop has for it.
+// POSIX systems (Linux, the BSDs, macOS).
 #pragma once
 
 #include <functional>
@@ -12,6 +12,10 @@ namespace kv {
 // CPUs this process may run on: its affinity mask, cut down by a cgroup CPU quota
 // when one is set (a container limited to 2.5 CPUs gives 3). At least 1.
 int UsableCpuCount();
+
+// A write past the file size limit (ulimit -f) then fails with its error, which the
+// program reports like a full disk, instead of ending the program by its signal.
+void IgnoreFileSizeLimitSignal();
 
 // The system's temporary folder (TMPDIR when set), without a trailing separator.
 std::string TempFolder();

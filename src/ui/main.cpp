@@ -7,12 +7,15 @@
 #include <QTranslator>
 #include <string>
 
+#include "platform/System.h"
 #include "ui/KVDialogs.h"
 #include "ui/MainUnit.h"
 #include "wordserver/WordServer.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A save past the file size limit fails with a message instead of ending the program.
+  kv::IgnoreFileSizeLimitSignal();
   QApplication::setApplicationName(kv::kProgramName);
   QGuiApplication::setDesktopFileName("korvan-stm");
   // The program speaks Croatian, so Qt's own dialogs do too where the translation

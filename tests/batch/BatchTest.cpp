@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "BatchTestSupport.h"
 #include "batch/KVBatch.h"
@@ -26,6 +29,34 @@ TEST(BatchPlan, StemsComeFromFileNamesAndNeverCollide) {
   ASSERT_EQ(defaultBeam.size(), 1u);
   EXPECT_EQ(defaultBeam[0].Source, "");
   EXPECT_EQ(defaultBeam[0].Stem, "Zidni_nosač_ZN-1");
+}
+
+// Outcomes are printed in the order of the jobs, each as soon as it and all before it
+// are done: with one worker before the next job starts, with several while later jobs
+// still run.
+TEST(BatchRun, EachOutcomeIsPrintedOnceItAndTheOnesBeforeAreDone) {
+  constexpr std::size_t kJobs = 5;
+  for (const int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    std::mutex mutex;
+    std::condition_variable printedOne;
+    std::vector<std::string> printed;
+    const auto run = [&](std::size_t i) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (workers == 1)
+        EXPECT_EQ(printed.size(), i);
+      else if (i == kJobs - 1)  // the last job waits for the first line
+        printedOne.wait(lock, [&] { return !printed.empty(); });
+      return TJobOutcome{i == 2 ? kExitNotCalculated : kExitDone, std::to_string(i)};
+    };
+    const auto print = [&](const TJobOutcome& Outcome) {
+      std::lock_guard<std::mutex> lock(mutex);
+      printed.push_back(Outcome.Line);
+      printedOne.notify_all();
+    };
+    EXPECT_EQ(RunJobs(kJobs, workers, run, print), kExitNotCalculated);
+    EXPECT_EQ(printed, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+  }
 }
 
 TEST_F(Batch, InvalidProjectWritesNothingAndFails) {

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "calc/KVProject.h"
+#include "platform/HostileFiles.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
 namespace {
+
+using namespace std::string_literals;
 
 class ProjectFile : public testing::Test {
  protected:
@@ -127,9 +130,9 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
   const Case cases[] = {
       {"only L", "[Geometrija]\r\nL=12000\r\n", 12000, true, 2, TMethod::Optimisation},
       {"decimal comma", "[Geometrija]\nL=7000,5\n", 7000.5, true, 2, TMethod::Optimisation},
-      {"empty value", "[Geometrija]\r\nL=\r\n", 7000, true, 2, TMethod::Optimisation},
-      {"garbage", "[Geometrija]\r\nL=sedam\r\n[Otvor]\r\nPostoji=ne\r\n", 7000, true, 2,
+      {"blanks around", "[Geometrija]\r\nL = 12000 \r\n[Otvor]\r\nPostoji= 0\r\n", 12000, false, 2,
        TMethod::Optimisation},
+      {"underflow to zero is a number", "[Geometrija]\r\nL=1e-400\r\n", 0, true, 2, TMethod::Optimisation},
       {"no opening", "[Otvor]\r\nPostoji=0\r\n", 7000, false, 2, TMethod::Optimisation},
       {"class out of range", "[Materijal]\r\nBeton=9\r\n", 7000, true, 9, TMethod::Optimisation},
       {"stiffness", "[Metoda]\r\nSTM=1\r\n", 7000, true, 2, TMethod::Stiffness},
@@ -177,6 +180,176 @@ TEST_F(ProjectFile, FileThatIsNoProjectIsAnError) {
     EXPECT_DOUBLE_EQ(in.L, 7000);
     EXPECT_EQ(method, TMethod::Optimisation);
   }
+}
+
+// A value that is present but no number is refused, naming where it stands: it would
+// otherwise give the design of another beam. Empty values count too; the program never
+// writes one.
+TEST_F(ProjectFile, UnreadableNumbersAreErrorsNamingSectionKeyAndText) {
+  const std::string digits400 = std::string(400, '9');
+  struct Case {
+    std::string Content;
+    std::string Error;
+  };
+  const Case cases[] = {
+      {"[Geometrija]\r\nL=NaN\r\n", "[Geometrija] L=NaN"},
+      {"[Geometrija]\r\nH=inf\r\n", "[Geometrija] H=inf"},
+      {"[Geometrija]\r\nb=-Infinity\r\n", "[Geometrija] b=-Infinity"},
+      {"[Otvor]\r\nx=0x1p12\r\n", "[Otvor] x=0x1p12"},
+      {"[Opterecenje]\r\ngk_gore=1e309\r\n", "[Opterecenje] gk_gore=1e309"},
+      {"[Opterecenje]\r\nqk_gore=" + digits400 + "\r\n",
+       "[Opterecenje] qk_gore=" + digits400.substr(0, 40) + "..."},
+      {"[Geometrija]\r\nL=sedam\r\n", "[Geometrija] L=sedam"},
+      {"[Geometrija]\r\nL=7000 mm\r\n", "[Geometrija] L=7000 mm"},
+      {"[Geometrija]\r\nL=\r\n", "[Geometrija] L="},
+      {"[Materijal]\r\nalfacc=\"\"\r\n", "[Materijal] alfacc="},
+      {"[Otvor]\r\nPostoji=ne\r\n", "[Otvor] Postoji=ne"},
+      {"[Materijal]\r\nBeton=2.5\r\n", "[Materijal] Beton=2.5"},
+      {"[Materijal]\r\nBeton=99999999999\r\n", "[Materijal] Beton=99999999999"},
+      {"[Metoda]\r\nSTM=\r\n", "[Metoda] STM="},
+      // The first unreadable value in the order of the keys is named.
+      {"[Materijal]\r\nc=x\r\n[Geometrija]\r\nL=7000\r\nH=y\r\n", "[Geometrija] H=y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Content.substr(0, 60));
+    TKVInput in;
+    in.L = 1;
+    TMethod method = TMethod::Stiffness;
+    std::string error;
+    EXPECT_FALSE(ReadProjectFile(WriteRaw("broj.kvs", c.Content), in, method, error));
+    EXPECT_EQ(error, "Neispravan broj u projektu: " + c.Error);
+    EXPECT_DOUBLE_EQ(in.L, 7000);
+    EXPECT_EQ(method, TMethod::Optimisation);
+  }
+}
+
+// The caller tells a file it cannot read from a value it cannot take.
+TEST_F(ProjectFile, FailuresSayWhichKindTheyAre) {
+  struct Case {
+    const char* Name;
+    std::string Content;
+    TProjectFailure Failure;
+  };
+  const Case cases[] = {
+      {"dobar.kvs", "[Geometrija]\r\nL=6000\r\n", TProjectFailure::None},
+      {"broj.kvs", "[Geometrija]\r\nL=NaN\r\n", TProjectFailure::Invalid},
+      {"tudji.kvs", "[Boja]\r\nPozadina=plava\r\n", TProjectFailure::NotRead},
+      {"binarni.kvs", "[Geometrija]\r\nL=1\0\r\n"s, TProjectFailure::NotRead},
+  };
+  for (const Case& c : cases) {
+    TKVInput in;
+    TMethod method;
+    std::string error;
+    TProjectFailure failure = TProjectFailure::Invalid;
+    const std::string path = WriteRaw(c.Name, c.Content);
+    EXPECT_EQ(ReadProjectFile(path, in, method, error, failure), c.Failure == TProjectFailure::None)
+        << c.Name;
+    EXPECT_EQ(failure, c.Failure) << c.Name;
+  }
+  TKVInput in;
+  TMethod method;
+  std::string error;
+  TProjectFailure failure = TProjectFailure::None;
+  EXPECT_FALSE(ReadProjectFile(PathOf("nema.kvs"), in, method, error, failure));
+  EXPECT_EQ(failure, TProjectFailure::NotRead);
+}
+
+// A project file is a regular file of at most a few megabytes: a pipe or a device is
+// refused at once (nothing waits for a writer or reads without end), and so is a file
+// past the bound, even one that holds a project.
+TEST_F(ProjectFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+  test::TWaitingPipe pipe(PathOf("cijev.kvs"), "[Geometrija]\r\nL=6000\r\n");
+  WriteRaw("velik.kvs", test::PaddedProject(kMaxProfileFileBytes + 1));
+  WriteRaw("najveci.kvs", test::PaddedProject(kMaxProfileFileBytes));
+  const struct {
+    std::string Path;
+    std::string Error;
+  } refused[] = {
+      {PathOf("cijev.kvs"), " nije obična datoteka (uređaj, cijev ili utičnica)."},
+      {PathOf("velik.kvs"), " je veća od 16 MB."},
+  };
+  for (const auto& r : refused) {
+    TKVInput in;
+    TMethod method;
+    std::string error;
+    EXPECT_FALSE(ReadProjectFile(r.Path, in, method, error)) << r.Path;
+    EXPECT_EQ(error, "Datoteka se ne može pročitati: " + r.Path + r.Error);
+    EXPECT_DOUBLE_EQ(in.L, 7000);
+  }
+  TKVInput in;
+  TMethod method;
+  std::string error;
+  ASSERT_TRUE(ReadProjectFile(PathOf("najveci.kvs"), in, method, error)) << error;
+  EXPECT_DOUBLE_EQ(in.L, 6000);
+}
+
+// Reading /dev/zero without a bound would fill the memory.
+TEST_F(ProjectFile, ADeviceIsRefusedAtOnce) {
+  TKVInput in;
+  TMethod method;
+  std::string error;
+  EXPECT_FALSE(ReadProjectFile("/dev/zero", in, method, error));
+  EXPECT_EQ(error,
+            "Datoteka se ne može pročitati: /dev/zero nije obična datoteka (uređaj, cijev ili utičnica).");
+}
+
+// A project saved by another editor as UTF-8 opens with its letters; saving it again
+// writes Windows-1250.
+TEST_F(ProjectFile, Utf8ProjectsOpenWithTheirLettersAndAreSavedInWindows1250) {
+  const std::string utf8 = WriteRaw("utf8.kvs",
+                                    "[Projekt]\nNaziv=Zgrada \xC4\x8C"
+                                    "akovec\nElement=Zid \xC5\xBE"
+                                    "uti\n");
+  const std::string cp1250 = WriteRaw("cp1250.kvs",
+                                      "[Projekt]\r\nNaziv=Zgrada \xC8"
+                                      "akovec\r\nElement=Zid \x9E"
+                                      "uti\r\n");
+  for (const std::string& path : {utf8, cp1250}) {
+    SCOPED_TRACE(path);
+    TKVInput in;
+    TMethod method;
+    std::string error, bytes;
+    ASSERT_TRUE(ReadProjectFile(path, in, method, error)) << error;
+    EXPECT_EQ(in.Project, "Zgrada Čakovec");
+    EXPECT_EQ(in.Element, "Zid žuti");
+    ASSERT_TRUE(WriteProjectFile(path, in, method, error)) << error;
+    ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
+    EXPECT_NE(bytes.find("Naziv=Zgrada \xC8"
+                         "akovec\r\nElement=Zid \x9E"
+                         "uti\r\n"),
+              std::string::npos)
+        << bytes;
+  }
+}
+
+// Control characters read from a project (a line break, an escape sequence) would
+// split the batch's line or reach a terminal and every report: they become blanks.
+TEST_F(ProjectFile, ControlCharactersReadBecomeBlanks) {
+  const std::string path = WriteRaw("p.kvs",
+                                    "[Projekt]\r\nNaziv=Zgrada\x0B"
+                                    "A\x0C"
+                                    "B\r\nElement=a\x01\x02\x1b[31mred\r\n");
+  TKVInput in;
+  TMethod method;
+  std::string error;
+  ASSERT_TRUE(ReadProjectFile(path, in, method, error)) << error;
+  EXPECT_EQ(in.Project, "Zgrada A B");
+  EXPECT_EQ(in.Element, "a   [31mred");
+}
+
+// Saving over a file that is no text (UTF-16, binary: NUL bytes) would lose what it
+// holds: the file is refused and stays as it was.
+TEST_F(ProjectFile, SavingOverAFileThatIsNoTextIsRefused) {
+  const std::string bytes = "[Korisnik]\r\nIme=Ana\r\n\0\0[Geometrija]\r\nL=1\r\n"s;
+  const std::string path = WriteRaw("nul.kvs", bytes);
+  std::string error, back;
+  EXPECT_FALSE(WriteProjectFile(path, Defaults(), TMethod::Optimisation, error));
+  EXPECT_EQ(error,
+            "Datoteka " + path +
+                " nije tekst u kodnoj stranici Windows-1250 (UTF-16 ili binarna datoteka). Projekt nije "
+                "spremljen, postojeća datoteka ostaje kakva jest.");
+  ASSERT_TRUE(ReadFileContent(path, back, error)) << error;
+  EXPECT_EQ(back, bytes);
 }
 
 // Each method is stored as its number and read back as itself.

@@ -49,6 +49,28 @@ TEST(NumberText, TextToFloatAcceptsEitherMark) {
     EXPECT_EQ(TextToFloat(c.text, -1), c.expected) << c.text;
 }
 
+// What a project file may hold as a number: a finite one, either decimal mark; a
+// failure leaves the value as it was.
+TEST(NumberText, TextToNumberTakesOnlyFiniteNumbers) {
+  const std::string huge = "1" + std::string(400, '0');
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  struct Case {
+    std::string Text;
+    bool Read;
+    double Value;
+  } cases[] = {
+      {"7000.5", true, 7000.5}, {" 7000,5 ", true, 7000.5}, {"-1e3", true, -1000},
+      {tiny, true, 0},          {"1e-310", true, 1e-310},   {"", false, 0},
+      {"NaN", false, 0},        {"-inf", false, 0},         {"0x1p3", false, 0},
+      {"1e309", false, 0},      {huge, false, 0},           {"12abc", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = 42;
+    EXPECT_EQ(TextToNumber(c.Text, value), c.Read) << c.Text;
+    EXPECT_EQ(value, c.Read ? c.Value : 42) << c.Text;
+  }
+}
+
 TEST(NumberText, RoundUpTo) {
   EXPECT_EQ(RoundUpTo(101, 50), 150);
   EXPECT_EQ(RoundUpTo(100, 50), 100);

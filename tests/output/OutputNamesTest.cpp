@@ -31,14 +31,36 @@ TEST(OutputNames, StemsAreSafeSingleFileNames) {
     EXPECT_EQ(SafeFileStem(c.text), c.stem) << c.name;
 }
 
-TEST(OutputNames, LongStemsAreCutOnACharacterBoundary) {
-  EXPECT_EQ(SafeFileStem(std::string(300, 'a')), std::string(kMaxStemLength, 'a'));
-  std::string letters;
-  for (int i = 0; i < 150; ++i)
-    letters += "č";
-  const std::string stem = SafeFileStem(letters);
-  EXPECT_EQ(Utf8Length(stem), kMaxStemLength);
-  EXPECT_EQ(stem.size(), 2 * kMaxStemLength);
+// File systems count a name's bytes, not its letters: a stem of multi-byte letters is
+// cut to as many whole letters as fit in the bytes.
+TEST(OutputNames, LongStemsAreCutInBytesOnACharacterBoundary) {
+  const auto repeated = [](const std::string& Letter, int Count) {
+    std::string text;
+    for (int i = 0; i < Count; ++i)
+      text += Letter;
+    return text;
+  };
+  struct Case {
+    const char* Name;
+    std::string Text;
+    std::string Stem;
+  };
+  const Case cases[] = {
+      {"ASCII", std::string(300, 'a'), std::string(kMaxStemBytes, 'a')},
+      {"two-byte letters", repeated("č", 150), repeated("č", kMaxStemBytes / 2)},
+      {"a letter across the bound", "a" + repeated("č", 150), "a" + repeated("č", (kMaxStemBytes - 1) / 2)},
+      {"euro signs", repeated("€", 81), repeated("€", kMaxStemBytes / 3)},
+      {"emoji", repeated("😀", 62), repeated("😀", kMaxStemBytes / 4)},
+      {"reserved characters made safe first", repeated("*", 300), std::string(kMaxStemBytes, '_')},
+  };
+  for (const Case& c : cases) {
+    const std::string stem = SafeFileStem(c.Text);
+    EXPECT_EQ(stem, c.Stem) << c.Name;
+    EXPECT_LE(stem.size(), kMaxStemBytes) << c.Name;
+    EXPECT_TRUE(IsUtf8(stem)) << c.Name;
+  }
+  // With the longest ending and a repeat's "_2" a name stays far below 255 bytes.
+  EXPECT_LE(kMaxStemBytes + std::string("_2_geometrija.png").size(), 200u);
 }
 
 TEST(OutputNames, ElementLabelsProposeStemsWithUnderscores) {

@@ -39,6 +39,27 @@ TEST(CodePage, CountsCharactersNotBytes) {
   EXPECT_EQ(Utf8Length(""), 0u);
 }
 
+TEST(CodePage, ControlCharactersBecomeBlanks) {
+  struct Case {
+    const char* Name;
+    std::string Text;
+    std::string Blanked;
+  };
+  const Case cases[] = {
+      {"escape sequence", "a\x01\x02\x1b[31mred", "a   [31mred"},
+      {"line breaks and tab", "a\r\nb\tc\x7F", "a  b c "},
+      {"C1 controls",
+       "x\xC2\x85y\xC2\x9B"
+       "1m",
+       "x y 1m"},
+      {"a lone C1 byte", "x\x9By", "x y"},
+      {"letters stay", "čćžšđ € 😀 \xC2\xA0", "čćžšđ € 😀 \xC2\xA0"},
+      {"other malformed bytes stay", "a\xC3", "a\xC3"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BlankControlCharacters(c.Text), c.Blanked) << c.Name;
+}
+
 TEST(CodePage, Utf16ForAutomation) {
   struct Case {
     const char* Utf8;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/SafeFile.h"
 
@@ -52,6 +53,54 @@ TEST(Profile, SavesWindows1250AndLoadsBack) {
   std::filesystem::remove(path);
   EXPECT_FALSE(q.Load(path, err));
   EXPECT_TRUE(q.Lines.empty());
+}
+
+// Another editor may have saved the file as UTF-8; Windows-1250 text with its letters
+// is never well-formed UTF-8, so each is told by its bytes. Saving writes Windows-1250.
+TEST(Profile, ReadsUtf8AndWindows1250AndSavesWindows1250) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("kv_profile_utf8_" + std::to_string(::getpid()) + ".kvs"))
+          .string();
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::string Value;
+  };
+  const Case cases[] = {
+      {"UTF-8",
+       "[Projekt]\nNaziv=Zgrada \xC4\x8C"
+       "akovec, Ž\xC4\x91"
+       "\n",
+       "Zgrada Čakovec, Žđ"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF[Projekt]\nNaziv=\xC5\xA0ibenik\n", "Šibenik"},
+      {"Windows-1250",
+       "[Projekt]\r\nNaziv=Zgrada \xC8"
+       "akovec, \x8E\xF0\r\n",
+       "Zgrada Čakovec, Žđ"},
+      {"Windows-1250 with two letters that could start UTF-8", "[Projekt]\nNaziv=\xC8\xE6\n", "Čć"},
+      {"not UTF-8 after a mark", "\xEF\xBB\xBF[Projekt]\nNaziv=\xC8\n", "Č"},
+      {"plain ASCII", "[Projekt]\nNaziv=Zid\n", "Zid"},
+  };
+  for (const Case& c : cases) {
+    std::string err, bytes;
+    ASSERT_TRUE(ReplaceFileContent(path, c.Bytes, err)) << err;
+    TProfileFile p;
+    ASSERT_TRUE(p.Load(path, err)) << c.Name << ": " << err;
+    EXPECT_EQ(p.ReadString("Projekt", "Naziv", ""), c.Value) << c.Name;
+    ASSERT_TRUE(p.Save(path, err)) << err;
+    ASSERT_TRUE(ReadFileContent(path, bytes, err)) << err;
+    EXPECT_EQ(bytes, "[Projekt]\r\nNaziv=" + Utf8ToCp1250(c.Value) + "\r\n") << c.Name;
+  }
+  std::filesystem::remove(path);
+}
+
+// No value read carries a line break or an escape sequence to a report or a terminal.
+TEST(Profile, ValuesAreReadWithControlCharactersAsBlanks) {
+  TProfileFile p;
+  p.Lines = {"[Projekt]", "Element=a\x01\x02\x1b[31mred", "Naziv=\"x\x0By\xC2\x85z\"", "Kraj=k\x1b"};
+  EXPECT_EQ(p.ReadString("Projekt", "Element", ""), "a   [31mred");
+  EXPECT_EQ(p.ReadString("Projekt", "Naziv", ""), "x y z");
+  EXPECT_EQ(p.ReadString("Projekt", "Kraj", ""), "k");
 }
 
 }  // namespace

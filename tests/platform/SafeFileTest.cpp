@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
+#include <set>
+#include <vector>
 
+#include "platform/HostileFiles.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -25,6 +30,16 @@ class SafeFile : public ::testing::Test {
   }
   fs::path dir_;
 };
+
+// Runs Body in a child process and gives its exit code (-1 when it did not exit).
+template <typename TBody>
+int InChild(TBody Body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(Body());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 TEST_F(SafeFile, WritesAndReplaces) {
   const std::string path = (dir_ / "a.txt").string();
@@ -98,6 +113,129 @@ TEST_F(SafeFile, KilledWriterLeavesNothing) {
   ASSERT_TRUE(ReadFileContent(path, back, err)) << err;
   EXPECT_EQ(back, "good");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Several processes replacing one file at once: every write succeeds, the file is
+// always one writer's whole content, and no temporary file stays behind.
+TEST_F(SafeFile, WritersOfOneFileAtOnceNeverFail) {
+  constexpr int kWriters = 4;
+  constexpr int kWrites = 150;
+  constexpr std::size_t kSize = 20000;
+  const std::string path = (dir_ / "shared.txt").string();
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string content(kSize, static_cast<char>('a' + w));
+      std::string error;
+      for (int i = 0; i < kWrites; ++i)
+        if (!ReplaceFileContent(path, content, error)) {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          ::_exit(1);
+        }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+  }
+  std::string back, err;
+  ASSERT_TRUE(ReadFileContent(path, back, err)) << err;
+  ASSERT_EQ(back.size(), kSize);
+  EXPECT_EQ(back, std::string(kSize, back[0]));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Without /proc the unnamed file cannot be given a name: a named temporary file takes
+// its place. The child hides /proc in a mount namespace of its own (needs root).
+TEST_F(SafeFile, WritesWithoutProc) {
+  const std::string path = (dir_ / "bez_proc.txt").string();
+  std::string err, back;
+  ASSERT_TRUE(ReplaceFileContent(path, "old", err)) << err;
+  constexpr int kNoNamespace = 77;
+  const int code = InChild([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+      return kNoNamespace;
+    if (fs::exists("/proc/self/fd")) return 2;
+    std::string error;
+    if (!ReplaceFileContent(path, "new", error) ||
+        !ReplaceFileContent((dir_ / "nov.txt").string(), "x", error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  });
+  if (code == kNoNamespace) GTEST_SKIP() << "no mount namespace of its own (not root)";
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(ReadFileContent(path, back, err)) << err;
+  EXPECT_EQ(back, "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// A link that leads nowhere stays a link: writing through it would put a file where
+// its owner meant another place.
+TEST_F(SafeFile, LinksThatLeadNowhereAreRefused) {
+  fs::create_symlink("nema/nista.txt", dir_ / "visi.txt");
+  fs::create_symlink("krug_b.txt", dir_ / "krug_a.txt");
+  fs::create_symlink("krug_a.txt", dir_ / "krug_b.txt");
+  const struct {
+    const char* Name;
+    const char* Why;
+  } cases[] = {{"visi.txt", "je simbolička veza koja ne vodi do datoteke."},
+               {"krug_a.txt", "je simbolička veza koja vodi u krug."}};
+  for (const auto& c : cases) {
+    const std::string path = (dir_ / c.Name).string();
+    std::string err;
+    EXPECT_FALSE(ReplaceFileContent(path, "x", err)) << c.Name;
+    EXPECT_EQ(err, "Datoteka nije spremljena: " + path + " " + c.Why);
+    EXPECT_TRUE(fs::is_symlink(path)) << c.Name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+// Pipes and devices are refused before they are opened, so nothing waits for a writer
+// or reads without end; a file past the bound is refused, one at it is read.
+TEST_F(SafeFile, ReadsOnlyRegularFilesUpToTheBound) {
+  const std::string pipe = (dir_ / "cijev").string();
+  test::TWaitingPipe writer(pipe, "sadržaj");
+  std::string err, back;
+  EXPECT_FALSE(ReadFileContent(pipe, back, err));
+  EXPECT_EQ(err,
+            "Datoteka se ne može pročitati: " + pipe + " nije obična datoteka (uređaj, cijev ili utičnica).");
+  EXPECT_FALSE(ReadFileContent("/dev/zero", back, err, 1000));
+  EXPECT_NE(err.find("/dev/zero nije obična datoteka"), std::string::npos) << err;
+
+  const std::string path = (dir_ / "deset.txt").string();
+  ASSERT_TRUE(ReplaceFileContent(path, "0123456789", err)) << err;
+  EXPECT_TRUE(ReadFileContent(path, back, err, 10)) << err;
+  EXPECT_EQ(back, "0123456789");
+  EXPECT_FALSE(ReadFileContent(path, back, err, 9));
+  EXPECT_EQ(err, "Datoteka se ne može pročitati: " + path + " je veća od 9 B.");
+  EXPECT_TRUE(back.empty());
+  EXPECT_FALSE(ReadFileContent(path, back, err, 0));
+}
+
+TEST_F(SafeFile, IdentityIsTheSameUnderEveryName) {
+  const std::string path = (dir_ / "a.txt").string();
+  std::string err;
+  ASSERT_TRUE(ReplaceFileContent(path, "a", err)) << err;
+  ASSERT_TRUE(ReplaceFileContent((dir_ / "b.txt").string(), "b", err)) << err;
+  fs::create_hard_link(path, dir_ / "tvrda.txt");
+  fs::create_symlink("a.txt", dir_ / "meka.txt");
+  TFileIdentity a, b, hard, soft, none;
+  ASSERT_TRUE(FileIdentity(path, a));
+  ASSERT_TRUE(FileIdentity((dir_ / "b.txt").string(), b));
+  ASSERT_TRUE(FileIdentity((dir_ / "tvrda.txt").string(), hard));
+  ASSERT_TRUE(FileIdentity((dir_ / "meka.txt").string(), soft));
+  EXPECT_FALSE(FileIdentity((dir_ / "nema.txt").string(), none));
+  EXPECT_EQ(a, hard);
+  EXPECT_EQ(a, soft);
+  EXPECT_NE(a, b);
 }
 
 TEST_F(SafeFile, ReadingSaysWhy) {

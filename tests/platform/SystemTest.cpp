@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +35,35 @@ TEST(System, UsableCpusFollowTheAffinityMask) {
   ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
   EXPECT_EQ(UsableCpuCount(), 1);
   ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+}
+
+// Past the file size limit a replace fails like one on a full disk, and the old file
+// stays whole; without the signal ignored the child dies by it.
+TEST(System, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
+  const fs::path dir = fs::temp_directory_path() / ("kv_file_size_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "velika.txt").string();
+  std::string error, back;
+  ASSERT_TRUE(ReplaceFileContent(path, "old", error)) << error;
+  constexpr rlim_t kLimit = 4096;  // bytes
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    IgnoreFileSizeLimitSignal();
+    const rlimit limit{kLimit, kLimit};
+    std::string childError;
+    const bool written = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                         ReplaceFileContent(path, std::string(2 * kLimit, 'x'), childError);
+    ::_exit(!written && childError.find("File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  ASSERT_TRUE(ReadFileContent(path, back, error)) << error;
+  EXPECT_EQ(back, "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
 }
 
 TEST(System, TempFolderExistsWithoutTrailingSeparator) {

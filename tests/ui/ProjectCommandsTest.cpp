@@ -6,6 +6,8 @@
 #include <QUrl>
 
 #include "WindowTestSupport.h"
+#include "platform/HostileFiles.h"
+#include "platform/Profile.h"
 
 namespace kv::test {
 namespace {
@@ -87,7 +89,7 @@ TEST_F(ProjectCommandsTest, OpenShowsWhatTheFileHoldsOverTheDefaults) {
   const TCase cases[] = {
       {"[Geometrija]\nL=12000\n", &TMainForm::EditL, "1200", 2, 0},
       {"[Geometrija]\r\nL=7000,5\r\n", &TMainForm::EditL, "700,1", 2, 0},
-      {"[Opterecenje]\ngk_gore=\nqk_gore=abc\n", &TMainForm::EditQkTop, "40,00", 2, 0},
+      {"[Opterecenje]\ngk_gore=80\nqk_gore=45,5\n", &TMainForm::EditQkTop, "45,50", 2, 0},
       {"[Materijal]\nBeton=9\n[Metoda]\nSTM=1\n", &TMainForm::EditH, "300", -1, 1},
       {"[Metoda]\nSTM=7\n", &TMainForm::EditCover, "3", 2, 0},
       {"[Metoda]\nSTM=2\n", &TMainForm::EditCover, "3", 2, 2},
@@ -114,9 +116,14 @@ TEST_F(ProjectCommandsTest, AFileThatIsNoProjectLeavesTheWindowAsItWas) {
   std::filesystem::create_directory(PathOf("mapa.kvs"));
   WriteText(PathOf("utf16.kvs"), std::string("\xff\xfe[\0G\0", 6));
   WriteText(PathOf("tekst.kvs"), "ovo nije projekt\n");
+  // Neither a pipe nor a device keeps the window waiting, nor a huge file its memory.
+  const test::TWaitingPipe pipe(PathOf("cijev.kvs"), "[Geometrija]\nL=6000\n");
+  WriteText(PathOf("velik.kvs"), test::PaddedProject(kMaxProfileFileBytes + 1));
+  WriteText(PathOf("broj.kvs"), "[Geometrija]\nL=6000\nH=NaN\n");
 
   for (const std::string& path :
-       {PathOf("nema.kvs"), PathOf("mapa.kvs"), PathOf("utf16.kvs"), PathOf("tekst.kvs")}) {
+       {PathOf("nema.kvs"), PathOf("mapa.kvs"), PathOf("utf16.kvs"), PathOf("tekst.kvs"), PathOf("cijev.kvs"),
+        PathOf("velik.kvs"), std::string("/dev/zero"), PathOf("broj.kvs")}) {
     Dialogs.Asked.clear();
     OpenFile(path);
     EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u) << path;
@@ -126,6 +133,7 @@ TEST_F(ProjectCommandsTest, AFileThatIsNoProjectLeavesTheWindowAsItWas) {
     EXPECT_TRUE(Form->InputChanged);
     EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - dobar.kvs");
   }
+  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).back(), "Neispravan broj u projektu: [Geometrija] H=NaN");
 }
 
 TEST_F(ProjectCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
