@@ -38,15 +38,19 @@ void ReportPictures(benchmark::State& State, bool Save) {
   std::string error;
   for (auto _ : State) {
     if (Save) {
-      if (!kv::WriteReportPictures(R, paths, kv::TPictureFormat::Bitmap, error)) {
+      kv::TFileContents painted;
+      if (!kv::WriteReportPictures(R, paths, kv::TPictureFormat::Bitmap, painted, error)) {
         State.SkipWithError(error.c_str());
         break;
       }
       continue;
     }
+    const int logo = kv::ReportPictureWidth(kv::kReportLogoCm);
     const QImage pictures[] = {
-        kv::RenderLogoBitmap(900, 150, true), kv::RenderDrawingBitmap(*R.GeometryDrawing, 2000),
-        kv::RenderDrawingBitmap(*R.StmDrawing, 2400), kv::RenderDrawingBitmap(*R.ReinforcementDrawing, 3200)};
+        kv::RenderLogoBitmap(logo, logo / kv::kReportLogoAspect, true),
+        kv::RenderDrawingBitmap(*R.GeometryDrawing, kv::ReportPictureWidth(kv::kReportGeometryCm)),
+        kv::RenderDrawingBitmap(*R.StmDrawing, kv::ReportPictureWidth(kv::kReportStmCm)),
+        kv::RenderDrawingBitmap(*R.ReinforcementDrawing, kv::ReportPictureWidth(kv::kReportReinforcementCm))};
     benchmark::DoNotOptimize(pictures[3].constBits());
   }
   if (Save)

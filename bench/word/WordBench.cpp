@@ -1,6 +1,7 @@
 // The default beam's whole Word report through the writer and the built-in word
 // processor to a saved .docx, from the four report bitmaps the report command
-// paints (their conversion to PNG included), and that conversion alone.
+// paints and hands over in memory (their conversion to PNG included), and that
+// conversion alone.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,7 +10,6 @@
 
 #include "calc/KVCalc.h"
 #include "output/KVOutput.h"
-#include "platform/SafeFile.h"
 #include "platform/System.h"
 #include "wordserver/WordPicture.h"
 #include "wordserver/WordServer.h"
@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 struct TBench {
   kv::TCalcResults Results;
   kv::TReportImages Images;
+  kv::TFileContents Painted;
   std::string Folder;
   std::string Error;  // why the preparation failed; empty when it did not
 };
@@ -36,7 +37,7 @@ const TBench& Prepared() {
     b.Images = kv::ReportPicturePaths(b.Folder, "kv", kv::TPictureFormat::Bitmap);
     if (kv::RunCalculation(input, kv::TMethod::Optimisation, b.Results, b.Error) &&
         kv::MakeFolder(b.Folder, b.Error))
-      kv::WriteReportPictures(b.Results, b.Images, kv::TPictureFormat::Bitmap, b.Error);
+      kv::WriteReportPictures(b.Results, b.Images, kv::TPictureFormat::Bitmap, b.Painted, b.Error);
     return b;
   }();
   return bench;
@@ -53,7 +54,7 @@ void BM_DefaultBeamWordReport(benchmark::State& State) {
   const std::string file = b.Folder + "/Zidni_nosac_ZN-1_proracun.docx";
   std::string error;
   for (auto _ : State)
-    if (!kv::WriteWordReport(b.Results, b.Images, file, error)) {
+    if (!kv::WriteWordReport(b.Results, b.Images, b.Painted, file, error)) {
       State.SkipWithError(error.c_str());
       return;
     }
@@ -67,16 +68,11 @@ void BM_ReportPicturesToPng(benchmark::State& State) {
     State.SkipWithError(b.Error.c_str());
     return;
   }
-  std::string bytes[4];
-  const std::string* paths[] = {&b.Images.Logo, &b.Images.Geometry, &b.Images.StmModel,
-                                &b.Images.Reinforcement};
   std::string error;
-  for (int i = 0; i < 4; ++i)
-    kv::ReadFileContent(*paths[i], bytes[i], error);
   for (auto _ : State)
-    for (const std::string& bmp : bytes) {
+    for (const auto& [path, bmp] : b.Painted) {
       kv::word::TPngPicture png;
-      kv::word::PictureFromBytes(bmp, "bench", png, error);
+      kv::word::PictureFromBytes(*bmp, path, png, error);
       benchmark::DoNotOptimize(png.Png.data());
     }
 }

@@ -91,7 +91,8 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
   record(WriteTextReport(Results, textPath, error), textPath, error);
 
   const TReportImages images = ReportPicturePaths(Dir, Stem, TPictureFormat::Png);
-  const bool pictures = WriteReportPictures(Results, images, TPictureFormat::Png, error);
+  TFileContents painted;
+  const bool pictures = WriteReportPictures(Results, images, TPictureFormat::Png, painted, error);
   std::error_code ec;
   for (const std::string* picture : {&images.Logo, &images.Geometry, &images.StmModel, &images.Reinforcement})
     if (pictures || fs::exists(*picture, ec)) Written.push_back(*picture);
@@ -100,7 +101,7 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
   const std::string htmlPath = path(kHtmlReportEnding);
   record(WriteHtmlReport(Results, images, htmlPath, error), htmlPath, error);
   const std::string wordPath = path(kWordReportEnding);
-  record(WriteWordReport(Results, images, wordPath, error), wordPath, error);
+  record(WriteWordReport(Results, images, painted, wordPath, error), wordPath, error);
   const std::string dxfPath = path(kDxfEnding);
   record(WriteDrawingsDxf(Results, dxfPath, error), dxfPath, error);
   const std::string ifcPath = path(kIfcEnding);

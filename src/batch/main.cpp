@@ -12,6 +12,7 @@
 
 #include "analysis/KVLP.h"
 #include "batch/KVBatch.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
 #include "wordserver/WordServer.h"
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
   // The built-in word processor writes the Word reports; a batch run shows none of them.
   RegisterBuiltInWordServer();
   SetDocumentOpener([](const std::string&, std::string&) { return true; });
+
+  // Every file of the run carries one time (reports, documents, models), so projects
+  // side by side give the files they give one at a time.
+  SetFixedLocalTime(LocalNow());
 
   const std::vector<TBatchJob> planned = PlanJobs(projects);
   options.Inputs = InputFiles(planned);

@@ -23,21 +23,32 @@ TPixelRows PixelRowsOf(const QImage& Picture, bool Alpha, QImage& Converted) {
   return pixels;
 }
 
-bool SavePng(const QImage& Picture, bool KeepAlpha, const std::string& Path, std::string& Error) {
+bool PngBytes(const QImage& Picture, bool KeepAlpha, const std::string& Path, std::string& Png,
+              std::string& Error) {
   QImage converted;
+  if (EncodePng(PixelRowsOf(Picture, KeepAlpha, converted), Png, Error)) return true;
+  Error = "Slika nije spremljena: " + Path + " (" + Error + ")";
+  return false;
+}
+
+bool SavePng(const QImage& Picture, bool KeepAlpha, const std::string& Path, std::string& Error) {
   std::string png;
-  if (!EncodePng(PixelRowsOf(Picture, KeepAlpha, converted), png, Error)) {
-    Error = "Slika nije spremljena: " + Path + " (" + Error + ")";
-    return false;
-  }
-  return ReplaceFileContent(Path, png, Error);
+  return PngBytes(Picture, KeepAlpha, Path, png, Error) && ReplaceFileContent(Path, png, Error);
 }
 
 }  // namespace
 
-bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error) {
+std::string BitmapFileBytes(const QImage& Bitmap) {
   QImage converted;
-  return ReplaceFileContent(Path, EncodeBmp(PixelRowsOf(Bitmap, false, converted)), Error);
+  return EncodeBmp(PixelRowsOf(Bitmap, false, converted));
+}
+
+bool PngFileBytes(const QImage& Picture, const std::string& Path, std::string& Png, std::string& Error) {
+  return PngBytes(Picture, false, Path, Png, Error);
+}
+
+bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error) {
+  return ReplaceFileContent(Path, BitmapFileBytes(Bitmap), Error);
 }
 
 bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error) {

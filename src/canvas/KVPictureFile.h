@@ -8,6 +8,12 @@
 
 namespace kv {
 
+// The bytes of a Windows bitmap file of a picture (24 bits per pixel).
+std::string BitmapFileBytes(const QImage& Bitmap);
+// The bytes of a PNG file of a picture (compressed for speed, without opacity); false
+// with a Croatian Error naming Path, the file they are meant for.
+bool PngFileBytes(const QImage& Picture, const std::string& Path, std::string& Png, std::string& Error);
+
 // Saves a picture as a Windows bitmap file (24 bits per pixel); false with a
 // Croatian Error.
 bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error);

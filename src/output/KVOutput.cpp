@@ -2,6 +2,9 @@
 
 #include "output/KVOutput.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +17,7 @@
 #include "exchange/KVDxf.h"
 #include "exchange/KVIfc.h"
 #include "platform/CodePage.h"
+#include "platform/HandOver.h"
 #include "platform/SafeFile.h"
 #include "report/KVWord.h"
 
@@ -21,12 +25,10 @@ namespace kv {
 
 namespace {
 
-// Sizes of the report pictures in pixels: larger drawings get more pixels so that
-// their texts stay legible; the logo is a fixed banner.
-constexpr int kLogoWidth = 900, kLogoHeight = 150;
-constexpr int kGeometryWidth = 2000;
-constexpr int kStmWidth = 2400;
-constexpr int kReinforcementWidth = 3200;
+// The report pictures are painted to print sharp at the width the report places
+// them (more pixels to the inch where the page makes a picture smaller).
+constexpr double kPictureDpi = 300;
+constexpr double kCmPerInch = 2.54;
 
 bool IsUnsafeInFileName(char32_t Ch) {
   return Ch < 32 || Ch == 127 || (Ch >= 0x80 && Ch < 0xA0) || Ch == U'/' || Ch == U'\\' || Ch == U':' ||
@@ -78,28 +80,47 @@ TReportImages ReportPicturePaths(const std::string& Folder, const std::string& S
           JoinPath(Folder, Stem + "_stm" + ext), JoinPath(Folder, Stem + "_armatura" + ext)};
 }
 
+int ReportPictureWidth(double WidthCm) {
+  return static_cast<int>(std::lround(WidthCm / kCmPerInch * kPictureDpi));
+}
+
 bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
-                         std::string& Error) {
+                         TFileContents& Painted, std::string& Error) {
   // Painting and compressing are independent per picture and take most of the time of
   // writing a project's files, so the four are made side by side, the largest on the
   // calling thread.
   struct TPicture {
     std::function<QImage()> Paint;
     const std::string& Path;
+    std::string Bytes = {};
     std::string Error = {};
-    bool Saved = false;
+    bool Encoded = false, Saved = false;
   };
   TPicture pictures[] = {
-      {[&] { return RenderDrawingBitmap(*Results.ReinforcementDrawing, kReinforcementWidth); },
+      {[&] {
+         return RenderDrawingBitmap(*Results.ReinforcementDrawing,
+                                    ReportPictureWidth(kReportReinforcementCm));
+       },
        Paths.Reinforcement},
-      {[&] { return RenderDrawingBitmap(*Results.StmDrawing, kStmWidth); }, Paths.StmModel},
-      {[&] { return RenderDrawingBitmap(*Results.GeometryDrawing, kGeometryWidth); }, Paths.Geometry},
-      {[] { return RenderLogoBitmap(kLogoWidth, kLogoHeight, true); }, Paths.Logo},
+      {[&] { return RenderDrawingBitmap(*Results.StmDrawing, ReportPictureWidth(kReportStmCm)); },
+       Paths.StmModel},
+      {[&] { return RenderDrawingBitmap(*Results.GeometryDrawing, ReportPictureWidth(kReportGeometryCm)); },
+       Paths.Geometry},
+      {[] {
+         const int width = ReportPictureWidth(kReportLogoCm);
+         return RenderLogoBitmap(width, width / kReportLogoAspect, true);
+       },
+       Paths.Logo},
   };
   const auto make = [Format](TPicture& Picture) {
     const QImage image = Picture.Paint();
-    Picture.Saved = Format == TPictureFormat::Png ? SavePngFile(image, Picture.Path, Picture.Error)
-                                                  : SaveBitmapFile(image, Picture.Path, Picture.Error);
+    if (Format == TPictureFormat::Png) {
+      Picture.Encoded = PngFileBytes(image, Picture.Path, Picture.Bytes, Picture.Error);
+    } else {
+      Picture.Bytes = BitmapFileBytes(image);
+      Picture.Encoded = true;
+    }
+    Picture.Saved = Picture.Encoded && ReplaceFileContent(Picture.Path, Picture.Bytes, Picture.Error);
   };
   std::vector<std::thread> helpers;
   for (std::size_t i = 1; i < std::size(pictures); ++i)
@@ -107,12 +128,16 @@ bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths
   make(pictures[0]);
   for (std::thread& helper : helpers)
     helper.join();
-  for (const TPicture& picture : pictures)
+  bool saved = true;
+  for (TPicture& picture : pictures) {
+    if (picture.Encoded)
+      Painted[picture.Path] = std::make_shared<const std::string>(std::move(picture.Bytes));
     if (!picture.Saved) {
-      Error = picture.Error;
-      return false;
+      Error = saved ? picture.Error : Error + " " + picture.Error;
+      saved = false;
     }
-  return true;
+  }
+  return saved;
 }
 
 bool CopyReportPictures(const TReportImages& Pictures, const std::string& Folder, TReportImages& Copies,
@@ -152,8 +177,42 @@ std::string WordHeaderText(const TKVInput& Input) {
          Input.Element;
 }
 
-bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
-                     std::string& Error, TWordFailure& Failure) {
+std::string WordDocumentTitle(const TKVInput& Input) {
+  if (Input.Project.empty() || Input.Element.empty()) return Input.Project + Input.Element;
+  return Input.Project + " - " + Input.Element;
+}
+
+std::string WordReportFileName(const std::string& Name) {
+  std::string extension = std::filesystem::path(Name).extension().string();
+  for (char& ch : extension)
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (extension == ".docx") return Name;
+  if (extension == ".doc") return Name + "x";
+  return Name + ".docx";
+}
+
+bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const TFileContents& Painted,
+                     const std::string& Path, std::string& Error, TWordFailure& Failure) {
+  const auto notSaved = [&](const std::string& Reason) {
+    Failure = TWordFailure::NotSaved;
+    Error = "Word izvještaj nije spremljen: " + Path + " (" + Reason + ")";
+    return false;
+  };
+  const std::string* const pictures[] = {&Images.Logo, &Images.Geometry, &Images.StmModel,
+                                         &Images.Reinforcement};
+  // The document takes each picture as painted, never from a file another step wrote
+  // (or failed to write): one that was not painted cannot be in it.
+  TFileContents handed;
+  for (const std::string* picture : pictures)
+    if (!picture->empty()) {
+      const auto painted = Painted.find(*picture);
+      if (painted == Painted.end()) return notSaved("slika nije nacrtana: " + *picture);
+      handed.insert(*painted);
+    }
+  const THandOver handOver(
+      Path, {WordDocumentTitle(Results.Model->Input), std::string(kProgramName) + " " + kProgramVersion},
+      std::move(handed));
+
   // The writer raises the word processor's errors; they end here as one message.
   std::optional<TWordWriter> writer;
   try {
@@ -165,20 +224,23 @@ bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, c
   }
   try {
     WriteCalculationReport(*writer, *Results.Model, *Results.Design, Images);
+    // A document without a picture it should hold is not saved as the report.
+    const std::vector<std::string>& placed = writer->PlacedPictures();
+    for (const std::string* picture : pictures)
+      if (!picture->empty() && std::find(placed.begin(), placed.end(), *picture) == placed.end())
+        return notSaved("slika nije u dokumentu: " + *picture);
     writer->SaveAndShow(Path, WordHeaderText(Results.Model->Input));
   } catch (const TAutoError& e) {
-    Failure = TWordFailure::NotSaved;
-    Error = "Word izvještaj nije spremljen: " + Path + " (" + e.what() + ")";
-    return false;
+    return notSaved(e.what());
   }
   Failure = TWordFailure::None;
   return true;
 }
 
-bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
-                     std::string& Error) {
+bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const TFileContents& Painted,
+                     const std::string& Path, std::string& Error) {
   TWordFailure failure;
-  return WriteWordReport(Results, Images, Path, Error, failure);
+  return WriteWordReport(Results, Images, Painted, Path, Error, failure);
 }
 
 bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error) {

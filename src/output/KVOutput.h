@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/KVCalc.h"
+#include "platform/HandOver.h"
 #include "report/KVReportCore.h"
 
 namespace kv {
@@ -39,10 +40,17 @@ enum class TPictureFormat { Bitmap, Png };
 // "<Stem>_stm" and "<Stem>_armatura" with the format's extension.
 TReportImages ReportPicturePaths(const std::string& Folder, const std::string& Stem, TPictureFormat Format);
 
-// Paints the logo and the three drawings at the report's sizes, side by side, and saves them to
-// Paths. Needs a Qt GUI application object (the offscreen platform will do).
+// Pixels across a report picture placed WidthCm wide: 300 to the inch.
+int ReportPictureWidth(double WidthCm);
+inline constexpr int kReportLogoAspect = 6;  // the logo banner's width to its height
+// Paints the logo and the three drawings, side by side, for 300 pixels to the inch at
+// the widths the report places them, and saves them to Paths. Painted gets each
+// picture's file bytes by its path, also of one whose file could not be written (the
+// Word report takes them from there). False with the messages of the files not
+// written, separated by blanks. Needs a Qt GUI application object (the offscreen
+// platform will do).
 bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
-                         std::string& Error);
+                         TFileContents& Painted, std::string& Error);
 // Copies every picture of Pictures into Folder under its own file name, replacing an
 // earlier file (a picture already there stays as it is), for a page that refers to
 // them by bare file name. Copies gets the paths in Folder, also of a picture that could
@@ -56,6 +64,12 @@ bool WriteHtmlReport(const TCalcResults& Results, const TReportImages& Images, c
                      std::string& Error);
 // The page header of the Word report: program and version, project title, element label.
 std::string WordHeaderText(const TKVInput& Input);
+// The Word report's title among its properties: project title and element label.
+std::string WordDocumentTitle(const TKVInput& Input);
+// The name a Word report is saved under: Name when it ends in ".docx" (any letter
+// case), else with that ending ("a.doc" -> "a.docx", "a" -> "a.docx"), since the
+// document is always Office Open XML.
+std::string WordReportFileName(const std::string& Name);
 
 // How a Word report fell short: the word processor could not be started (the window
 // then offers the HTML page instead), or the document could not be written or saved.
@@ -63,13 +77,17 @@ enum class TWordFailure { None, NotStarted, NotSaved };
 
 // The whole report as a Word document saved at Path, through the word processor
 // registered as "Word.Application" (the built-in one in this program's tools), which
-// then shows it. False with Failure and Error: NotStarted, "Microsoft Word nije
-// dostupan (<reason>)."; NotSaved, "Word izvještaj nije spremljen: <Path> (<reason>)".
-bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
-                     std::string& Error, TWordFailure& Failure);
+// then shows it. Every picture of Images goes in as painted: its bytes are handed to
+// the word processor from Painted (by path) together with the document's title,
+// creator and the file it is saved to, never read back from its file. False with
+// Failure and Error: NotStarted, "Microsoft Word nije dostupan (<reason>)."; NotSaved,
+// "Word izvještaj nije spremljen: <Path> (<reason>)", also when a picture of Images
+// was not painted or did not go into the document, which is then not saved.
+bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const TFileContents& Painted,
+                     const std::string& Path, std::string& Error, TWordFailure& Failure);
 // The same where both failures are alike to the caller.
-bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
-                     std::string& Error);
+bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const TFileContents& Painted,
+                     const std::string& Path, std::string& Error);
 // The reinforcement drawing at its own place with the model drawing stacked below it.
 bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error);
 // The beam with every bar of the schedule.

@@ -10,6 +10,7 @@ namespace kv {
 
 struct TLocalTime {
   int Year = 1970, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
+  int UtcOffsetMinutes = 0;  // local time less UTC (60 for Central European winter time)
 };
 
 // The current local date and time, or the fixed one when a test set it.
@@ -21,6 +22,10 @@ void SetFixedLocalTime(std::optional<TLocalTime> fixed);
 std::string DateText(const TLocalTime& t);
 // Seconds since 1970-01-01 00:00 of a local date and time taken as if it were UTC.
 std::int64_t SecondsSince1970(const TLocalTime& t);
+
+// The moment of a local date and time in UTC as ISO 8601 text, "yyyy-mm-ddThh:mm:ssZ"
+// (the form document properties carry).
+std::string UtcIsoText(const TLocalTime& t);
 
 // Milliseconds of a monotonic clock, for elapsed times.
 std::int64_t TickMs();

@@ -40,6 +40,12 @@ class TReportWriter {
   virtual ~TReportWriter() = default;
 };
 
+// Widths at which the report places its pictures, in centimetres.
+inline constexpr double kReportLogoCm = 7.0;
+inline constexpr double kReportGeometryCm = 16.0;
+inline constexpr double kReportStmCm = 16.5;
+inline constexpr double kReportReinforcementCm = 25.0;  // on a landscape page
+
 // Paths of the report's bitmaps; an empty path leaves the picture out.
 struct TReportImages {
   std::string Logo;

@@ -23,7 +23,7 @@ namespace {
 
 void WriteHead(TReportContext& C) {
   TReportWriter& w = C.Writer;
-  if (!C.Images.Logo.empty()) w.Image(C.Images.Logo, 7.0);
+  if (!C.Images.Logo.empty()) w.Image(C.Images.Logo, kReportLogoCm);
   w.Title(C.Input.HasOpening ? "PRORAČUN ZIDNOG NOSAČA S OTVOROM" : "PRORAČUN ZIDNOG NOSAČA");
   w.Paragraph("Projekt: " + C.Input.Project);
   w.Paragraph("Element: " + C.Input.Element);
@@ -118,7 +118,7 @@ void WriteInputData(TReportContext& C) {
   }
   AddCells(C.Cells, {"c", "zaštitni sloj betona", N(in.Cover, 0) + " mm"});
   w.Table(C.Cells, 3);
-  if (!C.Images.Geometry.empty()) w.Image(C.Images.Geometry, 16.0);
+  if (!C.Images.Geometry.empty()) w.Image(C.Images.Geometry, kReportGeometryCm);
 
   w.Heading2("2.2 Materijal");
   w.Equation(Format("Beton %s:  f,ck = %s MPa;  {g},c = %s;  {a},cc = %s",

@@ -48,7 +48,7 @@ void WriteModel(TReportContext& C) {
              "%s mm.",
              {N(m.YBottomTie, 0), N(m.YTopChord, 0), N(m.YTopChord - m.YBottomTie, 0), N(m.OpeningOffset, 0),
               N(m.XLeftSupport, 0), N(m.XRightSupport, 0)}));
-  if (!C.Images.StmModel.empty()) w.Image(C.Images.StmModel, 16.5);
+  if (!C.Images.StmModel.empty()) w.Image(C.Images.StmModel, kReportStmCm);
   w.Paragraph("Crveno - zatege (vlak), plavo - tlačni štapovi; debljina linije razmjerna je sili.");
   // How far the stiffness iteration got: the forces of its last solve against the one before.
   if (m.Method != TMethod::Optimisation)

@@ -144,7 +144,7 @@ void WriteReinforcementDrawing(TReportContext& C) {
   if (C.Images.Reinforcement.empty()) return;
   C.Writer.BeginLandscape();
   C.Writer.Heading1("11. Nacrt armature");
-  C.Writer.Image(C.Images.Reinforcement, 25.0);
+  C.Writer.Image(C.Images.Reinforcement, kReportReinforcementCm);
   C.Writer.EndLandscape();
 }
 

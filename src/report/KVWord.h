@@ -26,7 +26,8 @@ class TWordWriter : public TReportWriter {
   void Paragraph(const std::string& Text) override;
   void Equation(const std::string& Text) override;
   void Check(const std::string& Text, bool Ok) override;
-  // Nothing for an empty name or a file that does not exist.
+  // Nothing for an empty name or a file that neither exists nor was handed over in
+  // memory (platform/HandOver.h).
   void Image(const std::string& FileName, double WidthCm) override;
   void Table(const std::vector<std::string>& Cells, int Columns) override;
   // A new section on a new page, landscape to the end of the document.
@@ -42,6 +43,9 @@ class TWordWriter : public TReportWriter {
   // 0, Colour as a Word colour value when not negative.
   void WriteStyledParagraph(const std::string& Text, int Size, bool Bold, int Colour);
 
+  // The pictures placed in the document so far, by the names Image was given.
+  const std::vector<std::string>& PlacedPictures() const { return Placed; }
+
  private:
   // The common body of Heading1 and Heading2 in the word processor's Style.
   void WriteHeading(const std::string& Text, int Style);
@@ -49,6 +53,7 @@ class TWordWriter : public TReportWriter {
   TAutoValue WordApp;
   TAutoValue Doc;
   TAutoValue Sel;
+  std::vector<std::string> Placed;
 };
 
 // Report text with its markup rendered for the word processor: tokens as their

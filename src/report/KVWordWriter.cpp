@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/CodePage.h"
+#include "platform/HandOver.h"
 #include "platform/WordNumbers.h"
 #include "report/KVWord.h"
 
@@ -109,9 +110,12 @@ void TWordWriter::Check(const std::string& Text, bool Ok) {
 
 void TWordWriter::Image(const std::string& FileName, double WidthCm) {
   // A picture that is not there was not painted or saved, which its writer has
-  // reported; the report goes on without it rather than failing a second time.
+  // reported; the report goes on without it rather than failing a second time, and
+  // the caller sees it missing from PlacedPictures. One the program handed over in
+  // memory is there even when its file could not be written.
   std::error_code ec;
-  if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return;
+  if (FileName.empty() || (!HandedOverFile(FileName) && !std::filesystem::is_regular_file(FileName, ec)))
+    return;
   Sel.Set("Style", kWordStyleNormal);
   Sel.Get("ParagraphFormat").Set("Alignment", kAlignCentre);
   const TAutoValue shape = Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(FileName), false, true});
@@ -119,6 +123,7 @@ void TWordWriter::Image(const std::string& FileName, double WidthCm) {
   shape.Set("Width", CmToPoints(WidthCm));
   Sel.Call("TypeParagraph");
   Sel.Get("ParagraphFormat").Set("Alignment", kAlignLeft);
+  Placed.push_back(FileName);
 }
 
 void TWordWriter::Table(const std::vector<std::string>& Cells, int Columns) {

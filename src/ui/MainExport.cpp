@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <numeric>
+#include <utility>
 
 #include "output/KVOutput.h"
 #include "platform/Format.h"
@@ -15,7 +16,7 @@ namespace kv {
 
 namespace {
 
-constexpr char kReportFilter[] = "Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc";
+constexpr char kReportFilter[] = "Word dokument (*.docx)|*.docx";
 constexpr char kDxfFilter[] = "AutoCAD DXF (*.dxf)|*.dxf";
 constexpr char kIfcFilter[] = "IFC 2x3 (*.ifc)|*.ifc";
 constexpr char kReportSaved[] = "Izvještaj spremljen: ";
@@ -34,13 +35,22 @@ void TMainForm::ReportCommand() {
   const TKVInput& input = Results.Model->Input;
   std::string fileName = ElementFileStem(input.Element) + kWordReportEnding;
   if (!Dialogs.SaveFileName(this, kReportFilter, "docx", fileName)) return;
+  // The document is always Office Open XML, whatever ending was typed; a file the new
+  // name would replace is replaced only when the user says so.
+  if (const std::string typed = std::exchange(fileName, WordReportFileName(fileName));
+      typed != fileName && std::filesystem::exists(fileName) &&
+      ShowMessageBox("Datoteka " + fileName + " već postoji. Zamijeniti je?", TMessageKind::Question) !=
+          TMessageAnswer::Yes)
+    return;
 
   TBusyCursor busy;
   ShowStatus("Priprema slika ...");
   const std::string folder = ProgramTempFolder();
   const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap);
+  TFileContents painted;
   std::string error;
-  if (!MakeFolder(folder, error) || !WriteReportPictures(Results, pictures, TPictureFormat::Bitmap, error)) {
+  if (!MakeFolder(folder, error) ||
+      !WriteReportPictures(Results, pictures, TPictureFormat::Bitmap, painted, error)) {
     busy.Release();
     ShowMessageBox(error, TMessageKind::Error);
     return;
@@ -48,7 +58,7 @@ void TMainForm::ReportCommand() {
 
   ShowStatus("Ispis u Word ...");
   TWordFailure failure;
-  if (!WriteWordReport(Results, pictures, fileName, error, failure)) {
+  if (!WriteWordReport(Results, pictures, painted, fileName, error, failure)) {
     busy.Release();
     if (failure != TWordFailure::NotStarted) {
       ShowMessageBox(error, TMessageKind::Error);

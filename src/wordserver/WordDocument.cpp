@@ -54,7 +54,8 @@ TTable::TTable(int Rows, int Columns)
       Cells(static_cast<std::size_t>(Rows) * static_cast<std::size_t>(Columns)),
       HeadingRows(static_cast<std::size_t>(Rows), false) {}
 
-TDocument::TDocument(int Number) : Number(Number), Styles(NewStyles()) {
+TDocument::TDocument(int Number)
+    : Number(Number), Styles(NewStyles()), Created(LocalNow()), Modified(Created) {
   Sections.push_back({NewPageSetup(), {}, {}, false});
   Body.emplace_back(TParagraph{});
 }

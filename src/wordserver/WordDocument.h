@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace kv::word {
 
 constexpr int kColorAutomatic = -16777216;  // the text colour the reader chooses
@@ -121,7 +123,7 @@ using TBlock = std::variant<TParagraph, std::shared_ptr<TTable>>;
 class TDocument {
  public:
   // An empty Normal paragraph on an A4 portrait page with the Normal style of a new
-  // document; Number names it ("Dokument1") until it is saved.
+  // document, made now; Number names it ("Dokument1") until it is saved.
   explicit TDocument(int Number);
 
   // The paragraph that holds the insertion point, always the last block.
@@ -147,6 +149,10 @@ class TDocument {
   std::array<TStyle, kStyleCount> Styles;
   TCharFormat Typing;    // direct formatting of the text typed next
   std::string FullName;  // the file last saved to, empty before
+  // The package's properties: title and creator as the program handed them over for
+  // the file saved to (empty when it did not), made and last saved when.
+  std::string Title, Creator;
+  TLocalTime Created, Modified;
 
  private:
   // Text already typed into the current paragraph goes on in a paragraph of its own.

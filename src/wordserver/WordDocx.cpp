@@ -21,20 +21,27 @@ constexpr char kPictureNs[] = "http://schemas.openxmlformats.org/drawingml/2006/
 constexpr char kPackageRelNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr char kRelTypeBase[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr char kContentTypeBase[] = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+constexpr char kCorePropertiesNs[] =
+    "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+constexpr char kCorePropertiesRelType[] =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 
 constexpr double kTwipsPerPoint = 20;
 constexpr double kEmuPerPoint = 12700;
 constexpr double kHeaderDistance = 35.4;  // points from the page edge to the header and footer (1.25 cm)
 constexpr double kCellPadding = 5.4;      // points left and right inside a table cell
-// Width of an average character in ems, for sizing table columns to their content:
-// Calibri needs about 0.5; the wider faces readers put in its place where it is
-// missing (DejaVu Sans) up to 0.65. A bold character is a little wider.
-constexpr double kAverageCharEm = 0.65;
-constexpr double kBoldWidening = 1.08;
-constexpr double kWordAllowance = 1;  // characters added to a column's longest word, for wide letters (m, w)
-// Share of the text height a picture may fill: the rest for a heading above it and
-// the empty line after it on the same page.
-constexpr double kPictureHeightShare = 0.85;
+// Texts are measured with the widths of DejaVu Sans, the widest face readers put in
+// Calibri's place where it is missing, so that what fits there fits in Calibri too.
+// A bold character is that much wider.
+constexpr double kBoldWidening = 1.12;
+constexpr double kWordAllowance = 0.5;  // ems added to a column's longest word against rounding
+constexpr double kLineHeight = 1.22;    // a line's height in ems of its font (Calibri's; DejaVu Sans 1.16)
+// Below a picture on its line: the descent of the paragraph's font and its space
+// after, in points, so that a picture filling its page leaves its line there.
+constexpr double kPictureLineExtra = 8;
+// Share of the text height a picture keeps whatever paragraphs before it keep with it
+// (a long chain of them is broken across pages by the reader anyway).
+constexpr double kPictureLeastHeightShare = 0.5;
 constexpr int kZipTextLevel = 1;  // the XML parts are small; the fastest deflate level will do
 
 std::string Twips(double Points) {
@@ -166,68 +173,146 @@ void AddTextParagraphs(pugi::xml_node Parent, std::string_view Text, const TPara
   }
 }
 
-// The longest word (between blanks and paragraph ends) and the longest paragraph of
-// a text, in characters.
-struct TTextExtent {
-  std::size_t Word = 0, Line = 0;
-};
-
-TTextExtent ExtentOf(std::string_view Text) {
-  TTextExtent extent;
-  std::size_t wordStart = 0, line = 0;
-  for (std::size_t i = 0; i <= Text.size(); ++i) {
-    const char ch = i < Text.size() ? Text[i] : '\n';
-    if (ch != ' ' && ch != '\r' && ch != '\n') continue;
-    // No UTF-8 sequence holds a blank or a line end, so words add up to their line.
-    const std::size_t word = Utf8Length(Text.substr(wordStart, i - wordStart));
-    extent.Word = std::max(extent.Word, word);
-    line += word;
-    if (ch == ' ') {
-      ++line;
-    } else {
-      extent.Line = std::max(extent.Line, line);
-      line = 0;
-    }
-    wordStart = i + 1;
+// Advance width of a character in ems of DejaVu Sans, by classes of like width.
+double CharEm(char32_t Ch) {
+  if (Ch == U' ') return 0.32;
+  if (Ch < 0x80) {
+    const char c = static_cast<char>(Ch);
+    if (std::string_view("ijlI!|.,:;'`").find(c) != std::string_view::npos) return 0.3;
+    if (std::string_view("frt()[]{}/\\-\"*").find(c) != std::string_view::npos) return 0.41;
+    if (std::string_view("mwMW@%").find(c) != std::string_view::npos) return 1.0;
+    if (std::string_view("=+<>~#^").find(c) != std::string_view::npos) return 0.84;
+    if (c >= 'A' && c <= 'Z') return 0.79;
+    return 0.64;  // digits, other small letters and signs
   }
-  return extent;
+  if (Ch == 0xB7) return 0.32;                  // middle dot
+  if (Ch == 0xB2 || Ch == 0xB3) return 0.41;    // superscript two and three
+  if (Ch >= 0x3B1 && Ch <= 0x3C9) return 0.66;  // Greek small letters
+  if (Ch >= 0xE0 && Ch <= 0x24F && Ch != 0xF7 && (Ch < 0x100 || Ch % 2 == 1))
+    return 0.64;  // small Latin letters
+  return 0.84;    // capitals with marks (Č, Ø), mathematical signs and the rest
 }
 
-// Column widths in points. Fitted to the content, every column gets at least its
-// longest word and, while the text width allows, its longest line; otherwise the
-// columns share the text width equally.
-std::vector<double> ColumnWidths(const TTable& T, double TextWidth, double BodySize) {
-  const auto columns = static_cast<std::size_t>(T.Columns);
-  if (T.AutoFit != TAutoFit::Content) return std::vector<double>(columns, TextWidth / T.Columns);
-  std::vector<double> least(columns, 2 * kCellPadding), full(columns, 2 * kCellPadding);
+// Width of a text in ems of its font.
+double TextEm(std::string_view Text) {
+  double em = 0;
+  for (char32_t ch : Utf8ToCodePoints(Text))
+    em += CharEm(ch);
+  return em;
+}
+
+// One column's content, in points with the cell padding: its longest word, and the
+// longest line of each of its cells.
+struct TColumnContent {
+  double Word = 0;
+  std::vector<double> Lines;
+};
+
+std::vector<TColumnContent> ColumnContents(const TTable& T, double BodySize) {
+  std::vector<TColumnContent> columns(static_cast<std::size_t>(T.Columns));
   for (int r = 1; r <= T.Rows; ++r)
     for (int c = 1; c <= T.Columns; ++c) {
       const TCell& cell = T.Cell(r, c);
-      const double em = cell.Font.Size.value_or(BodySize) * kAverageCharEm *
-                        (cell.Font.Bold.value_or(false) ? kBoldWidening : 1.0);
-      const auto i = static_cast<std::size_t>(c - 1);
-      const TTextExtent extent = ExtentOf(cell.Text);
-      least[i] = std::max(least[i], (extent.Word + kWordAllowance) * em + 2 * kCellPadding);
-      full[i] = std::max(full[i], extent.Line * em + 2 * kCellPadding);
+      const double pointsPerEm =
+          cell.Font.Size.value_or(BodySize) * (cell.Font.Bold.value_or(false) ? kBoldWidening : 1.0);
+      TColumnContent& column = columns[static_cast<std::size_t>(c - 1)];
+      double longest = 0;
+      for (std::string_view line : TextParagraphs(cell.Text)) {
+        longest = std::max(longest, TextEm(line) * pointsPerEm);
+        for (std::size_t start = 0; start <= line.size();) {
+          const std::size_t end = std::min(line.find(' ', start), line.size());
+          column.Word =
+              std::max(column.Word, (TextEm(line.substr(start, end - start)) + kWordAllowance) * pointsPerEm);
+          start = end + 1;
+        }
+      }
+      column.Lines.push_back(longest + 2 * kCellPadding);
     }
-  double sumLeast = 0, sumFull = 0;
-  for (std::size_t i = 0; i < columns; ++i) {
-    sumLeast += least[i];
-    sumFull += full[i];
+  for (TColumnContent& column : columns)
+    column.Word += 2 * kCellPadding;
+  return columns;
+}
+
+// Column widths in points. Fitted to the content, a column gets the width of its
+// longest line when all fit in the text width. Otherwise each gets at least its
+// longest word, and the width left goes step by step to the column where it puts the
+// most cells on one line for the width it takes; what remains is shared in proportion
+// to what each column still lacks. When not even the words fit, the columns share the
+// text width in proportion to their longest words.
+std::vector<double> ColumnWidths(const TTable& T, double TextWidth, double BodySize) {
+  const auto count = static_cast<std::size_t>(T.Columns);
+  if (T.AutoFit != TAutoFit::Content) return std::vector<double>(count, TextWidth / T.Columns);
+  const std::vector<TColumnContent> columns = ColumnContents(T, BodySize);
+  std::vector<double> widths(count), full(count);
+  double sumWords = 0, sumFull = 0;
+  for (std::size_t c = 0; c < count; ++c) {
+    full[c] = std::max(columns[c].Word, *std::max_element(columns[c].Lines.begin(), columns[c].Lines.end()));
+    widths[c] = columns[c].Word;
+    sumWords += widths[c];
+    sumFull += full[c];
   }
   if (sumFull <= TextWidth) return full;
-  std::vector<double> widths(columns);
-  const bool wordsFit = sumLeast < TextWidth;
-  const double share = wordsFit ? (TextWidth - sumLeast) / (sumFull - sumLeast) : TextWidth / sumLeast;
-  for (std::size_t i = 0; i < columns; ++i)
-    widths[i] = wordsFit ? least[i] + share * (full[i] - least[i]) : least[i] * share;
+  if (sumWords >= TextWidth) {
+    for (double& w : widths)
+      w *= TextWidth / sumWords;
+    return widths;
+  }
+  double left = TextWidth - sumWords;
+  while (true) {
+    std::size_t bestColumn = count;
+    double bestWidth = 0, bestGain = 0;  // cells put on one line per point
+    for (std::size_t c = 0; c < count; ++c)
+      for (double target : columns[c].Lines) {
+        const double cost = target - widths[c];
+        if (cost <= 0 || cost > left) continue;
+        const auto fitted = std::count_if(columns[c].Lines.begin(), columns[c].Lines.end(),
+                                          [&](double w) { return w > widths[c] && w <= target; });
+        if (const double gain = static_cast<double>(fitted) / cost; gain > bestGain) {
+          bestColumn = c;
+          bestWidth = target;
+          bestGain = gain;
+        }
+      }
+    if (bestColumn == count) break;
+    left -= bestWidth - widths[bestColumn];
+    widths[bestColumn] = bestWidth;
+  }
+  double lacking = 0;
+  for (std::size_t c = 0; c < count; ++c)
+    lacking += full[c] - widths[c];
+  for (std::size_t c = 0; c < count; ++c)
+    widths[c] += left * (full[c] - widths[c]) / lacking;
   return widths;
 }
 
+// Whether a paragraph stays on the page of the one after it: a heading, and an
+// indented paragraph (a line of a calculation, which leads to its result).
+bool KeepsWithNext(const TParagraph& P) {
+  return P.Style != TStyleId::Normal || P.Format.LeftIndent.value_or(0) > 0;
+}
+
+// The height in points a paragraph of text takes: the space before a heading, its
+// lines wrapped in Width, and the space after.
+double ParagraphHeight(const TParagraph& P, const TStyle& Style, double Width) {
+  double size = Style.Font.Size.value_or(11), em = 0;
+  const bool bold = Style.Font.Bold.value_or(false);
+  for (const TRun& run : P.Runs) {
+    size = run.Format.Size.value_or(size);
+    em += TextEm(run.Text) * (run.Format.Bold.value_or(bold) ? kBoldWidening : 1.0);
+  }
+  const double lineWidth = std::max(Width - P.Format.LeftIndent.value_or(0), size);
+  const double lines = std::max(1.0, std::ceil(em * size / lineWidth));
+  return Style.SpaceBefore + lines * kLineHeight * size +
+         P.Format.SpaceAfter.value_or(Style.Paragraph.SpaceAfter.value_or(0));
+}
+
 // The scale at which a picture shows whole on its page: 1 when it fits, else what
-// brings it within the text width and its share of the text height.
-double PictureFit(const TPicture& Picture, const TPageSetup& Page) {
-  const double height = kPictureHeightShare * (Page.PageHeight - Page.TopMargin - Page.BottomMargin);
+// brings it within the text width and the text height less the paragraphs that keep
+// with it on the page (Above) and its own line's rest.
+double PictureFit(const TPicture& Picture, const TPageSetup& Page, double Above) {
+  const double textHeight = Page.PageHeight - Page.TopMargin - Page.BottomMargin;
+  const double height =
+      std::max(textHeight - Above - kPictureLineExtra, kPictureLeastHeightShare * textHeight);
   return std::min({1.0, Page.TextWidth() / Picture.Width, height / Picture.Height});
 }
 
@@ -254,13 +339,16 @@ class TPackageBuilder {
  private:
   std::string Relate(const std::string& Type, const std::string& Target);
   std::string DocumentXml();
-  void AddParagraph(pugi::xml_node Body, const TParagraph& P, const TSection& Section);
-  void AddPicture(pugi::xml_node Paragraph, const TPicture& Picture, const TSection& Section);
+  // Above: the height the paragraphs that keep with P take on its page.
+  void AddParagraph(pugi::xml_node Body, const TParagraph& P, const TSection& Section, double Above);
+  void AddPicture(pugi::xml_node Paragraph, const TPicture& Picture, const TSection& Section, double Above);
   void AddTable(pugi::xml_node Body, const TTable& T, const TSection& Section);
   void AddSectionProperties(pugi::xml_node Parent, int Index);
   std::string HeaderFooterPart(const THeaderFooter& Content, bool Header, bool WithNumbers);
   std::string StylesXml() const;
   std::string SettingsXml() const;
+  std::string CorePropertiesXml() const;
+  std::string AppPropertiesXml() const;
   std::string ContentTypesXml() const;
   std::string RelationshipsXml(const std::vector<std::pair<std::string, std::string>>& Relations) const;
   double BodySize() const { return Doc.Styles[0].Font.Size.value_or(11); }
@@ -277,12 +365,13 @@ std::string TPackageBuilder::Relate(const std::string& Type, const std::string& 
   return "rId" + std::to_string(Relations.size());
 }
 
-void TPackageBuilder::AddPicture(pugi::xml_node Paragraph, const TPicture& Picture, const TSection& Section) {
+void TPackageBuilder::AddPicture(pugi::xml_node Paragraph, const TPicture& Picture, const TSection& Section,
+                                 double Above) {
   const int number = ++Pictures;
   const std::string file = "image" + std::to_string(number) + ".png";
   Parts.emplace_back("word/media/" + file, std::string_view(Picture.Png));
   const std::string relation = Relate("image", "media/" + file);
-  const double scale = PictureFit(Picture, Section.Page);
+  const double scale = PictureFit(Picture, Section.Page, Above);
   const std::string cx = std::to_string(std::lround(Picture.Width * scale * kEmuPerPoint));
   const std::string cy = std::to_string(std::lround(Picture.Height * scale * kEmuPerPoint));
 
@@ -315,18 +404,21 @@ void TPackageBuilder::AddPicture(pugi::xml_node Paragraph, const TPicture& Pictu
   geometry.append_child("a:avLst");
 }
 
-void TPackageBuilder::AddParagraph(pugi::xml_node Body, const TParagraph& P, const TSection& Section) {
+void TPackageBuilder::AddParagraph(pugi::xml_node Body, const TParagraph& P, const TSection& Section,
+                                   double Above) {
   pugi::xml_node p = Body.append_child("w:p");
   pugi::xml_node props = p.append_child("w:pPr");
   if (P.Style == TStyleId::Heading1) Valued(props, "w:pStyle", "Heading1");
   if (P.Style == TStyleId::Heading2) Valued(props, "w:pStyle", "Heading2");
+  // Headings keep with the next paragraph through their style.
+  if (P.Style == TStyleId::Normal && KeepsWithNext(P)) props.append_child("w:keepNext");
   if (P.PageBreakBefore) props.append_child("w:pageBreakBefore");
   AddParagraphFormat(props, P.Format);
   AddRunProperties(props, P.MarkFormat);
   if (P.EndsSection >= 0) AddSectionProperties(props, P.EndsSection);
   for (const TRun& run : P.Runs) {
     if (run.Picture) {
-      AddPicture(p, *run.Picture, Section);
+      AddPicture(p, *run.Picture, Section, Above);
       continue;
     }
     pugi::xml_node r = p.append_child("w:r");
@@ -360,8 +452,10 @@ void TPackageBuilder::AddTable(pugi::xml_node Body, const TTable& T, const TSect
 
   for (int r = 1; r <= T.Rows; ++r) {
     pugi::xml_node row = table.append_child("w:tr");
-    if (T.HeadingRows[static_cast<std::size_t>(r - 1)])
-      row.append_child("w:trPr").append_child("w:tblHeader");
+    // A row stays whole on one page.
+    pugi::xml_node rowProps = row.append_child("w:trPr");
+    rowProps.append_child("w:cantSplit");
+    if (T.HeadingRows[static_cast<std::size_t>(r - 1)]) rowProps.append_child("w:tblHeader");
     for (int c = 1; c <= T.Columns; ++c) {
       const TCell& cell = T.Cell(r, c);
       pugi::xml_node tc = row.append_child("w:tc");
@@ -441,12 +535,29 @@ std::string TPackageBuilder::DocumentXml() {
   root.append_attribute("xmlns:wp") = kDrawingNs;
   pugi::xml_node body = root.append_child("w:body");
   std::size_t section = 0;
-  for (const TBlock& block : Doc.Body) {
-    if (const TParagraph* p = std::get_if<TParagraph>(&block)) {
-      AddParagraph(body, *p, Doc.Sections[section]);
-      if (p->EndsSection >= 0) ++section;
-    } else {
+  double kept = 0;  // height of the paragraphs just before that keep with the next one
+  for (std::size_t i = 0; i < Doc.Body.size(); ++i) {
+    const TBlock& block = Doc.Body[i];
+    const TParagraph* p = std::get_if<TParagraph>(&block);
+    if (!p) {
       AddTable(body, *std::get<std::shared_ptr<TTable>>(block), Doc.Sections[section]);
+      kept = 0;
+      continue;
+    }
+    // The empty paragraph that ends the document after a paragraph takes no line
+    // (a page its picture fills is followed by no empty page).
+    if (i + 1 == Doc.Body.size() && i > 0 && p->Runs.empty() && !p->PageBreakBefore && p->EndsSection < 0 &&
+        std::holds_alternative<TParagraph>(Doc.Body[i - 1]))
+      break;
+    const TSection& s = Doc.Sections[section];
+    if (p->PageBreakBefore) kept = 0;
+    AddParagraph(body, *p, s, kept);
+    kept = KeepsWithNext(*p)
+               ? kept + ParagraphHeight(*p, Doc.Styles[static_cast<int>(p->Style)], s.Page.TextWidth())
+               : 0;
+    if (p->EndsSection >= 0) {
+      ++section;
+      kept = 0;
     }
   }
   AddSectionProperties(body, static_cast<int>(Doc.Sections.size()) - 1);
@@ -523,6 +634,39 @@ std::string TPackageBuilder::SettingsXml() const {
   return XmlBytes(xml);
 }
 
+// Title, creator and the times made and last saved, which readers show as the
+// document's properties (and a PDF made from it as its own).
+std::string TPackageBuilder::CorePropertiesXml() const {
+  pugi::xml_document xml;
+  pugi::xml_node root = Root(xml, "cp:coreProperties");
+  Attributes(root, {{"xmlns:cp", kCorePropertiesNs},
+                    {"xmlns:dc", "http://purl.org/dc/elements/1.1/"},
+                    {"xmlns:dcterms", "http://purl.org/dc/terms/"},
+                    {"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"}});
+  if (!Doc.Title.empty()) root.append_child("dc:title").text().set(Doc.Title.c_str());
+  if (!Doc.Creator.empty()) {
+    root.append_child("dc:creator").text().set(Doc.Creator.c_str());
+    root.append_child("cp:lastModifiedBy").text().set(Doc.Creator.c_str());
+  }
+  for (const auto& [name, time] : {std::pair<const char*, TLocalTime>{"dcterms:created", Doc.Created},
+                                   {"dcterms:modified", Doc.Modified}}) {
+    pugi::xml_node node = root.append_child(name);
+    node.append_attribute("xsi:type") = "dcterms:W3CDTF";
+    node.text().set(UtcIsoText(time).c_str());
+  }
+  return XmlBytes(xml);
+}
+
+// The program that made the document.
+std::string TPackageBuilder::AppPropertiesXml() const {
+  pugi::xml_document xml;
+  pugi::xml_node root = Root(xml, "Properties");
+  root.append_attribute("xmlns") =
+      "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+  if (!Doc.Creator.empty()) root.append_child("Application").text().set(Doc.Creator.c_str());
+  return XmlBytes(xml);
+}
+
 std::string TPackageBuilder::ContentTypesXml() const {
   pugi::xml_document xml;
   pugi::xml_node root = Root(xml, "Types");
@@ -550,13 +694,20 @@ std::string TPackageBuilder::RelationshipsXml(
   return XmlBytes(xml);
 }
 
-// Every part carries the same time stamp, the first day of the ZIP format's calendar,
-// so that the same report always gives the same bytes.
-constexpr zip_uint16_t kPartTime = 0;
-constexpr zip_uint16_t kPartDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01: years since 1980, month, day
+// A local time as the ZIP format keeps it: date and time words, in two-second steps,
+// within the format's calendar (1980 to 2107).
+std::pair<zip_uint16_t, zip_uint16_t> DosDateTime(const TLocalTime& T) {
+  constexpr int kFirstYear = 1980, kLastYear = 2107;
+  if (T.Year < kFirstYear) return {(0 << 9) | (1 << 5) | 1, 0};
+  const int year = std::min(T.Year, kLastYear) - kFirstYear;
+  return {static_cast<zip_uint16_t>((year << 9) | (T.Month << 5) | T.Day),
+          static_cast<zip_uint16_t>((T.Hour << 11) | (T.Minute << 5) | (T.Second / 2))};
+}
 
-// The parts into one ZIP archive in memory.
-bool ZipParts(const std::vector<TPart>& Parts, std::string& Bytes, std::string& Error) {
+// The parts into one ZIP archive in memory, each dated Time.
+bool ZipParts(const std::vector<TPart>& Parts, const TLocalTime& Time, std::string& Bytes,
+              std::string& Error) {
+  const auto [date, time] = DosDateTime(Time);
   zip_error_t error;
   zip_error_init(&error);
   auto fail = [&](const char* Reason) {
@@ -583,7 +734,7 @@ bool ZipParts(const std::vector<TPart>& Parts, std::string& Bytes, std::string& 
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
                                      part.Deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                                      part.Deflate ? kZipTextLevel : 0) == 0 &&
-            zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), kPartTime, kPartDate, 0) == 0;
+            zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), time, date, 0) == 0;
     if (!added) break;
   }
   if (!added || zip_close(archive) != 0) {
@@ -609,21 +760,28 @@ bool ZipParts(const std::vector<TPart>& Parts, std::string& Bytes, std::string& 
 bool TPackageBuilder::Build(std::string& Bytes, std::string& Error) {
   Overrides = {"/word/document.xml", std::string(kContentTypeBase) + "document.main+xml",
                "/word/styles.xml",   std::string(kContentTypeBase) + "styles+xml",
-               "/word/settings.xml", std::string(kContentTypeBase) + "settings+xml"};
+               "/word/settings.xml", std::string(kContentTypeBase) + "settings+xml",
+               "/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml",
+               "/docProps/app.xml",  "application/vnd.openxmlformats-officedocument.extended-properties+xml"};
   Relate("styles", "styles.xml");
   Relate("settings", "settings.xml");
   std::string document = DocumentXml();
   std::vector<TPart> parts;
   parts.emplace_back("[Content_Types].xml", ContentTypesXml());
-  parts.emplace_back("_rels/.rels",
-                     RelationshipsXml({{kRelTypeBase + std::string("officeDocument"), "word/document.xml"}}));
+  parts.emplace_back(
+      "_rels/.rels",
+      RelationshipsXml({{kRelTypeBase + std::string("officeDocument"), "word/document.xml"},
+                        {kCorePropertiesRelType, "docProps/core.xml"},
+                        {kRelTypeBase + std::string("extended-properties"), "docProps/app.xml"}}));
+  parts.emplace_back("docProps/core.xml", CorePropertiesXml());
+  parts.emplace_back("docProps/app.xml", AppPropertiesXml());
   parts.emplace_back("word/document.xml", std::move(document));
   parts.emplace_back("word/_rels/document.xml.rels", RelationshipsXml(Relations));
   parts.emplace_back("word/styles.xml", StylesXml());
   parts.emplace_back("word/settings.xml", SettingsXml());
   for (TPart& part : Parts)
     parts.push_back(std::move(part));
-  return ZipParts(parts, Bytes, Error);
+  return ZipParts(parts, Doc.Modified, Bytes, Error);
 }
 
 }  // namespace

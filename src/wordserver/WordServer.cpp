@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "platform/AutomationServer.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/HandOver.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
 #include "wordserver/WordDocument.h"
@@ -376,12 +378,16 @@ TObjectRef InlineShapeObject(std::shared_ptr<TPicture> Picture) {
 
 TObjectRef InlineShapes(std::shared_ptr<TDocument> Doc) {
   TObjectRef o = NewObject("InlineShapes");
-  // Embedded from the file as it is now; a linked picture is not offered.
+  // Embedded as the program handed it over under that name, else from the file as it
+  // is now; a linked picture is not offered.
   o->On("AddPicture", Method(1, 3, [=](const TMemberCall& C) {
           if (!C.Arg(1).IsEmpty() && C.Arg(1).AsBool()) throw TAutoError("povezane slike nisu podržane.");
+          const std::string name = Utf16ToUtf8(C.Arg(0).AsText());
           TPngPicture png;
           std::string error;
-          if (!LoadPicture(Utf16ToUtf8(C.Arg(0).AsText()), png, error)) throw TAutoError(error);
+          const std::shared_ptr<const std::string> handed = HandedOverFile(name);
+          if (!(handed ? PictureFromBytes(*handed, name, png, error) : LoadPicture(name, png, error)))
+            throw TAutoError(error);
           auto picture = std::make_shared<TPicture>();
           picture->Width = png.Width * kPointsPerPixel;
           picture->Height = png.Height * kPointsPerPixel;
@@ -437,7 +443,13 @@ TObjectRef SelectionObject(std::shared_ptr<TDocument> Doc) {
 
 // ---- Document and application ----
 
-void SaveDocument(const TDocument& Doc, const std::string& Path) {
+// Saved now, with the properties the program handed over for Path.
+void SaveDocument(TDocument& Doc, const std::string& Path) {
+  TDocumentProperties properties;
+  HandedOverProperties(Path, properties);
+  Doc.Title = properties.Title;
+  Doc.Creator = properties.Creator;
+  Doc.Modified = LocalNow();
   std::string bytes, error;
   if (!BuildDocx(Doc, bytes, error) || !ReplaceFileContent(Path, bytes, error)) throw TAutoError(error);
 }
@@ -505,7 +517,7 @@ TObjectRef DocumentObject(std::shared_ptr<TDocument> Doc) {
 }
 
 // Shows the document: the file it was saved to, or a copy of an unsaved one.
-void ShowDocument(const TDocument& Doc) {
+void ShowDocument(TDocument& Doc) {
   std::string path = Doc.FullName;
   if (path.empty()) {
     const std::string folder = ProgramTempFolder();

@@ -2,13 +2,16 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "BatchTestSupport.h"
 #include "batch/KVBatch.h"
 #include "report/KVReportCore.h"
+#include "wordserver/DocxParts.h"
 
 namespace kv {
 namespace {
@@ -36,6 +39,35 @@ TEST_F(Batch, EveryFileNotWrittenIsNamed) {
   EXPECT_NE(R.Err.find("zid_armatura.dxf je mapa."), std::string::npos) << R.Err;
   EXPECT_NE(R.Err.find("zid.ifc je mapa."), std::string::npos) << R.Err;
   EXPECT_TRUE(fs::exists(Dir / "out" / "zid_proracun.htm"));
+}
+
+// A picture file that cannot be replaced (read-only from an earlier run) or written at
+// all is named, but the Word report holds this run's pictures as painted, never an
+// earlier run's file, and leaves none out.
+TEST_F(Batch, WordReportHoldsThisRunsPicturesWhateverTheirFilesHold) {
+  fs::create_directories(Dir / "old");
+  fs::create_directories(Dir / "new");
+  WriteProject("old/beam.kvs", "[Geometrija]\r\nL=8000\r\n");
+  WriteProject("new/beam.kvs", "[Geometrija]\r\nL=7000\r\n");
+  ASSERT_EQ(RunBatch(Dir, "old/beam.kvs --out o").ExitCode, 0);
+  ASSERT_EQ(RunBatch(Dir, "new/beam.kvs --out svjeze").ExitCode, 0);  // what the 7 m beam paints
+  const fs::path out = Dir / "o";
+  const std::string oldModel = Slurp(out / "beam_stm.png");
+  fs::permissions(out / "beam_stm.png",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::remove(out / "beam_geometrija.png");
+  fs::create_directories(out / "beam_geometrija.png");
+
+  const TBatchRun R = RunBatch(Dir, "new/beam.kvs --out o");
+  EXPECT_EQ(R.ExitCode, 2);
+  EXPECT_NE(R.Err.find("beam_stm.png"), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("beam_geometrija.png"), std::string::npos) << R.Err;
+  EXPECT_EQ(R.Err.find("beam_proracun.docx"), std::string::npos) << R.Err;
+  const std::map<std::string, std::string> parts = test::DocxParts(Slurp(out / "beam_proracun.docx"));
+  ASSERT_EQ(parts.count("word/media/image4.png"), 1u);
+  EXPECT_TRUE(parts.at("word/media/image2.png") == Slurp(Dir / "svjeze" / "beam_geometrija.png"));
+  EXPECT_TRUE(parts.at("word/media/image3.png") == Slurp(Dir / "svjeze" / "beam_stm.png"));
+  EXPECT_FALSE(parts.at("word/media/image3.png") == oldModel);
 }
 
 TEST_F(Batch, DefaultBeamWritesEveryFileAndItsJsonAgreesWithTheReport) {
@@ -191,6 +223,19 @@ std::string Masked(const std::string& Text) {
   return out;
 }
 
+// A Word report's parts by name, the times in its properties masked; with Time, the
+// time it was last saved.
+std::map<std::string, std::string> MaskedDocx(const std::string& Docx, std::string* Time = nullptr) {
+  std::map<std::string, std::string> parts = test::DocxParts(Docx);
+  std::string& core = parts["docProps/core.xml"];
+  for (const char* element : {"<dcterms:created ", "<dcterms:modified "}) {
+    const std::size_t start = core.find('>', core.find(element)) + 1, end = core.find('<', start);
+    if (Time && std::string_view(element) == "<dcterms:modified ") *Time = core.substr(start, end - start);
+    core.replace(start, end - start, "#");
+  }
+  return parts;
+}
+
 // Projects side by side give, file for file and line for line, what they give one at a
 // time.
 TEST_F(Batch, SideBySideGivesTheSameFilesAsOneAtATime) {
@@ -212,13 +257,23 @@ TEST_F(Batch, SideBySideGivesTheSameFilesAsOneAtATime) {
   EXPECT_EQ(CountLines(one.Out), 12);
   EXPECT_EQ(Masked(one.Out), Masked(many.Out));
   int compared = 0;
+  std::set<std::string> times;  // when the run's Word reports were saved
   for (const auto& entry : fs::directory_iterator(Dir / "jedan" / "out")) {
     const fs::path twin = Dir / "vise" / "out" / entry.path().filename();
     ASSERT_TRUE(fs::exists(twin)) << twin;
-    EXPECT_TRUE(Masked(Slurp(entry.path())) == Masked(Slurp(twin))) << entry.path().filename();
+    if (entry.path().extension() == ".docx") {
+      std::string time;
+      EXPECT_TRUE(MaskedDocx(Slurp(entry.path())) == MaskedDocx(Slurp(twin), &time))
+          << entry.path().filename();
+      times.insert(time);
+    } else {
+      EXPECT_TRUE(Masked(Slurp(entry.path())) == Masked(Slurp(twin))) << entry.path().filename();
+    }
     ++compared;
   }
   EXPECT_EQ(compared, 12 * 10);
+  // One time for the whole run, however its projects were spread.
+  EXPECT_EQ(times.size(), 1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "vise" / "out"), {}), 12 * 10);
 }
 

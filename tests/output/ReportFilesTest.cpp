@@ -1,5 +1,6 @@
 // The Word report's outcomes with the texts the window and the batch program both show,
-// and the copies of the report pictures beside a page.
+// its pictures as painted whatever lies in their files, its file name, and the copies
+// of the report pictures beside a page.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,9 +11,11 @@
 
 #include "output/KVOutput.h"
 #include "platform/Automation.h"
+#include "platform/Png.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
 #include "platform/WordNumbers.h"
+#include "wordserver/DocxParts.h"
 #include "wordserver/WordServer.h"
 
 namespace kv {
@@ -78,7 +81,7 @@ TEST_F(ReportFilesTest, WordReportSaysWhetherWordDidNotStartOrTheDocumentWasNotS
     Opened.clear();
     std::string error;
     TWordFailure failure = TWordFailure::None;
-    const bool saved = WriteWordReport(Results, TReportImages(), c.Path, error, failure);
+    const bool saved = WriteWordReport(Results, TReportImages(), {}, c.Path, error, failure);
     RegisterAutomationServer(kWordProgId, nullptr);
     EXPECT_EQ(saved, c.Failure == TWordFailure::None) << c.Name;
     EXPECT_EQ(failure, c.Failure) << c.Name;
@@ -86,6 +89,90 @@ TEST_F(ReportFilesTest, WordReportSaysWhetherWordDidNotStartOrTheDocumentWasNotS
     EXPECT_EQ(fs::is_regular_file(c.Path), saved) << c.Name;
     EXPECT_EQ(Opened, saved ? std::vector<std::string>{c.Path} : std::vector<std::string>{}) << c.Name;
   }
+}
+
+// The four report pictures as the painter would hand them over: PNGs of one colour
+// each, told apart by it, saved to their files.
+TFileContents PaintedPictures(const TReportImages& Paths) {
+  TFileContents painted;
+  unsigned char shade = 0;
+  for (const std::string* path : {&Paths.Logo, &Paths.Geometry, &Paths.StmModel, &Paths.Reinforcement}) {
+    const std::vector<unsigned char> row(3 * 4, shade += 50);
+    TPixelRows pixels;
+    pixels.Width = 4;
+    pixels.Rows.assign(2, row.data());
+    std::string png, error;
+    EXPECT_TRUE(EncodePng(pixels, png, error) && ReplaceFileContent(*path, png, error)) << error;
+    painted[*path] = std::make_shared<const std::string>(std::move(png));
+  }
+  return painted;
+}
+
+// The document holds each picture as it was painted: not the stale file an earlier run
+// left where the new one could not be written, nor a gap where none could be.
+TEST_F(ReportFilesTest, WordReportHoldsThePicturesAsPaintedWhateverTheirFilesHold) {
+  RegisterBuiltInWordServer();
+  const TReportImages pictures = ReportPicturePaths(Dir.string(), "zid", TPictureFormat::Png);
+  const TFileContents painted = PaintedPictures(pictures);
+  // The model drawing's file holds another picture; the geometry's is gone.
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContent(pictures.StmModel, *painted.at(pictures.Logo), error)) << error;
+  fs::remove(pictures.Geometry);
+
+  const std::string path = PathOf("zid_proracun.docx");
+  ASSERT_TRUE(WriteWordReport(Results, pictures, painted, path, error)) << error;
+  std::string docx;
+  ASSERT_TRUE(ReadFileContent(path, docx, error)) << error;
+  // In the report's order, each PNG as painted.
+  const std::string* const order[] = {&pictures.Logo, &pictures.Geometry, &pictures.StmModel,
+                                      &pictures.Reinforcement};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(test::DocxPart(docx, "word/media/image" + std::to_string(i + 1) + ".png") ==
+                *painted.at(*order[i]))
+        << *order[i];
+  EXPECT_EQ(test::DocxPart(docx, "word/media/image5.png"), "");
+}
+
+// A picture the report should hold that was not painted leaves the report unsaved (an
+// earlier one stays as it was) with a message naming the picture.
+TEST_F(ReportFilesTest, WordReportWithoutAPaintedPictureIsNotSaved) {
+  RegisterBuiltInWordServer();
+  const TReportImages pictures = ReportPicturePaths(Dir.string(), "zid", TPictureFormat::Png);
+  TFileContents painted = PaintedPictures(pictures);
+  painted.erase(pictures.StmModel);
+  const std::string path = PathOf("zid_proracun.docx");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContent(path, "stari izvještaj", error)) << error;
+
+  TWordFailure failure = TWordFailure::None;
+  EXPECT_FALSE(WriteWordReport(Results, pictures, painted, path, error, failure));
+  EXPECT_EQ(failure, TWordFailure::NotSaved);
+  EXPECT_EQ(error,
+            "Word izvještaj nije spremljen: " + path + " (slika nije nacrtana: " + pictures.StmModel + ")");
+  std::string kept;
+  ASSERT_TRUE(ReadFileContent(path, kept, error)) << error;
+  EXPECT_EQ(kept, "stari izvještaj");
+  EXPECT_TRUE(Opened.empty());
+}
+
+// The report is an Office Open XML document whatever ending its name was typed with.
+TEST(WordReportName, EndsInDocx) {
+  struct Case {
+    const char* Typed;
+    const char* Saved;
+  };
+  const Case cases[] = {
+      {"a.docx", "a.docx"},
+      {"a.DOCX", "a.DOCX"},
+      {"a.doc", "a.docx"},
+      {"mapa/Zid.Doc", "mapa/Zid.Docx"},
+      {"a", "a.docx"},
+      {"zid.v2", "zid.v2.docx"},
+      {"a.doc/b", "a.doc/b.docx"},
+      {".doc", ".doc.docx"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WordReportFileName(c.Typed), c.Saved) << c.Typed;
 }
 
 TEST_F(ReportFilesTest, PicturesAreCopiedBesideThePageAndAMissingOneIsNamed) {

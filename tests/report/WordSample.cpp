@@ -1,8 +1,9 @@
 // Writes a beam's whole calculation report as a Word document through the built-in
 // word processor, the way the report command does (pictures painted and saved as
-// bitmaps first), for the check by an independent reader. Beside it goes what the
-// reader must find, as JSON: the header, each writer operation with its text as the
-// document shows it, and the file the document was shown from.
+// bitmaps first, the name typed with ".doc"), at a fixed time, for the check by an
+// independent reader. Beside it goes what the reader must find, as JSON: the header,
+// the document's properties, each writer operation with its text as the document
+// shows it, and the file the document was shown from.
 // Usage: kv_word_sample OUT_PREFIX [thin]   ("thin" writes the thin wall, whose
 // checks fail, instead of the default beam)
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "analysis/TestBeams.h"
 #include "calc/KVCalc.h"
 #include "output/KVOutput.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
 #include "report/KVWord.h"
@@ -71,10 +73,15 @@ int main(int argc, char** argv) {
   const std::string prefix = argv[1];
   const TKVInput input = argc > 2 && std::string(argv[2]) == "thin" ? test::ThinWall() : test::DefaultBeam();
 
+  // A time whose UTC falls on the day before: the properties carry it in UTC, the
+  // package's entries as the local time.
+  const TLocalTime time{2025, 3, 7, 0, 30, 14, 60};
+  SetFixedLocalTime(time);
   TCalcResults results;
   std::string error;
   const std::string folder = prefix + "_slike";
   const TReportImages images = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap);
+  TFileContents painted;
   std::string opened;
   SetDocumentOpener([&opened](const std::string& Path, std::string&) {
     opened = Path;
@@ -82,15 +89,19 @@ int main(int argc, char** argv) {
   });
   RegisterBuiltInWordServer();
   if (!RunCalculation(input, TMethod::Optimisation, results, error) || !MakeFolder(folder, error) ||
-      !WriteReportPictures(results, images, TPictureFormat::Bitmap, error) ||
-      !WriteWordReport(results, images, prefix + ".docx", error)) {
+      !WriteReportPictures(results, images, TPictureFormat::Bitmap, painted, error) ||
+      !WriteWordReport(results, images, painted, WordReportFileName(prefix + ".doc"), error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
 
   TExpectation expected;
   WriteCalculationReport(expected, *results.Model, *results.Design, images);
-  const json out = {{"header", Shown(WordHeaderText(results.Model->Input))},
+  const json out = {{"header", Shown(WordHeaderText(input))},
+                    {"title", WordDocumentTitle(input)},
+                    {"creator", std::string(kProgramName) + " " + kProgramVersion},
+                    {"time_utc", UtcIsoText(time)},
+                    {"time_local", {time.Year, time.Month, time.Day, time.Hour, time.Minute, time.Second}},
                     {"opened", opened},
                     {"blocks", expected.Blocks}};
   std::ofstream(prefix + ".expected.json") << out.dump(1);

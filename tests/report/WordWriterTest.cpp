@@ -11,6 +11,7 @@
 
 #include "platform/Automation.h"
 #include "platform/CodePage.h"
+#include "platform/HandOver.h"
 #include "platform/WordNumbers.h"
 #include "report/KVWord.h"
 
@@ -221,6 +222,20 @@ TEST_F(WordWriterTest, EachOperationMakesItsCalls) {
   for (const Case& c : cases)
     EXPECT_EQ(CallsOf(c.Operation), c.Calls) << c.Name;
   std::filesystem::remove(picture);
+}
+
+// A picture the program handed over in memory is placed though no file holds it; the
+// writer names every picture it placed, and no other.
+TEST_F(WordWriterTest, PicturesHandedOverArePlacedWithoutTheirFiles) {
+  const std::string inMemory = testing::TempDir() + "kv_word_nema_datoteke.png";
+  const THandOver handOver("", {}, {{inMemory, std::make_shared<const std::string>("PNG")}});
+  TWordWriter writer;
+  Log->Lines.clear();
+  writer.Image(inMemory, 16.0);
+  writer.Image(inMemory + ".nema", 16.0);
+  EXPECT_EQ(Log->Lines.at(2), "shape := Sel.InlineShapes.AddPicture(\"" + inMemory + "\", false, true)");
+  EXPECT_EQ(Log->Lines.size(), 7u);
+  EXPECT_EQ(writer.PlacedPictures(), std::vector<std::string>{inMemory});
 }
 
 TEST_F(WordWriterTest, SeventeenCellsInEightColumnsMakeThreeRows) {

@@ -1,23 +1,27 @@
 """Reads a Word document written through the built-in word processor with
 python-docx and checks it against what the report wrote: every title, heading,
 paragraph, calculation line and check with its text, style and formatting, every
-table with its cells and repeated shaded header row, every picture as a PNG at its
-width and aspect ratio, the landscape section, margins, header, page numbers and
-the Normal style.
+table with its cells, repeated shaded header row, rows that stay whole and columns
+wide enough for their words, every picture as a PNG at its width and aspect ratio
+and printable resolution, the landscape section, margins, header, page numbers,
+the Normal style, what keeps with the next paragraph, and the document's
+properties and dates.
 Usage: check_docx.py WRITER OUT_PREFIX [WRITER_ARGS...]: runs
-WRITER OUT_PREFIX [WRITER_ARGS...] first, which writes OUT_PREFIX.docx and
-OUT_PREFIX.expected.json."""
+WRITER OUT_PREFIX [WRITER_ARGS...] first, which writes OUT_PREFIX.docx (asked for as
+OUT_PREFIX.doc) and OUT_PREFIX.expected.json."""
+import datetime
 import json
 import os
 import struct
 import subprocess
 import sys
+import zipfile
 
 import docx
 from docx.enum.section import WD_ORIENT
 from docx.enum.text import WD_ALIGN_PARAGRAPH
 from docx.oxml.ns import qn
-from docx.shared import Cm, Pt, RGBColor
+from docx.shared import Cm, Emu, Pt, RGBColor
 from docx.table import Table
 from docx.text.paragraph import Paragraph
 
@@ -29,13 +33,73 @@ TITLE_COLOUR = RGBColor(0x1F, 0x38, 0x64)
 CHECK_COLOURS = {True: RGBColor(0x00, 0x61, 0x00), False: RGBColor(0xC0, 0x00, 0x00)}
 CHECK_MARKS = {True: "\u2714 ", False: "\u2718 "}
 HEADER_SHADING = "DCE3EE"
-PICTURE_HEIGHT_SHARE = 0.85  # of the text height, left to a picture that would be taller
+# Room a picture that fills its page leaves: a heading line above it, the rest of its
+# own line below.
+PICTURE_ROOM = Cm(2.2)
+# Pixels to the inch a picture must have at its placed width to print sharp, and the
+# most that is not a waste.
+LEAST_DPI, MOST_DPI = 295, 450
+EMU_PER_INCH = 914400
+# Table texts are measured with DejaVu Sans, the face LibreOffice shows where Calibri
+# (and its twin Carlito) is missing; its letters are wider than Calibri's, so what
+# fits measured so fits in Word too.
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+TABLE_TEXT_SIZE = 8  # points
+# Cell texts that must stay on one line where the table has room for them.
+ONE_LINE_CELLS = ("glavna donja zatega", "UKUPNO B500B")
+TWIPS_PER_POINT = 20
 
 
 class Problems(list):
     def expect(self, condition, message):
         if not condition:
             self.append(message)
+
+
+class Font:
+    """Advance widths of a TrueType font, from its cmap (format 4) and hmtx tables."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        tables = {}
+        for i in range(struct.unpack(">H", data[4:6])[0]):
+            tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+            tables[tag.decode()] = offset
+        self.units = struct.unpack(">H", data[tables["head"] + 18:tables["head"] + 20])[0]
+        metrics = struct.unpack(">H", data[tables["hhea"] + 34:tables["hhea"] + 36])[0]
+        hmtx = tables["hmtx"]
+        self.advances = [struct.unpack(">H", data[hmtx + 4 * i:hmtx + 4 * i + 2])[0] for i in range(metrics)]
+        self.glyphs = {}
+        cmap = tables["cmap"]
+        for i in range(struct.unpack(">H", data[cmap + 2:cmap + 4])[0]):
+            platform, encoding, offset = struct.unpack(">HHI", data[cmap + 4 + 8 * i:cmap + 12 + 8 * i])
+            if (platform, encoding) == (3, 1):
+                self._read_format4(data, cmap + offset)
+
+    def _read_format4(self, data, at):
+        segments = struct.unpack(">H", data[at + 6:at + 8])[0] // 2
+        ends = struct.unpack(f">{segments}H", data[at + 14:at + 14 + 2 * segments])
+        starts_at = at + 16 + 2 * segments
+        starts = struct.unpack(f">{segments}H", data[starts_at:starts_at + 2 * segments])
+        deltas = struct.unpack(f">{segments}h", data[starts_at + 2 * segments:starts_at + 4 * segments])
+        ranges_at = starts_at + 4 * segments
+        ranges = struct.unpack(f">{segments}H", data[ranges_at:ranges_at + 2 * segments])
+        for s, (start, end, delta, rng) in enumerate(zip(starts, ends, deltas, ranges)):
+            for code in range(start, min(end, 0xFFFE) + 1):
+                if rng == 0:
+                    glyph = (code + delta) & 0xFFFF
+                else:
+                    where = ranges_at + 2 * s + rng + 2 * (code - start)
+                    glyph = struct.unpack(">H", data[where:where + 2])[0]
+                    glyph = (glyph + delta) & 0xFFFF if glyph else 0
+                self.glyphs[code] = glyph
+
+    def points(self, text, size):
+        def advance(ch):
+            glyph = self.glyphs.get(ord(ch), 0)
+            return self.advances[min(glyph, len(self.advances) - 1)]
+        return sum(advance(ch) for ch in text) * size / self.units
 
 
 def body_blocks(doc):
@@ -86,13 +150,13 @@ def check_paragraph(p, block, where, problems):
     if kind == "Equation":
         problems.expect(close(p.paragraph_format.left_indent, Cm(1)), f"{where}: indent {p.paragraph_format.left_indent}")
         problems.expect(all(r.font.name == "Cambria" for r in runs), f"{where}: equation not in Cambria")
-
-
-def fitted_width(section, width, aspect):
-    """The asked width, or less where the picture would not show whole on the page."""
-    text_width = section.page_width - section.left_margin - section.right_margin
-    text_height = section.page_height - section.top_margin - section.bottom_margin
-    return min(width, text_width, PICTURE_HEIGHT_SHARE * text_height / aspect)
+    # Calculation lines stay on the page of what follows them, down to their check
+    # line; other body text flows freely.
+    keeps = p.paragraph_format.keep_with_next
+    if kind in ("Heading1", "Heading2"):
+        keeps = p.style.paragraph_format.keep_with_next
+    problems.expect(bool(keeps) == (kind in ("Equation", "Heading1", "Heading2")),
+                    f"{where}: keep with next {keeps}")
 
 
 def check_image(doc, section, p, block, where, problems):
@@ -104,11 +168,45 @@ def check_image(doc, section, p, block, where, problems):
     extent = inlines[0].extent
     size = png_size(doc, inlines[0])
     problems.expect(size is not None, f"{where}: picture is no PNG")
-    if size:
-        ratio, expected = extent.cy / extent.cx, size[1] / size[0]
-        problems.expect(abs(ratio - expected) < 1e-3, f"{where}: aspect {ratio:.4f}, picture {expected:.4f}")
-        width = fitted_width(section, Cm(block["width_cm"]), expected)
-        problems.expect(close(extent.cx, width), f"{where}: width {extent.cx} EMU, expected {width}")
+    if not size:
+        return
+    ratio, expected = extent.cy / extent.cx, size[1] / size[0]
+    problems.expect(abs(ratio - expected) < 1e-3, f"{where}: aspect {ratio:.4f}, picture {expected:.4f}")
+    # As large as asked, or as large as the page lets it be: the text width, or the
+    # text height but for a heading above it.
+    asked = Cm(block["width_cm"])
+    text_width = section.page_width - section.left_margin - section.right_margin
+    text_height = section.page_height - section.top_margin - section.bottom_margin
+    problems.expect(extent.cx <= min(asked, text_width) + LENGTH_TOLERANCE and extent.cy <= text_height,
+                    f"{where}: {extent.cx} x {extent.cy} EMU beyond {asked} or the text area")
+    problems.expect(close(extent.cx, asked) or close(extent.cx, text_width) or
+                    extent.cy >= text_height - PICTURE_ROOM,
+                    f"{where}: {extent.cx} x {extent.cy} EMU, smaller than its page allows")
+    dpi = size[0] * EMU_PER_INCH / extent.cx
+    problems.expect(LEAST_DPI <= dpi <= MOST_DPI, f"{where}: {dpi:.0f} pixels to the inch")
+
+
+def cell_margin(table, side):
+    widths = table._tbl.xpath(f"./w:tblPr/w:tblCellMar/w:{side}/@w:w")
+    return int(widths[0]) / TWIPS_PER_POINT if widths else 0
+
+
+def check_columns(table, fonts, text_width, where, problems):
+    """Each column holds its longest word, and the named texts on one line, within the
+    text width."""
+    widths = [int(w) / TWIPS_PER_POINT for w in table._tbl.xpath("./w:tblGrid/w:gridCol/@w:w")]
+    problems.expect(sum(widths) <= text_width.pt + 1, f"{where}: columns {sum(widths):.0f} pt, text {text_width.pt:.0f} pt")
+    padding = cell_margin(table, "left") + cell_margin(table, "right")
+    for r, row in enumerate(table.rows):
+        font = fonts[r == 0]
+        for c, cell in enumerate(row.cells):
+            room = widths[c] - padding
+            for word in cell.text.split():
+                need = font.points(word, TABLE_TEXT_SIZE)
+                problems.expect(need <= room, f"{where}: {word!r} needs {need:.1f} pt, column {c + 1} has {room:.1f}")
+            if cell.text in ONE_LINE_CELLS:
+                need = font.points(cell.text, TABLE_TEXT_SIZE)
+                problems.expect(need <= room, f"{where}: {cell.text!r} needs {need:.1f} pt, column {c + 1} has {room:.1f}")
 
 
 def check_table(table, block, where, problems):
@@ -123,6 +221,8 @@ def check_table(table, block, where, problems):
     problems.expect(found == expected, f"{where}: cells {found}, expected {expected}")
     first = table.rows[0]._tr
     problems.expect(bool(first.xpath("./w:trPr/w:tblHeader")), f"{where}: header row does not repeat")
+    split = [r + 1 for r, row in enumerate(table.rows) if not row._tr.xpath("./w:trPr/w:cantSplit")]
+    problems.expect(not split, f"{where}: rows {split} may split across pages")
     fills = first.xpath("./w:tc/w:tcPr/w:shd/@w:fill")
     problems.expect(fills == [HEADER_SHADING] * columns, f"{where}: header shading {fills}")
     for r, row in enumerate(table.rows):
@@ -161,18 +261,44 @@ def check_header_footer(doc, header, problems):
     problems.expect(not first.different_first_page_header_footer, "first page without page number")
 
 
+def check_properties(doc, path, expected, problems):
+    """Title, creator and dates in the document's properties, and the package's
+    entries dated the same."""
+    core = doc.core_properties
+    problems.expect(core.title == expected["title"], f"title {core.title!r}")
+    problems.expect(core.author == expected["creator"] and core.last_modified_by == expected["creator"],
+                    f"creator {core.author!r}, last modified by {core.last_modified_by!r}")
+    moment = datetime.datetime.strptime(expected["time_utc"], "%Y-%m-%dT%H:%M:%SZ")
+    for name in ("created", "modified"):
+        value = getattr(core, name)
+        problems.expect(value is not None and value.replace(tzinfo=None) == moment, f"{name} {value}, expected {moment}")
+    with zipfile.ZipFile(path) as package:
+        app = package.read("docProps/app.xml").decode() if "docProps/app.xml" in package.namelist() else ""
+        problems.expect(f"<Application>{expected['creator']}</Application>" in app, f"application: {app}")
+        year, month, day, hour, minute, second = expected["time_local"]
+        dated = (year, month, day, hour, minute, second - second % 2)  # the ZIP format counts two seconds
+        wrong = [i.filename for i in package.infolist() if i.date_time != dated]
+        problems.expect(not wrong, f"entries not dated {dated}: {wrong}")
+
+
 def check_styles(doc, problems):
     normal = doc.styles["Normal"]
     problems.expect(normal.font.name == "Calibri" and normal.font.size == Pt(10),
                     f"Normal style {normal.font.name} {normal.font.size}")
     problems.expect(normal.paragraph_format.space_after == Pt(3), "Normal style not 3 pt after")
+    for name in ("Heading 1", "Heading 2"):
+        problems.expect(doc.styles[name].paragraph_format.keep_with_next, f"{name} does not keep with next")
 
 
 def main(prefix):
     with open(prefix + ".expected.json", encoding="utf-8") as f:
         expected = json.load(f)
-    doc = docx.Document(prefix + ".docx")
     problems = Problems()
+    # The name was typed with ".doc"; the document is Office Open XML all the same.
+    problems.expect(not os.path.exists(prefix + ".doc"), "a file named .doc")
+    doc = docx.Document(prefix + ".docx")
+    fonts = {bold: Font(os.path.join(FONT_DIR, "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"))
+             for bold in (False, True)}
 
     blocks = [b for b in expected["blocks"] if b["kind"] != "BeginLandscape"]
     found = list(body_blocks(doc))
@@ -192,6 +318,8 @@ def main(prefix):
         if block["kind"] == "Table":
             if isinstance(element, Table):
                 check_table(element, block, where, problems)
+                s = doc.sections[in_section]
+                check_columns(element, fonts, Emu(s.page_width - s.left_margin - s.right_margin), where, problems)
             else:
                 problems.append(f"{where}: found a paragraph {element.text!r}")
         elif isinstance(element, Table):
@@ -208,6 +336,7 @@ def main(prefix):
     check_sections(doc, section > 0, problems)
     check_header_footer(doc, expected["header"], problems)
     check_styles(doc, problems)
+    check_properties(doc, prefix + ".docx", expected, problems)
     text = "\n".join(p.text for p in doc.paragraphs) + "".join(c.text for t in doc.tables for r in t.rows for c in r.cells)
     missing = [ch for ch in CROATIAN + SIGNS if ch not in text]
     problems.expect(not missing, f"characters missing: {missing}")

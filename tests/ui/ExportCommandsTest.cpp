@@ -29,8 +29,8 @@ struct TCommand {
 };
 
 const TCommand kCommands[] = {
-    {"report", &TMainForm::ReportButton, "_proracun.docx",
-     "Word dokument (*.docx)|*.docx|Word 97-2003 (*.doc)|*.doc", "docx", "out.htm"},
+    {"report", &TMainForm::ReportButton, "_proracun.docx", "Word dokument (*.docx)|*.docx", "docx",
+     "out.htm"},
     {"dxf", &TMainForm::DxfButton, "_armatura.dxf", "AutoCAD DXF (*.dxf)|*.dxf", "dxf", "out.dxf"},
     {"ifc", &TMainForm::IfcButton, ".ifc", "IFC 2x3 (*.ifc)|*.ifc", "ifc", "out.ifc"},
 };
@@ -175,11 +175,12 @@ class ExportCommandsWithWordTest : public ExportCommandsTest {
   TWordRecord Record;
 };
 
+// A name typed with ".doc" is saved as the ".docx" it is.
 TEST_F(ExportCommandsWithWordTest, TheReportGoesToWord) {
   Type(Form->EditProject, "Zgrada @ Osijek");
-  const std::string chosen = PathOf("ZN-1.doc");
-  Dialogs.Answer(chosen);
+  Dialogs.Answer(PathOf("ZN-1.doc"));
   Click(Form->ReportButton);
+  const std::string chosen = PathOf("ZN-1.docx");
   EXPECT_EQ(Record.Titles, 1);
   EXPECT_EQ(Record.Images, 4);
   EXPECT_EQ(Record.FileName, chosen);
@@ -188,6 +189,24 @@ TEST_F(ExportCommandsWithWordTest, TheReportGoesToWord) {
   EXPECT_TRUE(Record.Shown);
   EXPECT_EQ(Status(), "Izvještaj spremljen: " + chosen);
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
+}
+
+// The ".docx" a name typed with ".doc" becomes replaces a file only when the user says so.
+TEST_F(ExportCommandsWithWordTest, TheDocxATypedDocNameBecomesIsReplacedOnlyWhenConfirmed) {
+  const std::string existing = PathOf("ZN-1.docx");
+  WriteText(existing, "stari izvještaj");
+  for (const bool replace : {false, true}) {
+    Dialogs.Asked.clear();
+    Dialogs.Answer(PathOf("ZN-1.doc"));
+    if (replace)
+      Dialogs.Yes();
+    else
+      Dialogs.No();
+    Click(Form->ReportButton);
+    EXPECT_EQ(Dialogs.Boxes(TAskedKind::Question),
+              std::vector<std::string>{"Datoteka " + existing + " već postoji. Zamijeniti je?"});
+    EXPECT_EQ(Record.FileName, replace ? existing : "") << replace;
+  }
 }
 
 // The error names the file as the batch program's does: both come from one writer.

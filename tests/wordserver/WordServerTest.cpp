@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
-#include <zip.h>
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -11,38 +10,19 @@
 #include <vector>
 
 #include "platform/Automation.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/HandOver.h"
 #include "platform/SafeFile.h"
 #include "platform/System.h"
+#include "wordserver/DocxParts.h"
 #include "wordserver/WordServer.h"
 
 namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// One part of a saved .docx; empty when it is missing.
-std::string PartOf(const std::string& Docx, const char* Name) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(Docx.data(), Docx.size(), 0, &error);
-  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-  std::string bytes;
-  zip_stat_t stat;
-  if (archive && zip_stat(archive, Name, 0, &stat) == 0) {
-    zip_file_t* file = zip_fopen(archive, Name, 0);
-    bytes.resize(stat.size);
-    if (file && zip_fread(file, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
-      bytes.clear();
-    if (file) zip_fclose(file);
-  }
-  if (archive)
-    zip_discard(archive);
-  else if (source)
-    zip_source_free(source);
-  zip_error_fini(&error);
-  return bytes;
-}
+using test::DocxPart;
 
 // A Windows bitmap of Width x Height pixels, 24 or 32 bits, bottom up or top down,
 // each pixel's colour from Colour(x, y) as 0xRRGGBB.
@@ -124,7 +104,7 @@ class WordServerTest : public testing::Test {
 
   pugi::xml_document Xml(const std::string& Docx, const char* Part) {
     pugi::xml_document xml;
-    EXPECT_TRUE(xml.load_string(PartOf(Docx, Part).c_str())) << Part;
+    EXPECT_TRUE(xml.load_string(DocxPart(Docx, Part).c_str())) << Part;
     return xml;
   }
 
@@ -213,7 +193,7 @@ TEST_F(WordServerTest, ShownWhenVisibleAndActivated) {
   EXPECT_EQ(fs::path(Opened[0]).parent_path(), fs::path(TempFolder()) / "KorvanSTM");
   std::string copy, error;
   ASSERT_TRUE(ReadFileContent(Opened[0], copy, error)) << error;
-  EXPECT_NE(PartOf(copy, "word/document.xml").find("nesačuvano"), std::string::npos);
+  EXPECT_NE(DocxPart(copy, "word/document.xml").find("nesačuvano"), std::string::npos);
   fs::remove(Opened[0]);
 
   const std::string saved = File("izvjestaj.docx");
@@ -307,7 +287,7 @@ TEST_F(WordServerTest, FirstPageWithoutNumber) {
   const pugi::xml_node section = document.select_node("//w:body/w:sectPr").node();
   EXPECT_TRUE(section.child("w:titlePg"));
   EXPECT_EQ(section.select_nodes("w:headerReference").size(), 2u);
-  EXPECT_EQ(PartOf(docx, "word/header1.xml"), PartOf(docx, "word/header2.xml"));
+  EXPECT_EQ(DocxPart(docx, "word/header1.xml"), DocxPart(docx, "word/header2.xml"));
   EXPECT_STREQ(Xml(docx, "word/footer1.xml").select_node("//w:pPr/w:jc").node().attribute("w:val").value(),
                "right");
   EXPECT_FALSE(Xml(docx, "word/footer2.xml").select_node("//w:fldSimple"));
@@ -341,7 +321,7 @@ TEST_F(WordServerTest, PicturesArePngAtTheirWidthWithTheirAspect) {
   const std::string docx = Saved();
   for (const char* part : {"word/media/image1.png", "word/media/image2.png"}) {
     int width = 0, height = 0;
-    const std::vector<std::uint32_t> pixels = PngPixels(PartOf(docx, part), width, height);
+    const std::vector<std::uint32_t> pixels = PngPixels(DocxPart(docx, part), width, height);
     ASSERT_EQ(pixels.size(), 6u) << part;
     EXPECT_EQ(width, 3);
     for (int y = 0; y < 2; ++y)
@@ -359,10 +339,160 @@ TEST_F(WordServerTest, PicturesArePngAtTheirWidthWithTheirAspect) {
   EXPECT_STREQ(extents[1].node().attribute("cy").value(), "19050");
 
   // A PNG goes in as it is.
-  std::string pngBytes = PartOf(docx, "word/media/image1.png");
+  std::string pngBytes = DocxPart(docx, "word/media/image1.png");
   ASSERT_TRUE(ReplaceFileContent(png, pngBytes, error));
   Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(png)});
-  EXPECT_EQ(PartOf(Saved(), "word/media/image3.png"), pngBytes);
+  EXPECT_EQ(DocxPart(Saved(), "word/media/image3.png"), pngBytes);
+}
+
+// Title and creator as handed over for the file the document is saved to; made when
+// it was added, modified when saved, both in UTC.
+TEST_F(WordServerTest, PropertiesAsHandedOverWithTheTimesMadeAndSaved) {
+  SetFixedLocalTime(TLocalTime{2025, 1, 2, 0, 15, 0, 60});
+  Doc = App.Get("Documents").Call("Add");
+  SetFixedLocalTime(TLocalTime{2025, 1, 2, 9, 45, 31, 60});
+  const std::string path = File("saved.docx");
+  std::string docx;
+  {
+    const THandOver handOver(path, {"Zgrada & \"Centar\" - ZN-1", "Korvan STM 2.0"}, {});
+    docx = Saved();
+  }
+  SetFixedLocalTime(std::nullopt);
+  const pugi::xml_document core = Xml(docx, "docProps/core.xml");
+  const pugi::xml_node properties = core.child("cp:coreProperties");
+  EXPECT_STREQ(properties.child_value("dc:title"), "Zgrada & \"Centar\" - ZN-1");
+  EXPECT_STREQ(properties.child_value("dc:creator"), "Korvan STM 2.0");
+  EXPECT_STREQ(properties.child_value("cp:lastModifiedBy"), "Korvan STM 2.0");
+  EXPECT_STREQ(properties.child_value("dcterms:created"), "2025-01-01T23:15:00Z");
+  EXPECT_STREQ(properties.child_value("dcterms:modified"), "2025-01-02T08:45:31Z");
+  EXPECT_STREQ(Xml(docx, "docProps/app.xml").child("Properties").child_value("Application"),
+               "Korvan STM 2.0");
+  const std::string relations = DocxPart(docx, "_rels/.rels"), types = DocxPart(docx, "[Content_Types].xml");
+  EXPECT_NE(relations.find("relationships/metadata/core-properties\" Target=\"docProps/core.xml\""),
+            std::string::npos);
+  EXPECT_NE(types.find("\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+                       "extended-properties+xml\""),
+            std::string::npos);
+
+  // Saved under another name, nothing was handed over for it.
+  const pugi::xml_document bare = Xml(Saved(), "docProps/core.xml");
+  EXPECT_FALSE(bare.child("cp:coreProperties").child("dc:title"));
+  EXPECT_TRUE(bare.child("cp:coreProperties").child("dcterms:modified"));
+}
+
+// A picture handed over in memory goes in under its name, before any file of that name
+// and where there is none.
+TEST_F(WordServerTest, PicturesHandedOverInMemoryComeBeforeTheirFiles) {
+  auto colour = [](std::uint32_t Colour) { return [Colour](int, int) { return Colour; }; };
+  const std::string onDisk = File("slika.bmp"), nowhere = File("nema.bmp");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContent(onDisk, Bitmap(2, 2, 24, false, colour(0xFF0000)), error));
+  {
+    const THandOver handOver(
+        File("saved.docx"), {},
+        {{onDisk, std::make_shared<const std::string>(Bitmap(2, 2, 24, false, colour(0x00FF00)))},
+         {nowhere, std::make_shared<const std::string>(Bitmap(2, 2, 24, false, colour(0x0000FF)))}});
+    Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(onDisk)});
+    Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(nowhere)});
+  }
+  // The hand-over is over: the file again.
+  Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(onDisk)});
+  EXPECT_THROW(Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(nowhere)}), TAutoError);
+  const std::string docx = Saved();
+  const std::uint32_t expected[] = {0x00FF00, 0x0000FF, 0xFF0000};
+  for (int i = 0; i < 3; ++i) {
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels =
+        PngPixels(DocxPart(docx, "word/media/image" + std::to_string(i + 1) + ".png"), width, height);
+    ASSERT_EQ(pixels.size(), 4u) << i;
+    EXPECT_EQ(pixels[0], expected[i]) << i;
+  }
+}
+
+// Pages do not split what belongs together: calculation lines (indented) keep with
+// the next paragraph, headings through their style, and table rows stay whole.
+TEST_F(WordServerTest, CalculationLinesKeepWithTheNextParagraphAndRowsStayWhole) {
+  Sel.Call("TypeText", {u"Uvod"});
+  Sel.Call("TypeParagraph");
+  Sel.Get("ParagraphFormat").Set("LeftIndent", 28.3465);
+  Sel.Call("TypeText", {u"F = 1 kN"});
+  Sel.Call("TypeParagraph");
+  Sel.Get("ParagraphFormat").Set("LeftIndent", 0);
+  Sel.Call("TypeText", {u"✔ η = 0,5"});
+  Sel.Call("TypeParagraph");
+  const TAutoValue table = Doc.Get("Tables").Call("Add", {Sel.Get("Range"), 3, 2});
+  table.Get("Rows").Get("Item", {1}).Set("HeadingFormat", true);
+
+  const std::string docx = Saved();
+  const pugi::xml_document document = Xml(docx, "word/document.xml");
+  const pugi::xpath_node_set paragraphs = document.select_nodes("//w:body/w:p");
+  ASSERT_GE(paragraphs.size(), 3u);
+  EXPECT_FALSE(paragraphs[0].node().select_node("w:pPr/w:keepNext"));
+  EXPECT_TRUE(paragraphs[1].node().select_node("w:pPr/w:keepNext"));
+  EXPECT_FALSE(paragraphs[2].node().select_node("w:pPr/w:keepNext"));
+  EXPECT_EQ(document.select_nodes("//w:tr/w:trPr/w:cantSplit").size(), 3u);
+  EXPECT_EQ(document.select_nodes("//w:tr/w:trPr/w:tblHeader").size(), 1u);
+  const pugi::xml_document styles = Xml(docx, "word/styles.xml");
+  for (const char* heading : {"Heading1", "Heading2"})
+    EXPECT_TRUE(
+        styles.select_node(("//w:style[@w:styleId='" + std::string(heading) + "']/w:pPr/w:keepNext").c_str()))
+        << heading;
+}
+
+// A picture too tall for its page fills the text height below the heading that keeps
+// with it; the empty paragraph after it, ending the document, takes no line.
+TEST_F(WordServerTest, APictureTooTallFillsThePageBelowItsHeading) {
+  const std::string tall = File("visoka.bmp");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContent(tall, Bitmap(2, 6, 24, false, [](int, int) { return 0u; }), error));
+  Sel.Set("Style", -2);
+  Sel.Call("TypeText", {u"11. Nacrt armature"});
+  Sel.Call("TypeParagraph");
+  const TAutoValue shape = Sel.Get("InlineShapes").Call("AddPicture", {Utf8ToUtf16(tall)});
+  shape.Set("LockAspectRatio", -1);
+  shape.Set("Width", 400.0);
+  Sel.Call("TypeParagraph");
+
+  const pugi::xml_document document = Xml(Saved(), "word/document.xml");
+  const pugi::xml_node extent = document.select_node("//wp:inline/wp:extent").node();
+  constexpr double kEmuPerPoint = 12700;
+  const double width = extent.attribute("cx").as_double() / kEmuPerPoint;
+  const double height = extent.attribute("cy").as_double() / kEmuPerPoint;
+  const double textHeight = (29.7 - 2 * 2.5) * 72 / 2.54;  // A4 with a new document's margins
+  EXPECT_NEAR(height, 3 * width, 0.01);
+  // A heading line and its spacing above (14 pt type: some 40 pt), the picture's line
+  // below: the picture takes the rest.
+  EXPECT_LT(height, textHeight - 40);
+  EXPECT_GT(height, textHeight - 60);
+  const pugi::xml_node last = document.select_node("//w:body/w:sectPr").node().previous_sibling();
+  EXPECT_TRUE(last.select_node(".//wp:inline"));
+}
+
+// Columns fitted to their content: where not every line fits, the column whose cells
+// would wrap most gets its line, and the others their longest words.
+TEST_F(WordServerTest, ColumnsFitTheirContentWhereItMattersMost) {
+  Doc.Get("PageSetup").Set("LeftMargin", 200.0);
+  Doc.Get("PageSetup").Set("RightMargin", 200.0);  // 195.3 pt of text width
+  const TAutoValue table = Doc.Get("Tables").Call("Add", {Sel.Get("Range"), 4, 2});
+  table.Get("Range").Get("Font").Set("Size", 8);
+  table.Get("Cell", {1, 1}).Get("Range").Set("Text", u"Oznaka štapa u modelu");
+  table.Get("Cell", {1, 2}).Get("Range").Set("Text", u"Grupa");
+  for (int r = 2; r <= 4; ++r) {
+    table.Get("Cell", {r, 1}).Get("Range").Set("Text", u"1-2");
+    table.Get("Cell", {r, 2}).Get("Range").Set("Text", u"glavna donja zatega");
+  }
+  table.Call("AutoFitBehavior", {1});
+
+  const pugi::xml_document document = Xml(Saved(), "word/document.xml");
+  const pugi::xpath_node_set grid = document.select_nodes("//w:tblGrid/w:gridCol");
+  ASSERT_EQ(grid.size(), 2u);
+  const double first = grid[0].node().attribute("w:w").as_double() / 20;
+  const double second = grid[1].node().attribute("w:w").as_double() / 20;
+  EXPECT_NEAR(first + second, 195.3, 0.1);
+  // The three group names on one line: 81.3 pt of 8 pt DejaVu Sans (measured), with
+  // 5.4 pt of padding on either side.
+  EXPECT_GT(second, 81.3 + 2 * 5.4);
+  EXPECT_GT(first, 40);  // "Oznaka" and "modelu" still fit
 }
 
 }  // namespace
