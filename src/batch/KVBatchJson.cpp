@@ -4,6 +4,8 @@
 
 namespace kv {
 
+// Enumerations go out as their numbers (the library's way with enums): the method,
+// the solver status, member kinds and groups keep the codes of the model's tables.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVInput, Project, Element, L, H, b, a, HasOpening, OpX, OpY, OpW, OpH,
                                    gkTop, qkTop, gkBottom, qkBottom, GammaG, GammaQ, UnitWeight,
                                    ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover)

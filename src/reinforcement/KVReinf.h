@@ -15,7 +15,7 @@ namespace kv {
 
 struct TTieDesign {
   std::string Name;
-  int Group = 0;
+  TMemberGroup Group = TMemberGroup::Web;
   double Force = 0;  // kN
   double AsReq = 0;  // mm2
   int Count = 0;     // always even: half at each face
@@ -80,7 +80,7 @@ class TReinfDesign {
   void Warn(const std::string& Msg);
   // The lines of Warnings, in the order they were added.
   std::vector<std::string> WarningLines() const;
-  void DesignTie(TTieDesign& Tie, const std::string& Name, int Group, int MinCount, int MaxCount,
+  void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, int MinCount, int MaxCount,
                  double MinDiameter);
   void DesignMesh();
   void DesignAnchorage();

@@ -16,8 +16,8 @@
 namespace kv::test {
 
 // A member of a hand-made model, with only what the design reads.
-inline TTrussMember Member(int group, double force, std::uint8_t kind = kHorizontal, double width = 0,
-                           int nodeI = 0, int nodeJ = 0) {
+inline TTrussMember Member(TMemberGroup group, double force, TMemberKind kind = TMemberKind::Horizontal,
+                           double width = 0, int nodeI = 0, int nodeJ = 0) {
   TTrussMember m;
   m.Group = group;
   m.Force = force;
