@@ -18,11 +18,8 @@ struct TDrawPoint {
   double X = 0, Y = 0;
 };
 
-// Entity kinds.
-constexpr std::uint8_t kEntLine = 0;
-constexpr std::uint8_t kEntPolyline = 1;
-constexpr std::uint8_t kEntCircle = 2;
-constexpr std::uint8_t kEntText = 3;
+// What an entity is; set by the add operation that made it.
+enum TEntityKind : std::uint8_t { kEntLine = 0, kEntPolyline = 1, kEntCircle = 2, kEntText = 3 };
 
 // Anchors of a text: the point (X1, Y1) lies at its left end, centre or right end, and
 // on its baseline, in its middle or at its top. The numbers are those of the DXF file.
@@ -30,7 +27,7 @@ enum class THAlign { Left = 0, Centre = 1, Right = 2 };
 enum class TVAlign { Baseline = 0, Middle = 1, Top = 2 };
 
 struct TEntity {
-  std::uint8_t Kind = kEntLine;
+  TEntityKind Kind = kEntLine;
   std::string Layer;
   int Colour = 0;
   double Weight = 0;
