@@ -21,6 +21,26 @@ struct TDrawPoint {
 // What an entity is; set by the add operation that made it.
 enum TEntityKind : std::uint8_t { kEntLine = 0, kEntPolyline = 1, kEntCircle = 2, kEntText = 3 };
 
+// Editable-dimension identities: the input quantity a dimension text stands for, by
+// the numbers 1 to 12 the drawings carry; kDimNone marks a text that is not
+// editable. Both bearing-length dimensions carry kDimBearing. The drawing view takes
+// them as numbers, so they convert to int (but no int becomes one unasked).
+enum TDimId : int {
+  kDimNone = 0,
+  kDimTotalLength = 1,     // L
+  kDimHeight = 2,          // H
+  kDimBearing = 3,         // a
+  kDimLeftToOpening = 4,   // OpX - a
+  kDimOpeningWidth = 5,    // OpW
+  kDimOpeningToRight = 6,  // L - a - OpX - OpW
+  kDimBelowOpening = 7,    // OpY
+  kDimOpeningHeight = 8,   // OpH
+  kDimAboveOpening = 9,    // H - OpY - OpH
+  kDimThickness = 10,      // b
+  kDimSpan = 11,           // L - a, between the bearing axes
+  kDimClearSpan = 12,      // L - 2a, between the bearings
+};
+
 // Anchors of a text: the point (X1, Y1) lies at its left end, centre or right end, and
 // on its baseline, in its middle or at its top. The numbers are those of the DXF file.
 enum class THAlign { Left = 0, Centre = 1, Right = 2 };
@@ -43,7 +63,7 @@ struct TEntity {
   TVAlign VAlign = TVAlign::Baseline;
   double Angle = 0;
   bool Dashed = false;
-  int DimId = 0;
+  TDimId DimId = kDimNone;
 };
 
 class TDrawing {
@@ -67,9 +87,9 @@ class TDrawing {
   void AddText(const std::string& Text, THAlign HAlign, double X, double Y, double Height, TVAlign VAlign,
                double Angle);
   void AddArrow(double X1, double Y1, double X2, double Y2, double HeadSize);
-  void AddDimH(const std::string& Text, int DimId, double X1, double X2, double YDim, double YRef,
+  void AddDimH(const std::string& Text, TDimId DimId, double X1, double X2, double YDim, double YRef,
                double TextHeight);
-  void AddDimV(const std::string& Text, int DimId, double Y1, double Y2, double XDim, double XRef,
+  void AddDimV(const std::string& Text, TDimId DimId, double Y1, double Y2, double XDim, double XRef,
                double TextHeight);
   void GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
 };
@@ -78,15 +98,22 @@ TDrawPoint MakePoint(double X, double Y);
 void AciToRgb(int Index, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
 double DrawingTextHeight(const TKVInput& Input);
 double BearingDepth(const TKVInput& Input);
-// A centimetre value this close to a whole number is written without decimals on
-// the drawings.
-inline constexpr double kDrawingWholeCmTol = 0.05;
-// Centimetre text of a length in mm: the whole number (halves to even) when within
-// WholeTol cm of one, else one decimal with a comma.
-std::string FormatCm(double Mm, double WholeTol = kDrawingWholeCmTol);
+// Centimetre text of a length in mm on a drawing: one decimal with a comma, or the
+// whole number (halves to even) where that decimal would read 0.
+std::string FormatCm(double Mm);
+// Centimetre text of a length in mm in the input panel: the whole number (halves to
+// even) when within 0.05 mm of one, else one decimal with a comma.
+std::string CmText(double Mm);
 void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled);
-// Label of an editable-dimension identity 1..12, empty for any other.
-std::string DimensionLabel(int DimId);
+// Label of an editable dimension, empty for kDimNone or a number that is none.
+std::string DimensionLabel(TDimId DimId);
+// The value (mm) an editable dimension shows for an input; 0 for kDimNone or a number
+// that is none.
+double DimensionValue(const TKVInput& Input, TDimId DimId);
+// Gives an editable dimension the value V (mm) by moving the field it depends on (the
+// opening keeps its size when a clear distance beside it changes); kDimNone or a
+// number that is none changes nothing.
+void SetDimensionValue(TKVInput& Input, TDimId DimId, double V);
 
 void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing);
 void BuildStmDrawing(const TTrussModel& Model, TDrawing& Drawing);

@@ -93,9 +93,9 @@ void DrawElevationDims(TDrawing& Drawing, const TKVInput& In, double th) {
     AddOpeningDimsH(Drawing, In, th);
   } else {
     const double bd = BearingDepth(In), yd = -bd - 2.5 * th;
-    Drawing.AddDimH(FormatCm(In.L - 2 * In.a), 12, In.a, In.L - In.a, yd, -bd, 1.05 * th);
+    Drawing.AddDimH(FormatCm(In.L - 2 * In.a), kDimClearSpan, In.a, In.L - In.a, yd, -bd, 1.05 * th);
   }
-  Drawing.AddDimV(FormatCm(In.H), 2, 0, In.H, -5.4 * th, 0, 1.25 * th);
+  Drawing.AddDimV(FormatCm(In.H), kDimHeight, 0, In.H, -5.4 * th, 0, 1.25 * th);
   if (In.HasOpening) AddOpeningDimsV(Drawing, In, th);
 }
 
@@ -130,7 +130,7 @@ void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
 
 double SectionCutX(const TKVInput& Input, double XLeftSupport) {
   const double x = Input.HasOpening ? (XLeftSupport + Input.OpX) / 2 + Input.a / 2 : Input.L / 2;
-  return 10 * RoundHalfEven(x / 10);
+  return CmToMm(RoundHalfEven(MmToCm(x)));
 }
 
 double MarkFraction(int t) {

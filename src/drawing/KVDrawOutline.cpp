@@ -1,9 +1,7 @@
-// Shared pieces of every drawing: text height and bearing depth, centimetre
-// dimension texts, arrows and dimensions, the beam outline and the labels of the
-// editable dimensions.
+// Shared pieces of every drawing: text height and bearing depth, arrows and
+// dimensions, and the beam outline.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "drawing/KVDraw.h"
@@ -38,7 +36,7 @@ void TDrawing::AddArrow(double X1, double Y1, double X2, double Y2, double HeadS
   head.FillColour = Colour;
 }
 
-void TDrawing::AddDimH(const std::string& Text, int DimId, double X1, double X2, double YDim, double YRef,
+void TDrawing::AddDimH(const std::string& Text, TDimId DimId, double X1, double X2, double YDim, double YRef,
                        double TextHeight) {
   const double t = 0.35 * TextHeight, s = Sign(YDim - YRef);
   AddLine(X1, YRef, X1, YDim + s * t);
@@ -50,7 +48,7 @@ void TDrawing::AddDimH(const std::string& Text, int DimId, double X1, double X2,
   Entities[Count - 1].DimId = DimId;
 }
 
-void TDrawing::AddDimV(const std::string& Text, int DimId, double Y1, double Y2, double XDim, double XRef,
+void TDrawing::AddDimV(const std::string& Text, TDimId DimId, double Y1, double Y2, double XDim, double XRef,
                        double TextHeight) {
   const double t = 0.35 * TextHeight, s = Sign(XDim - XRef);
   AddLine(XRef, Y1, XDim + s * t, Y1);
@@ -69,12 +67,6 @@ double DrawingTextHeight(const TKVInput& Input) {
 
 double BearingDepth(const TKVInput& Input) {
   return std::max(2 * DrawingTextHeight(Input), 0.06 * Input.H);
-}
-
-std::string FormatCm(double Mm, double WholeTol) {
-  const double v = Mm / 10, n = RoundHalfEven(v);
-  if (std::abs(v - n) < WholeTol) return FloatToTextComma(n, 0);
-  return FloatToTextComma(v, 1);
 }
 
 void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled) {
@@ -104,18 +96,6 @@ void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled) {
     Drawing.AddLine(m, -bd, std::min(m + c, a), -bd + std::min(c, a - m));
     Drawing.AddLine(L - a + m, -bd, std::min(L - a + m + c, L), -bd + std::min(c, a - m));
   }
-}
-
-std::string DimensionLabel(int DimId) {
-  static const std::array<const char*, 12> kLabels = {
-      "Ukupna duljina L",      "Visina H",
-      "Duljina oslonca a",     "Razmak lijevi oslonac - otvor",
-      "Širina otvora",         "Razmak otvor - desni oslonac",
-      "Visina ispod otvora",   "Visina otvora",
-      "Visina iznad otvora",   "Debljina b",
-      "Raspon (osi oslonaca)", "Svijetli razmak oslonaca"};
-  if (DimId < 1 || DimId > static_cast<int>(kLabels.size())) return "";
-  return kLabels[DimId - 1];
 }
 
 }  // namespace kv

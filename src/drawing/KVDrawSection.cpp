@@ -67,7 +67,7 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
                   THAlign::Centre, xc, H + 1.2 * th, 0.8 * th, TVAlign::Baseline, 0);
 
   Drawing.Layer = "KOTE";
-  Drawing.AddDimH(FormatCm(in.b), 10, xc - half, xc + half, -2 * th, 0, 1.05 * th);
+  Drawing.AddDimH(FormatCm(in.b), kDimThickness, xc - half, xc + half, -2 * th, 0, 1.05 * th);
 
   std::vector<TSectionLabel> labels;
   for (const TPosition& P : Design.Positions) {

@@ -65,7 +65,7 @@ constexpr TNumberField kNumberFields[] = {
 
 // The value of a number edit; Default is the field's default in the record's units.
 double FieldValue(const std::string& Text, TFieldKind Kind, double Default) {
-  if (Kind == TFieldKind::Length) return 10 * TextToFloat(Text, Default / 10);  // cm to mm
+  if (Kind == TFieldKind::Length) return CmToMm(TextToFloat(Text, MmToCm(Default)));
   return TextToFloat(Text, Kind == TFieldKind::Load ? 0 : Default);
 }
 

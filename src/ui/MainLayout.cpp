@@ -229,9 +229,9 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
 }
 
 void TMainForm::BuildPages() {
-  GeometryBox = new TDrawingBox(Results.GeometryDrawing, HotDimGeometry, Pages);
-  StmBox = new TDrawingBox(Results.StmDrawing, kNoDimensionEditing, Pages);
-  ReinforcementBox = new TDrawingBox(Results.ReinforcementDrawing, HotDimReinforcement, Pages);
+  GeometryBox = new TDrawingBox(Results.GeometryDrawing, &HotDimGeometry, Pages);
+  StmBox = new TDrawingBox(Results.StmDrawing, nullptr, Pages);
+  ReinforcementBox = new TDrawingBox(Results.ReinforcementDrawing, &HotDimReinforcement, Pages);
   MemoResults = new QPlainTextEdit(Pages);
   MemoResults->setReadOnly(true);
   MemoResults->setLineWrapMode(QPlainTextEdit::NoWrap);

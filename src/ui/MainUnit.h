@@ -10,6 +10,7 @@
 
 #include "calc/KVCalc.h"
 #include "design/KVTypes.h"
+#include "drawing/KVDraw.h"
 #include "report/KVReportCore.h"
 #include "ui/KVDialogs.h"
 
@@ -27,15 +28,6 @@ inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - p
 
 class TDrawingBox;
 class TRadioGroup;
-
-// Centimetre text of a length in mm: a whole number when within 0.005 cm of one
-// (halves to even), else one decimal with a comma.
-std::string CmText(double Mm);
-// The value (mm) an editable dimension shows for an input; 0 for an unknown id.
-double DimensionValue(const TKVInput& Input, int DimId);
-// Gives an editable dimension the value V (mm) by moving the field it depends on;
-// an unknown id changes nothing.
-void SetDimensionValue(TKVInput& Input, int DimId, double V);
 
 class TMainForm : public QMainWindow {
  public:
@@ -73,7 +65,7 @@ class TMainForm : public QMainWindow {
   // reported and leaves the window as it was.
   void OpenProjectFile(const std::string& Path);
   // Asks for a new value of an editable dimension and recalculates with it.
-  void EditDimension(int DimId);
+  void EditDimension(TDimId DimId);
   // Runs a command; an error it raises ends it and is shown in an error box.
   void RunCommand(const std::function<void()>& Command);
 
@@ -82,8 +74,8 @@ class TMainForm : public QMainWindow {
   TCalcResults Results;
   bool InputChanged = false;
   std::string ProjectFileName;
-  int HotDimGeometry = 0;
-  int HotDimReinforcement = 0;
+  TDimId HotDimGeometry = kDimNone;
+  TDimId HotDimReinforcement = kDimNone;
 
   // Controls, in the order of the layout.
   QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
@@ -116,7 +108,7 @@ class TMainForm : public QMainWindow {
   // Events.
   void MarkInputChanged();
   void OpeningClick();
-  void HoverDrawing(TDrawingBox& Box, int& HotDim, const QPoint& Pos);
+  void HoverDrawing(TDrawingBox& Box, TDimId& HotDim, const QPoint& Pos);
   void ClickDrawing(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos);
   // After a run: the drawing pages show the slots' new drawings (or none).
   void RepaintDrawingPages();

@@ -8,13 +8,10 @@
 namespace kv::test {
 namespace {
 
-constexpr int kOpeningWidth = 5;  // "Širina otvora"
-constexpr int kBearing = 3;       // "Duljina oslonca a"
-
 class DimensionEditTest : public TWindowTest {
  protected:
   // Clicks the dimension on the geometry page; the dialogs answer with Answer.
-  void ClickEdit(int DimId, const std::string& Answer) {
+  void ClickEdit(TDimId DimId, const std::string& Answer) {
     Dialogs.Answer(Answer);
     Press(*Form->GeometryBox, Qt::LeftButton, PointOn(*Form->GeometryBox, DimId));
   }
@@ -22,15 +19,15 @@ class DimensionEditTest : public TWindowTest {
 
 TEST_F(DimensionEditTest, AnAcceptedValueRecalculatesWithIt) {
   struct TCase {
-    int DimId;
+    TDimId DimId;
     const char* Answer;
     double TKVInput::*Field;
     double Mm;
     const char* Shown;
   };
-  const TCase cases[] = {{kOpeningWidth, "120", &TKVInput::OpW, 1200, "120"},
-                         {kBearing, "12,5", &TKVInput::a, 125, "12,5"},
-                         {kOpeningWidth, " 80.5 ", &TKVInput::OpW, 805, "80,5"}};
+  const TCase cases[] = {{kDimOpeningWidth, "120", &TKVInput::OpW, 1200, "120"},
+                         {kDimBearing, "12,5", &TKVInput::a, 125, "12,5"},
+                         {kDimOpeningWidth, " 80.5 ", &TKVInput::OpW, 805, "80,5"}};
   for (const TCase& c : cases) {
     Click(Form->NewButton);
     ClickEdit(c.DimId, c.Answer);
@@ -39,7 +36,7 @@ TEST_F(DimensionEditTest, AnAcceptedValueRecalculatesWithIt) {
     EXPECT_DOUBLE_EQ(Form->Results.Model->Input.*c.Field, c.Mm) << c.Answer;
     EXPECT_DOUBLE_EQ(Form->FormToInput().*c.Field, c.Mm);
     EXPECT_FALSE(Form->InputChanged);
-    EXPECT_EQ(Form->HotDimGeometry, 0);
+    EXPECT_EQ(Form->HotDimGeometry, kDimNone);
     EXPECT_EQ(Status().rfind("Proračun završen (", 0), 0u) << Status();
     EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Warning).empty());
     Dialogs.Asked.clear();
@@ -48,7 +45,7 @@ TEST_F(DimensionEditTest, AnAcceptedValueRecalculatesWithIt) {
 }
 
 TEST_F(DimensionEditTest, TheDialogProposesTheValueInCentimetres) {
-  ClickEdit(kOpeningWidth, "100");
+  ClickEdit(kDimOpeningWidth, "100");
   ASSERT_EQ(Dialogs.Asked.size(), 1u);
   EXPECT_EQ(Dialogs.Asked[0].Caption, "Promjena kote");
   EXPECT_EQ(Dialogs.Asked[0].Text, "Širina otvora [cm]:");
@@ -69,7 +66,7 @@ TEST_F(DimensionEditTest, ARefusedValueChangesNothing) {
       {"15", "Promjena nije moguća:\nOtvor mora biti najmanje 20 x 20 cm."}};
   const TTrussModel* model = Form->Results.Model.get();
   for (const TCase& c : cases) {
-    ClickEdit(kOpeningWidth, c.Answer);
+    ClickEdit(kDimOpeningWidth, c.Answer);
     EXPECT_EQ(Dialogs.Boxes(TAskedKind::Warning), std::vector<std::string>{c.Warning});
     EXPECT_EQ(Form->EditOpW->text().toStdString(), "100");
     EXPECT_FALSE(Form->InputChanged);
@@ -77,7 +74,7 @@ TEST_F(DimensionEditTest, ARefusedValueChangesNothing) {
     Dialogs.Asked.clear();
   }
   Dialogs.Cancel();
-  Press(*Form->GeometryBox, Qt::LeftButton, PointOn(*Form->GeometryBox, kOpeningWidth));
+  Press(*Form->GeometryBox, Qt::LeftButton, PointOn(*Form->GeometryBox, kDimOpeningWidth));
   EXPECT_EQ(Form->Results.Model.get(), model);
 }
 
@@ -85,10 +82,10 @@ TEST_F(DimensionEditTest, TheReinforcementDrawingIsEditedTheSameWay) {
   Form->Pages->setCurrentIndex(2);
   QCoreApplication::processEvents();
   TDrawingBox& box = *Form->ReinforcementBox;
-  int id = 0;
+  TDimId id = kDimNone;
   for (const TEntity& entity : box.Drawing()->Entities)
-    if (entity.DimId > 0) id = entity.DimId;
-  ASSERT_GT(id, 0);
+    if (entity.DimId != kDimNone) id = entity.DimId;
+  ASSERT_NE(id, kDimNone);
   MoveTo(box, PointOn(box, id));
   EXPECT_EQ(Form->HotDimReinforcement, id);
   EXPECT_EQ(Status(), "Klik za promjenu: " + DimensionLabel(id));
@@ -99,12 +96,12 @@ TEST_F(DimensionEditTest, TheReinforcementDrawingIsEditedTheSameWay) {
 
 TEST_F(DimensionEditTest, HoverHighlightsADimensionOnceAndLeavingRestoresTheHint) {
   TDrawingBox& box = *Form->GeometryBox;
-  const std::vector<QPoint> inside = PointsOn(box, kOpeningWidth);
+  const std::vector<QPoint> inside = PointsOn(box, kDimOpeningWidth);
   ASSERT_GE(inside.size(), 2u);
   TPaintCounter paints(box);
 
   MoveTo(box, inside.front());
-  EXPECT_EQ(Form->HotDimGeometry, kOpeningWidth);
+  EXPECT_EQ(Form->HotDimGeometry, kDimOpeningWidth);
   EXPECT_EQ(Status(), "Klik za promjenu: Širina otvora");
   EXPECT_EQ(box.cursor().shape(), Qt::PointingHandCursor);
   const int hoverPaints = paints.Count();
@@ -126,7 +123,7 @@ TEST_F(DimensionEditTest, HoverHighlightsADimensionOnceAndLeavingRestoresTheHint
   EXPECT_TRUE(red);
 
   MoveTo(box, QPoint(3, 3));
-  EXPECT_EQ(Form->HotDimGeometry, 0);
+  EXPECT_EQ(Form->HotDimGeometry, kDimNone);
   EXPECT_EQ(Status(), "Plave kote mogu se mijenjati klikom.");
   EXPECT_EQ(box.cursor().shape(), Qt::ArrowCursor);
   EXPECT_GT(paints.Count(), hoverPaints);
@@ -135,19 +132,19 @@ TEST_F(DimensionEditTest, HoverHighlightsADimensionOnceAndLeavingRestoresTheHint
 TEST_F(DimensionEditTest, LeavingADimensionWithTheInputChangedKeepsTheReminder) {
   Type(Form->EditElement, "ZN-2");
   TDrawingBox& box = *Form->GeometryBox;
-  MoveTo(box, PointOn(box, kOpeningWidth));
+  MoveTo(box, PointOn(box, kDimOpeningWidth));
   EXPECT_EQ(Status(), "Klik za promjenu: Širina otvora");
   // Leaving the page altogether counts as leaving the dimension.
   QTest::mouseMove(Form->EditL);
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->HotDimGeometry, 0);
+  EXPECT_EQ(Form->HotDimGeometry, kDimNone);
   EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
 }
 
 TEST_F(DimensionEditTest, OnlyTheLeftButtonOnADimensionEdits) {
   TDrawingBox& box = *Form->GeometryBox;
-  Press(box, Qt::RightButton, PointOn(box, kOpeningWidth));
-  Press(box, Qt::MiddleButton, PointOn(box, kOpeningWidth));
+  Press(box, Qt::RightButton, PointOn(box, kDimOpeningWidth));
+  Press(box, Qt::MiddleButton, PointOn(box, kDimOpeningWidth));
   Press(box, Qt::LeftButton, QPoint(3, 3));
   EXPECT_TRUE(Dialogs.Asked.empty());
 }
@@ -159,7 +156,7 @@ TEST_F(DimensionEditTest, WithoutResultsThePagesNeitherHighlightNorEdit) {
   TDrawingBox& box = *Form->GeometryBox;
   MoveTo(box, QPoint(box.width() / 2, box.height() / 2));
   Press(box, Qt::LeftButton, QPoint(box.width() / 2, box.height() / 2));
-  EXPECT_EQ(Form->HotDimGeometry, 0);
+  EXPECT_EQ(Form->HotDimGeometry, kDimNone);
   EXPECT_TRUE(Dialogs.Asked.empty());
 }
 

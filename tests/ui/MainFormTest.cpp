@@ -206,49 +206,5 @@ TEST_F(MainFormTest, NoTextIsClipped) {
   EXPECT_LE(Form->ComboClass->sizeHint().width(), Form->ComboClass->width());
 }
 
-TEST(CmTextTest, WholeCentimetresWithoutDecimalsOthersWithOne) {
-  const std::pair<double, const char*> cases[] = {
-      {7000, "700"}, {125, "12,5"}, {30, "3"},     {7000.5, "700,1"}, {1234.96, "123,5"},
-      {4, "0,4"},    {0, "0"},      {-450, "-45"}, {999.97, "100"},   {25, "2,5"}};
-  for (const auto& [mm, text] : cases)
-    EXPECT_EQ(CmText(mm), text) << mm;
-}
-
-TEST(DimensionTest, EachDimensionSetsTheValueItShows) {
-  struct TCase {
-    int Id;
-    const char* Label;
-    double Shown;  // mm, of the default beam
-  };
-  const TCase cases[] = {{1, "Ukupna duljina L", 7000},       {2, "Visina H", 3000},
-                         {3, "Duljina oslonca a", 400},       {4, "Razmak lijevi oslonac - otvor", 3900},
-                         {5, "Širina otvora", 1000},          {6, "Razmak otvor - desni oslonac", 1300},
-                         {7, "Visina ispod otvora", 900},     {8, "Visina otvora", 1200},
-                         {9, "Visina iznad otvora", 900},     {10, "Debljina b", 250},
-                         {11, "Raspon (osi oslonaca)", 6600}, {12, "Svijetli razmak oslonaca", 6200}};
-  TKVInput defaults;
-  SetInputDefaults(defaults);
-  for (const TCase& c : cases) {
-    EXPECT_EQ(DimensionLabel(c.Id), c.Label);
-    EXPECT_DOUBLE_EQ(DimensionValue(defaults, c.Id), c.Shown) << c.Id;
-    TKVInput input = defaults;
-    SetDimensionValue(input, c.Id, c.Shown + 50);
-    EXPECT_DOUBLE_EQ(DimensionValue(input, c.Id), c.Shown + 50) << c.Id;
-  }
-  // The clear distances move the opening and keep its size.
-  TKVInput input = defaults;
-  SetDimensionValue(input, 6, 1000);
-  EXPECT_EQ(input.OpW, 1000);
-  EXPECT_EQ(input.OpX, 4600);
-  SetDimensionValue(input, 9, 1000);
-  EXPECT_EQ(input.OpH, 1200);
-  EXPECT_EQ(input.OpY, 800);
-  // An unknown identity shows nothing and changes nothing.
-  EXPECT_EQ(DimensionValue(defaults, 13), 0);
-  EXPECT_EQ(DimensionLabel(0), "");
-  SetDimensionValue(input, 0, 1);
-  EXPECT_EQ(input.L, 7000);
-}
-
 }  // namespace
 }  // namespace kv::test

@@ -86,8 +86,8 @@ class TWindowTest : public testing::Test {
   std::string Status() const;
   // A pixel of the box inside the text of the editable dimension DimId, and the
   // pixels of that text that lie furthest apart.
-  QPoint PointOn(const TDrawingBox& Box, int DimId) const;
-  std::vector<QPoint> PointsOn(const TDrawingBox& Box, int DimId) const;
+  QPoint PointOn(const TDrawingBox& Box, TDimId DimId) const;
+  std::vector<QPoint> PointsOn(const TDrawingBox& Box, TDimId DimId) const;
   void MoveTo(TDrawingBox& Box, const QPoint& Pos);
   void Press(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos);
   // A path in the test's own folder.
