@@ -45,6 +45,9 @@ enum TDimId : int {
 // on its baseline, in its middle or at its top. The numbers are those of the DXF file.
 enum class THAlign { Left = 0, Centre = 1, Right = 2 };
 enum class TVAlign { Baseline = 0, Middle = 1, Top = 2 };
+// A text turned by at least this many degrees is vertical: its extents and its place
+// on screen are those of a text reading upwards (the builders turn texts by 0 or 90).
+inline constexpr double kRotatedTextAngle = 1;
 
 struct TEntity {
   TEntityKind Kind = kEntLine;
