@@ -49,6 +49,14 @@ enum class TVAlign { Baseline = 0, Middle = 1, Top = 2 };
 // on screen are those of a text reading upwards (the builders turn texts by 0 or 90).
 inline constexpr double kRotatedTextAngle = 1;
 
+// Colour indices of the concrete: AutoCAD colour index numbers, written unchanged to
+// DXF and shown by AciToRgb. The bars of a position bring their own index.
+inline constexpr int kConcreteColour = 8;       // outline of the beam, opening, bearings, section
+inline constexpr int kOpeningCrossColour = 9;   // the cross in the opening
+inline constexpr int kBearingFillColour = 252;  // fill of the bearing blocks
+inline constexpr int kBeamFillColour = 254;     // fill of the beam
+inline constexpr int kPaperColour = -1;         // a fill in white, the paper
+
 struct TEntity {
   TEntityKind Kind = kEntLine;
   std::string Layer;
@@ -58,7 +66,7 @@ struct TEntity {
   std::vector<TDrawPoint> Points;
   bool Closed = false;
   bool Filled = false;
-  int FillColour = -1;  // -1 is white (the paper)
+  int FillColour = kPaperColour;
   double Radius = 0;
   std::string Text;  // UTF-8; "@" stands for the diameter sign
   double TextHeight = 0;

@@ -151,7 +151,7 @@ void DrawPositionMark(TDrawing& Drawing, double th, int Number, int Colour, doub
   Drawing.Layer = "OZNAKE";
   Drawing.Colour = Colour;
   Drawing.LineWeight = 1;
-  Drawing.AddCircle(true, -1, X, Y, 0.75 * th);
+  Drawing.AddCircle(true, kPaperColour, X, Y, 0.75 * th);
   Drawing.AddText(std::to_string(Number), THAlign::Centre, X, Y, 0.9 * th, TVAlign::Middle, 0);
 }
 

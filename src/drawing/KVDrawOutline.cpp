@@ -72,23 +72,23 @@ double BearingDepth(const TKVInput& Input) {
 void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled) {
   const double L = Input.L, H = Input.H, a = Input.a, bd = BearingDepth(Input);
   Drawing.Layer = "BETON";
-  Drawing.Colour = 8;
+  Drawing.Colour = kConcreteColour;
   Drawing.LineWeight = 2;
-  Drawing.AddRect(Filled, 254, 0, 0, L, H);
+  Drawing.AddRect(Filled, kBeamFillColour, 0, 0, L, H);
   if (Input.HasOpening) {
     const double x1 = Input.OpX, y1 = Input.OpY, x2 = Input.OpX + Input.OpW, y2 = Input.OpY + Input.OpH;
     Drawing.Layer = "OTVOR";
-    Drawing.AddRect(true, -1, x1, y1, x2, y2);
+    Drawing.AddRect(true, kPaperColour, x1, y1, x2, y2);
     Drawing.LineWeight = 0;
-    Drawing.Colour = 9;
+    Drawing.Colour = kOpeningCrossColour;
     Drawing.AddLine(x1, y1, x2, y2);
     Drawing.AddLine(x1, y2, x2, y1);
   }
   Drawing.Layer = "LEZAJ";
-  Drawing.Colour = 8;
+  Drawing.Colour = kConcreteColour;
   Drawing.LineWeight = 1;
-  Drawing.AddRect(true, 252, 0, -bd, a, 0);
-  Drawing.AddRect(true, 252, L - a, -bd, L, 0);
+  Drawing.AddRect(true, kBearingFillColour, 0, -bd, a, 0);
+  Drawing.AddRect(true, kBearingFillColour, L - a, -bd, L, 0);
   Drawing.LineWeight = 0;
   const double c = 0.6 * bd;
   for (int i = 0; i <= 8; ++i) {

@@ -53,11 +53,11 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
   const double k = SectionScale(in), half = in.b * k / 2, xc = in.L + 8 * th + half;
 
   Drawing.Layer = "BETON";
-  Drawing.Colour = 8;
+  Drawing.Colour = kConcreteColour;
   Drawing.LineWeight = 2;
-  Drawing.AddRect(false, -1, xc - half, 0, xc + half, H);
+  Drawing.AddRect(false, kPaperColour, xc - half, 0, xc + half, H);
   if (in.HasOpening && in.OpX < xs && xs < in.OpX + in.OpW)
-    Drawing.AddRect(true, -1, xc - half, in.OpY, xc + half, in.OpY + in.OpH);
+    Drawing.AddRect(true, kPaperColour, xc - half, in.OpY, xc + half, in.OpY + in.OpH);
 
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
