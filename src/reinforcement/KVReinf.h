@@ -146,6 +146,8 @@ class TReinfDesign {
 };
 
 TBarPoint BarPoint(double X, double Y, double Z);
+// Every bar of every position of the schedule.
+int BarCount(const TReinfDesign& Design);
 double BasicAnchorageLength(double Diameter, double Sigma, double Fbd);
 double LapLength(double Diameter, double Sigma, double Fbd);
 
