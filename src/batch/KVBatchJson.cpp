@@ -34,14 +34,30 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TReinfDesign, MainTie, TieBelowOpening, TieAb
                                    MeshDiamV, MeshSpacingV, MeshAsH, MeshAsV, AnchForce, AnchSigma, AnchLbRqd,
                                    AnchLbd, AnchLbMin, AnchAvail, HookLeg, AnchOK, Hooked, OpeningAnchLen,
                                    MainLayerPitch, MainCentroid, MainTopLayer, Positions, Totals, TotalMass,
-                                   ConcreteVolume, FormworkArea, SteelPerM3, Warnings)
+                                   ConcreteVolume, FormworkArea, SteelPerM3)
+
+namespace {
+
+// The design with its warnings as one text, the lines joined by CR LF.
+nlohmann::json DesignJson(const TReinfDesign& Design) {
+  nlohmann::json json = Design;
+  std::string warnings;
+  for (const std::string& line : Design.Warnings) {
+    if (!warnings.empty()) warnings += "\r\n";
+    warnings += line;
+  }
+  json["Warnings"] = warnings;
+  return json;
+}
+
+}  // namespace
 
 nlohmann::json ResultsJson(const TCalcResults& Results) {
   const TTrussModel& model = *Results.Model;
   return {{"Input", model.Input},
           {"Material", model.Material},
           {"Model", model},
-          {"Design", *Results.Design},
+          {"Design", DesignJson(*Results.Design)},
           {"Status", Results.StatusText}};
 }
 

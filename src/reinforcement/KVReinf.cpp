@@ -24,23 +24,7 @@ TReinfDesign::TReinfDesign(const TTrussModel& Model)
     : Model(Model), Input(Model.Input), Material(Model.Material) {}
 
 void TReinfDesign::Warn(const std::string& Msg) {
-  if (!Warnings.empty()) Warnings += "\r\n";
-  Warnings += Msg;
-}
-
-std::vector<std::string> TReinfDesign::WarningLines() const {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < Warnings.size()) {
-    const std::size_t end = Warnings.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(Warnings.substr(start));
-      break;
-    }
-    lines.push_back(Warnings.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+  Warnings.push_back(Msg);
 }
 
 void TReinfDesign::Design() {

@@ -74,12 +74,11 @@ class TReinfDesign {
   std::vector<TPosition> Positions;
   std::vector<TDiameterTotal> Totals;
   double TotalMass = 0, ConcreteVolume = 0, FormworkArea = 0, SteelPerM3 = 0;
-  std::string Warnings;  // lines joined by CR LF
+  std::vector<std::string> Warnings;  // one line each, in the order they arose
 
   void Design();
+  // Adds Msg as the last line of Warnings.
   void Warn(const std::string& Msg);
-  // The lines of Warnings, in the order they were added.
-  std::vector<std::string> WarningLines() const;
   void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, int MinCount, int MaxCount,
                  double MinDiameter);
   void DesignMesh();

@@ -58,7 +58,7 @@ TEST(Anchorage, WorkedCases) {
     EXPECT_EQ(d.Hooked, c.hooked);
     EXPECT_EQ(d.HookLeg, c.hookLeg);
     EXPECT_EQ(d.AnchOK, c.ok);
-    EXPECT_EQ(d.Warnings, c.ok ? "" : kNotAnchored);
+    EXPECT_EQ(d.Warnings, c.ok ? test::TLines{} : test::TLines{kNotAnchored});
   }
 }
 

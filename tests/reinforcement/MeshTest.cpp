@@ -44,7 +44,8 @@ TEST(Mesh, ChoiceByThicknessAndRequirement) {
     EXPECT_EQ(d.MeshSpacingV, c.spacing);
     EXPECT_DOUBLE_EQ(d.MeshAsV, BarArea(c.diameter) * 1000 / c.spacing);
     EXPECT_EQ(d.MeshDiamH, c.b == 300 ? 10 : 8);
-    EXPECT_EQ(d.Warnings, c.warned ? "Hrptena vertikalna armatura: zahtjev premašuje @14/100." : "");
+    EXPECT_EQ(d.Warnings, c.warned ? test::TLines{"Hrptena vertikalna armatura: zahtjev premašuje @14/100."}
+                                   : test::TLines{});
   }
 }
 
@@ -79,7 +80,7 @@ TEST(Mesh, WebTiesGiveTheRequirement) {
   EXPECT_EQ(d.MeshSpacingH, 100);
   EXPECT_EQ(d.MeshDiamV, 14);  // 1333 per face: only 14 at 100 reaches it
   EXPECT_EQ(d.MeshSpacingV, 100);
-  EXPECT_EQ(d.Warnings, "");
+  EXPECT_EQ(d.Warnings, test::TLines{});
 }
 
 TEST(Mesh, HorizontalFallbackWarning) {
@@ -89,7 +90,7 @@ TEST(Mesh, HorizontalFallbackWarning) {
   d.DesignMesh();
   EXPECT_EQ(d.MeshDiamH, 14);
   EXPECT_EQ(d.MeshSpacingH, 100);
-  EXPECT_EQ(d.Warnings, "Hrptena horizontalna armatura: zahtjev premašuje @14/100.");
+  EXPECT_EQ(d.Warnings, test::TLines{"Hrptena horizontalna armatura: zahtjev premašuje @14/100."});
 }
 
 }  // namespace

@@ -61,17 +61,17 @@ TEST(TieDesign, WarningForTooMuchSteel) {
   TOneTie model(TMemberGroup::MainTie, 10500);
   TReinfDesign d(model.Model);
   d.DesignTie(d.MainTie, "Glavna donja zatega", TMemberGroup::MainTie, 4, 12, 12);
-  EXPECT_EQ(d.Warnings,
-            "Glavna donja zatega: potrebna armatura 10500 mm2 premašuje 12@32 - povećajte debljinu nosača.");
+  EXPECT_EQ(d.Warnings, test::TLines{"Glavna donja zatega: potrebna armatura 10500 mm2 premašuje 12@32 - "
+                                     "povećajte debljinu nosača."});
 }
 
-TEST(TieDesign, WarnJoinsLinesWithCrLf) {
+TEST(TieDesign, WarnAddsALine) {
   const TTrussModel m(DefaultBeam());
   TReinfDesign d(m);
   d.Warn("a");
-  EXPECT_EQ(d.Warnings, "a");
+  EXPECT_EQ(d.Warnings, test::TLines{"a"});
   d.Warn("b");
-  EXPECT_EQ(d.Warnings, "a\r\nb");
+  EXPECT_EQ(d.Warnings, (test::TLines{"a", "b"}));
 }
 
 TEST(DesignRun, WithoutOpeningOnlyTheTwelveMillimetreDiameters) {
@@ -86,7 +86,7 @@ TEST(DesignRun, WithoutOpeningOnlyTheTwelveMillimetreDiameters) {
   EXPECT_EQ(b.Design.OpeningVerticals.Diameter, 0);
   EXPECT_EQ(b.Design.OpeningVerticals.Count, 0);
   EXPECT_EQ(b.Design.OpeningAnchLen, 650);
-  EXPECT_TRUE(b.Design.Warnings.empty()) << b.Design.Warnings;
+  EXPECT_EQ(b.Design.Warnings, test::TLines{});
 }
 
 TEST(DesignRun, WithOpeningNamesEveryTie) {
@@ -106,14 +106,24 @@ TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
   struct Case {
     const char* name;
     double strut, bearingLeft, bearingRight, topNode, span;  // span: support axes apart, in H
-    const char* warnings;
+    test::TLines warnings;
   } cases[] = {
-      {"all at the limit", 1, 1, 1, 1, 3, ""},
-      {"strut", 1.234, 0, 0, 0, 1,
-       "Prekoračena nosivost tlačnog štapa (iskorištenost 1,23) - povećajte debljinu ili klasu betona."},
-      {"right bearing", 0, 0, 1.01, 0, 1,
-       "Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača."},
-      {"top node", 0, 0, 0, 1.01, 1, "Prekoračena nosivost čvora pod opterećenjem na gornjem rubu."},
+      {"all at the limit", 1, 1, 1, 1, 3, {}},
+      {"strut",
+       1.234,
+       0,
+       0,
+       0,
+       1,
+       {"Prekoračena nosivost tlačnog štapa (iskorištenost 1,23) - povećajte debljinu ili klasu betona."}},
+      {"right bearing",
+       0,
+       0,
+       1.01,
+       0,
+       1,
+       {"Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača."}},
+      {"top node", 0, 0, 0, 1.01, 1, {"Prekoračena nosivost čvora pod opterećenjem na gornjem rubu."}},
   };
   SetDecimalSeparator(',');
   for (const Case& c : cases) {
@@ -133,13 +143,14 @@ TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
   b.Model.Members.push_back(test::Member(TMemberGroup::MainTie, 10500 * b.Model.Material.fyd / 1000));
   b.Model.XRightSupport = b.Model.XLeftSupport + 3 * b.Model.Input.H + 1;
   b.Design.Design();
-  const std::string& w = b.Design.Warnings;
-  const std::size_t tieAt = w.find("Glavna donja zatega: potrebna armatura 10500 mm2");
-  const std::size_t spanAt = w.find("L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).");
-  ASSERT_NE(tieAt, std::string::npos) << w;
-  ASSERT_NE(spanAt, std::string::npos) << w;
+  const test::TLines& w = b.Design.Warnings;
+  const std::string span = "L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).";
+  const std::size_t tieAt = test::WarningLineOf(w, "Glavna donja zatega: potrebna armatura 10500 mm2");
+  const std::size_t spanAt = test::WarningLineOf(w, span);
+  ASSERT_LT(tieAt, w.size()) << testing::PrintToString(w);
+  ASSERT_LT(spanAt, w.size()) << testing::PrintToString(w);
   EXPECT_LT(tieAt, spanAt);
-  EXPECT_EQ(w.substr(spanAt - 2, 2), "\r\n");
+  EXPECT_EQ(w[spanAt], span);
 }
 
 // A stiffness iteration that has not settled is a warning: the 8 solves when their
@@ -177,7 +188,7 @@ TEST(DesignRun, UnsettledStiffnessIterationIsWarned) {
     b.Model.StiffnessSolves = c.solves;
     b.Model.LastForceChange = c.change;
     b.Design.Design();
-    EXPECT_EQ(b.Design.WarningLines(), c.warnings);
+    EXPECT_EQ(b.Design.Warnings, c.warnings);
   }
 }
 

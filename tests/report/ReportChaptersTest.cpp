@@ -376,19 +376,19 @@ TEST_F(ReportChapters, ConclusionWithAndWithoutWarnings) {
   model_.TopNodeUtil = 0.87;
   design_.MainTie.Util = 0.99;  // tie utilisations do not enter
   struct Case {
-    const char* warnings;
+    Lines warnings;
     Lines tail;
   };
   const Case cases[] = {
-      {"", {"   [OK] Sve provjere GSN su zadovoljene. Najveća iskorištenost betona eta = 0,870."}},
-      {"Prvo\r\n\r\nDrugo\r\n", {"   [!!] Prvo", "   [!!] ", "   [!!] Drugo"}},
+      {{}, {"   [OK] Sve provjere GSN su zadovoljene. Najveća iskorištenost betona eta = 0,870."}},
+      {{"Prvo", "", "Drugo"}, {"   [!!] Prvo", "   [!!] ", "   [!!] Drugo"}},
   };
   for (const Case& c : cases) {
     design_.Warnings = c.warnings;
     const Lines lines = Text();
     // The text report has no reinforcement picture, so it ends with chapter 10.
     const Lines ch10 = Between(lines, "10. ZAKLJUČAK", "");
-    EXPECT_EQ(Lines(ch10.begin() + 2, ch10.end()), c.tail) << c.warnings;
+    EXPECT_EQ(Lines(ch10.begin() + 2, ch10.end()), c.tail) << testing::PrintToString(c.warnings);
   }
 }
 
