@@ -88,7 +88,10 @@ class TDrawing {
   int Colour = 7;
   double LineWeight = 0;
 
+  // No entities (storage released) and the pen reset; the Title stays.
   void Clear();
+  // Appends a default entity with the pen state and returns its index; the storage
+  // grows to 2 Count + 64 when full.
   int NewEntity();
   void AddLine(double X1, double Y1, double X2, double Y2);
   void AddDashedLine(double X1, double Y1, double X2, double Y2);
@@ -97,17 +100,28 @@ class TDrawing {
   void AddCircle(bool Filled, int FillColour, double X, double Y, double R);
   void AddText(const std::string& Text, THAlign HAlign, double X, double Y, double Height, TVAlign VAlign,
                double Angle);
+  // A line and a filled head at (X2, Y2), HeadSize long; a shorter arrow than 1e-6 mm
+  // is the line alone.
   void AddArrow(double X1, double Y1, double X2, double Y2, double HeadSize);
+  // A dimension between X1 and X2 (AddDimH) or Y1 and Y2 (AddDimV) on the line at YDim
+  // or XDim, measured from features at YRef or XRef: two extension lines, the line,
+  // two ticks and the text, which alone carries DimId.
   void AddDimH(const std::string& Text, TDimId DimId, double X1, double X2, double YDim, double YRef,
                double TextHeight);
   void AddDimV(const std::string& Text, TDimId DimId, double Y1, double Y2, double XDim, double XRef,
                double TextHeight);
+  // The box of every entity, texts by their estimated width; (0, 0)-(1, 1) when empty.
   void GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
 };
 
 TDrawPoint MakePoint(double X, double Y);
+// Screen colour (R, G, B) of a colour index: white for a negative index, black for one
+// outside the palette.
 void AciToRgb(int Index, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
+// Base text height th of a beam's drawings, mm: a multiple of 5 that grows with
+// max(L, 1.6 H), at least 20.
 double DrawingTextHeight(const TKVInput& Input);
+// Depth of the bearing blocks drawn under the beam, mm: max(2 th, 0.06 H).
 double BearingDepth(const TKVInput& Input);
 // Centimetre text of a length in mm on a drawing: one decimal with a comma, or the
 // whole number (halves to even) where that decimal would read 0.
@@ -115,6 +129,8 @@ std::string FormatCm(double Mm);
 // Centimetre text of a length in mm in the input panel: the whole number (halves to
 // even) when within 0.05 mm of one, else one decimal with a comma.
 std::string CmText(double Mm);
+// Adds the beam (filled with kBeamFillColour when Filled), its opening with the cross
+// and the two hatched bearing blocks; leaves the pen on layer "LEZAJ".
 void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled);
 // Label of an editable dimension, empty for kDimNone or a number that is none.
 std::string DimensionLabel(TDimId DimId);
@@ -126,9 +142,17 @@ double DimensionValue(const TKVInput& Input, TDimId DimId);
 // number that is none changes nothing.
 void SetDimensionValue(TKVInput& Input, TDimId DimId, double V);
 
+// The builders clear Drawing, set its Title and fill it; they only read the model or
+// the design.
+
+// Geometry and characteristic loads with every editable dimension of the input.
 void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing);
+// The members weighted by their forces, nodes, design loads, reactions and a legend.
 void BuildStmDrawing(const TTrussModel& Model, TDrawing& Drawing);
+// Elevation with the bars of the front face, section A-A, bar schedule and notes.
 void BuildReinforcementDrawing(const TReinfDesign& Design, TDrawing& Drawing);
+// The mark of position Number on layer "OZNAKE": a white disc of radius 0.75 th
+// outlined in Colour, with the number in it, centred on (X, Y).
 void DrawPositionMark(TDrawing& Drawing, double th, int Number, int Colour, double X, double Y);
 
 }  // namespace kv
