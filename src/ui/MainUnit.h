@@ -29,6 +29,34 @@ inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - p
 class TDrawingBox;
 class TRadioGroup;
 
+// The window's controls in the order of the layout. Made by the layout; the window's
+// widget tree owns them.
+struct TMainFormControls {
+  QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
+  QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
+  QLabel* StatusLabel = nullptr;
+  QLineEdit *EditProject = nullptr, *EditElement = nullptr;
+  QLineEdit *EditL = nullptr, *EditH = nullptr, *EditB = nullptr, *EditA = nullptr;
+  QCheckBox* CheckOpening = nullptr;
+  QLineEdit *EditOpX = nullptr, *EditOpY = nullptr, *EditOpW = nullptr, *EditOpH = nullptr;
+  QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
+  QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
+  QComboBox* ComboClass = nullptr;
+  QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
+  TRadioGroup* RadioMethod = nullptr;
+  QTabWidget* Pages = nullptr;
+  TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
+  QPlainTextEdit* MemoResults = nullptr;
+};
+
+// What the window keeps besides its controls, as it stands when asked.
+struct TMainFormState {
+  const TCalcResults& Results;  // of the last successful calculation
+  bool InputChanged;
+  const std::string& ProjectFileName;
+  TDimId HotDimGeometry, HotDimReinforcement;
+};
+
 class TMainForm : public QMainWindow {
  public:
   // Builds the window, fills the panel with the defaults and calculates them.
@@ -69,30 +97,12 @@ class TMainForm : public QMainWindow {
   // Runs a command; an error it raises ends it and is shown in an error box.
   void RunCommand(const std::function<void()>& Command);
 
-  // Results of the last successful calculation and the window's state; written only
-  // by the window's own operations.
-  TCalcResults Results;
-  bool InputChanged = false;
-  std::string ProjectFileName;
-  TDimId HotDimGeometry = kDimNone;
-  TDimId HotDimReinforcement = kDimNone;
-
-  // Controls, in the order of the layout.
-  QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
-  QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
-  QLabel* StatusLabel = nullptr;
-  QLineEdit *EditProject = nullptr, *EditElement = nullptr;
-  QLineEdit *EditL = nullptr, *EditH = nullptr, *EditB = nullptr, *EditA = nullptr;
-  QCheckBox* CheckOpening = nullptr;
-  QLineEdit *EditOpX = nullptr, *EditOpY = nullptr, *EditOpW = nullptr, *EditOpH = nullptr;
-  QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
-  QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
-  QComboBox* ComboClass = nullptr;
-  QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
-  TRadioGroup* RadioMethod = nullptr;
-  QTabWidget* Pages = nullptr;
-  TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
-  QPlainTextEdit* MemoResults = nullptr;
+  // For tests and benchmarks: the controls, to type into, click and point at as a
+  // user does, and the state, to read.
+  const TMainFormControls& Controls() const { return Ui; }
+  TMainFormState State() const {
+    return {Results, InputChanged, ProjectFileName, HotDimGeometry, HotDimReinforcement};
+  }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -118,6 +128,14 @@ class TMainForm : public QMainWindow {
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
 
+  TMainFormControls Ui;
+  // Results of the last successful calculation and the window's state; written only
+  // by the window's own operations.
+  TCalcResults Results;
+  bool InputChanged = false;
+  std::string ProjectFileName;
+  TDimId HotDimGeometry = kDimNone;
+  TDimId HotDimReinforcement = kDimNone;
   TDialogs& Dialogs;
 };
 

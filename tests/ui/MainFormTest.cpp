@@ -17,132 +17,132 @@ namespace {
 using MainFormTest = TWindowTest;
 
 struct TEditCase {
-  QLineEdit* TMainForm::*Edit;
+  QLineEdit* TMainFormControls::*Edit;
   const char* Text;
 };
 
 TEST_F(MainFormTest, StartUpShowsTheDefaultsCalculated) {
-  const TEditCase shown[] = {{&TMainForm::EditL, "700"},
-                             {&TMainForm::EditH, "300"},
-                             {&TMainForm::EditB, "25"},
-                             {&TMainForm::EditA, "40"},
-                             {&TMainForm::EditOpX, "430"},
-                             {&TMainForm::EditOpY, "90"},
-                             {&TMainForm::EditOpW, "100"},
-                             {&TMainForm::EditOpH, "120"},
-                             {&TMainForm::EditGkTop, "80,00"},
-                             {&TMainForm::EditQkTop, "40,00"},
-                             {&TMainForm::EditGkBottom, "15,00"},
-                             {&TMainForm::EditQkBottom, "10,00"},
-                             {&TMainForm::EditGammaG, "1,35"},
-                             {&TMainForm::EditGammaQ, "1,50"},
-                             {&TMainForm::EditCover, "3"},
-                             {&TMainForm::EditAlphaCC, "1,00"},
-                             {&TMainForm::EditElement, "Zidni nosač ZN-1"},
-                             {&TMainForm::EditProject, "Stambeno-poslovna građevina"}};
+  const TEditCase shown[] = {{&TMainFormControls::EditL, "700"},
+                             {&TMainFormControls::EditH, "300"},
+                             {&TMainFormControls::EditB, "25"},
+                             {&TMainFormControls::EditA, "40"},
+                             {&TMainFormControls::EditOpX, "430"},
+                             {&TMainFormControls::EditOpY, "90"},
+                             {&TMainFormControls::EditOpW, "100"},
+                             {&TMainFormControls::EditOpH, "120"},
+                             {&TMainFormControls::EditGkTop, "80,00"},
+                             {&TMainFormControls::EditQkTop, "40,00"},
+                             {&TMainFormControls::EditGkBottom, "15,00"},
+                             {&TMainFormControls::EditQkBottom, "10,00"},
+                             {&TMainFormControls::EditGammaG, "1,35"},
+                             {&TMainFormControls::EditGammaQ, "1,50"},
+                             {&TMainFormControls::EditCover, "3"},
+                             {&TMainFormControls::EditAlphaCC, "1,00"},
+                             {&TMainFormControls::EditElement, "Zidni nosač ZN-1"},
+                             {&TMainFormControls::EditProject, "Stambeno-poslovna građevina"}};
   for (const TEditCase& c : shown)
-    EXPECT_EQ(((*Form).*c.Edit)->text().toStdString(), c.Text);
-  EXPECT_EQ(Form->ComboClass->currentText().toStdString(), "C30/37");
-  EXPECT_TRUE(Form->CheckOpening->isChecked());
-  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 0);
+    EXPECT_EQ((Ui().*c.Edit)->text().toStdString(), c.Text);
+  EXPECT_EQ(Ui().ComboClass->currentText().toStdString(), "C30/37");
+  EXPECT_TRUE(Ui().CheckOpening->isChecked());
+  EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 0);
   EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom");
-  EXPECT_EQ(Form->Pages->currentIndex(), 0);
+  EXPECT_EQ(Ui().Pages->currentIndex(), 0);
 
-  EXPECT_TRUE(Form->Results.HasResults());
-  EXPECT_FALSE(Form->InputChanged);
+  EXPECT_TRUE(Form->State().Results.HasResults());
+  EXPECT_FALSE(Form->State().InputChanged);
   EXPECT_EQ(Status().rfind("Proračun završen (", 0), 0u) << Status();
-  EXPECT_FALSE(Form->MemoResults->toPlainText().isEmpty());
+  EXPECT_FALSE(Ui().MemoResults->toPlainText().isEmpty());
   EXPECT_TRUE(Dialogs.Asked.empty());
 }
 
 TEST_F(MainFormTest, TypingInAnyFieldMarksTheInputChanged) {
-  for (QLineEdit* edit : {Form->EditProject, Form->EditL, Form->EditOpW, Form->EditGkBottom, Form->EditGammaQ,
-                          Form->EditCover, Form->EditAlphaCC}) {
-    Click(Form->CalculateButton);
-    ASSERT_FALSE(Form->InputChanged);
+  for (QLineEdit* edit : {Ui().EditProject, Ui().EditL, Ui().EditOpW, Ui().EditGkBottom, Ui().EditGammaQ,
+                          Ui().EditCover, Ui().EditAlphaCC}) {
+    Click(Ui().CalculateButton);
+    ASSERT_FALSE(Form->State().InputChanged);
     Type(edit, edit->text().toStdString());
-    EXPECT_TRUE(Form->InputChanged) << edit->text().toStdString();
+    EXPECT_TRUE(Form->State().InputChanged) << edit->text().toStdString();
     EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
   }
-  Click(Form->CalculateButton);
-  Form->ComboClass->setCurrentIndex(4);
-  EXPECT_TRUE(Form->InputChanged);
+  Click(Ui().CalculateButton);
+  Ui().ComboClass->setCurrentIndex(4);
+  EXPECT_TRUE(Form->State().InputChanged);
 }
 
 TEST_F(MainFormTest, ChoosingTheMethodChangesNothingUntilTheNextCalculation) {
   const std::string status = Status();
-  Click(Form->RadioMethod->Item(1));
-  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 1);
-  EXPECT_FALSE(Form->InputChanged);
+  Click(Ui().RadioMethod->Item(1));
+  EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1);
+  EXPECT_FALSE(Form->State().InputChanged);
   EXPECT_EQ(Status(), status);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::Optimisation);
-  Click(Form->CalculateButton);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::Stiffness);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Optimisation);
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
 
   // The third choice: the stiffness iteration until it settles.
-  EXPECT_EQ(Form->RadioMethod->Item(2)->text().toStdString(), "Metoda pomaka do konvergencije");
-  Click(Form->RadioMethod->Item(2));
-  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 2);
-  EXPECT_FALSE(Form->InputChanged);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::Stiffness);
-  Click(Form->CalculateButton);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::StiffnessConverged);
+  EXPECT_EQ(Ui().RadioMethod->Item(2)->text().toStdString(), "Metoda pomaka do konvergencije");
+  Click(Ui().RadioMethod->Item(2));
+  EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 2);
+  EXPECT_FALSE(Form->State().InputChanged);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::StiffnessConverged);
 }
 
 TEST_F(MainFormTest, UntickingTheOpeningDisablesItsEditsAndKeepsTheirValues) {
-  Click(Form->CheckOpening);
-  EXPECT_FALSE(Form->CheckOpening->isChecked());
-  EXPECT_TRUE(Form->InputChanged);
+  Click(Ui().CheckOpening);
+  EXPECT_FALSE(Ui().CheckOpening->isChecked());
+  EXPECT_TRUE(Form->State().InputChanged);
   EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
-  for (QLineEdit* edit : {Form->EditOpX, Form->EditOpY, Form->EditOpW, Form->EditOpH})
+  for (QLineEdit* edit : {Ui().EditOpX, Ui().EditOpY, Ui().EditOpW, Ui().EditOpH})
     EXPECT_FALSE(edit->isEnabled());
-  EXPECT_EQ(Form->EditOpW->text().toStdString(), "100");
+  EXPECT_EQ(Ui().EditOpW->text().toStdString(), "100");
   EXPECT_FALSE(Form->FormToInput().HasOpening);
   EXPECT_EQ(Form->FormToInput().OpW, 1000);
 
-  Click(Form->CheckOpening);
-  EXPECT_TRUE(Form->EditOpX->isEnabled());
+  Click(Ui().CheckOpening);
+  EXPECT_TRUE(Ui().EditOpX->isEnabled());
 }
 
 TEST_F(MainFormTest, UnreadableEntriesFallBackToTheirDefaults) {
   struct TCase {
-    QLineEdit* TMainForm::*Edit;
+    QLineEdit* TMainFormControls::*Edit;
     const char* Typed;
     double TKVInput::*Field;
     double Read;
   };
   const TCase cases[] = {
-      {&TMainForm::EditH, "abc", &TKVInput::H, 3000},
-      {&TMainForm::EditL, "", &TKVInput::L, 7000},
-      {&TMainForm::EditCover, "3 cm", &TKVInput::Cover, 30},
-      {&TMainForm::EditGkTop, "x", &TKVInput::gkTop, 0},
-      {&TMainForm::EditQkBottom, "", &TKVInput::qkBottom, 0},
-      {&TMainForm::EditGammaG, "?", &TKVInput::GammaG, 1.35},
-      {&TMainForm::EditAlphaCC, "-", &TKVInput::AlphaCC, 1},
-      {&TMainForm::EditB, "12,5", &TKVInput::b, 125},
-      {&TMainForm::EditOpY, " 95.5 ", &TKVInput::OpY, 955},
+      {&TMainFormControls::EditH, "abc", &TKVInput::H, 3000},
+      {&TMainFormControls::EditL, "", &TKVInput::L, 7000},
+      {&TMainFormControls::EditCover, "3 cm", &TKVInput::Cover, 30},
+      {&TMainFormControls::EditGkTop, "x", &TKVInput::gkTop, 0},
+      {&TMainFormControls::EditQkBottom, "", &TKVInput::qkBottom, 0},
+      {&TMainFormControls::EditGammaG, "?", &TKVInput::GammaG, 1.35},
+      {&TMainFormControls::EditAlphaCC, "-", &TKVInput::AlphaCC, 1},
+      {&TMainFormControls::EditB, "12,5", &TKVInput::b, 125},
+      {&TMainFormControls::EditOpY, " 95.5 ", &TKVInput::OpY, 955},
   };
   for (const TCase& c : cases) {
-    Type((*Form).*c.Edit, c.Typed);
+    Type(Ui().*c.Edit, c.Typed);
     EXPECT_DOUBLE_EQ(Form->FormToInput().*c.Field, c.Read) << '"' << c.Typed << '"';
   }
 }
 
 TEST_F(MainFormTest, AnInvalidLengthLeavesTheWindowWithoutResults) {
-  Type(Form->EditL, "50");
-  Click(Form->CalculateButton);
+  Type(Ui().EditL, "50");
+  Click(Ui().CalculateButton);
   ASSERT_EQ(Dialogs.Boxes(TAskedKind::Error),
             std::vector<std::string>{"Proračun nije moguć:\nDuljina nosača mora biti 100 - 4000 cm."});
   EXPECT_EQ(Dialogs.Asked[0].Caption, "Korvan STM");
   EXPECT_EQ(Status(), "Greška u ulaznim podacima.");
-  EXPECT_FALSE(Form->Results.Model);
-  EXPECT_FALSE(Form->Results.GeometryDrawing);
-  EXPECT_TRUE(Form->InputChanged);
-  EXPECT_TRUE(Form->MemoResults->toPlainText().isEmpty());
+  EXPECT_FALSE(Form->State().Results.Model);
+  EXPECT_FALSE(Form->State().Results.GeometryDrawing);
+  EXPECT_TRUE(Form->State().InputChanged);
+  EXPECT_TRUE(Ui().MemoResults->toPlainText().isEmpty());
   // The pages show only the grey no-results text on white (its smoothed edges may
   // carry a faint tint).
   constexpr int kTint = 60;
-  for (TDrawingBox* box : {Form->GeometryBox, Form->StmBox, Form->ReinforcementBox}) {
+  for (TDrawingBox* box : {Ui().GeometryBox, Ui().StmBox, Ui().ReinforcementBox}) {
     EXPECT_EQ(box->Drawing(), nullptr);
     const QImage page = box->grab().toImage();
     int ink = 0, coloured = 0;
@@ -161,22 +161,23 @@ TEST_F(MainFormTest, AnInvalidLengthLeavesTheWindowWithoutResults) {
 
 TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {
   struct TCase {
-    QPushButton* TMainForm::*Button;
+    QPushButton* TMainFormControls::*Button;
     const char* Keys;
   };
-  for (const TCase& c : {TCase{&TMainForm::NewButton, "Ctrl+N"}, TCase{&TMainForm::OpenButton, "Ctrl+O"},
-                         TCase{&TMainForm::SaveButton, "Ctrl+S"}, TCase{&TMainForm::CalculateButton, "F9"}}) {
-    QPushButton* button = (*Form).*c.Button;
+  for (const TCase& c :
+       {TCase{&TMainFormControls::NewButton, "Ctrl+N"}, TCase{&TMainFormControls::OpenButton, "Ctrl+O"},
+        TCase{&TMainFormControls::SaveButton, "Ctrl+S"}, TCase{&TMainFormControls::CalculateButton, "F9"}}) {
+    QPushButton* button = Ui().*c.Button;
     EXPECT_EQ(button->shortcut().toString().toStdString(), c.Keys);
     EXPECT_NE(button->toolTip().toStdString().find(std::string("(") + c.Keys + ")"), std::string::npos);
   }
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   // A shortcut clicks its button the way a mouse would, pressed for a moment.
-  Type(Form->EditL, "720");
+  Type(Ui().EditL, "720");
   QTest::keyClick(Form.get(), Qt::Key_F9);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->InputChanged; }));
-  EXPECT_EQ(Form->Results.Model->Input.L, 7200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->State().InputChanged; }));
+  EXPECT_EQ(Form->State().Results.Model->Input.L, 7200);
   Dialogs.Cancel();
   QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Asked.empty(); }));
@@ -187,7 +188,7 @@ TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {
 // Every caption fits its control at the window's sizes.
 TEST_F(MainFormTest, NoTextIsClipped) {
   for (QLabel* label : Form->findChildren<QLabel*>()) {
-    if (label == Form->StatusLabel || label->text().isEmpty()) continue;
+    if (label == Ui().StatusLabel || label->text().isEmpty()) continue;
     if (label->wordWrap())
       EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
     else
@@ -203,7 +204,7 @@ TEST_F(MainFormTest, NoTextIsClipped) {
   for (QGroupBox* box : Form->findChildren<QGroupBox*>())
     EXPECT_LE(box->fontMetrics().horizontalAdvance(box->title()) + 16, box->width())
         << box->title().toStdString();
-  EXPECT_LE(Form->ComboClass->sizeHint().width(), Form->ComboClass->width());
+  EXPECT_LE(Ui().ComboClass->sizeHint().width(), Ui().ComboClass->width());
 }
 
 }  // namespace

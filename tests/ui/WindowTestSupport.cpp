@@ -127,7 +127,7 @@ void TWindowTest::Click(QAbstractButton* Button) {
 }
 
 std::string TWindowTest::Status() const {
-  const std::string text = Form->StatusLabel->text().toStdString();
+  const std::string text = Ui().StatusLabel->text().toStdString();
   return text.rfind("  ", 0) == 0 ? text.substr(2) : "(no two blanks) " + text;
 }
 

@@ -77,6 +77,8 @@ class TWindowTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The window's controls, as the user reaches them.
+  const TMainFormControls& Ui() const { return Form->Controls(); }
   // Puts a window of its own in place of the fixture's and shows it.
   void ShowForm(std::unique_ptr<TMainForm> Window);
   // Replaces the text of an edit as a user types it.
