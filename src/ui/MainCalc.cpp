@@ -2,6 +2,7 @@
 // input record and filled from one, the calculation run with its status line, and
 // the error display of a command.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QUrl>
 #include <exception>
 
@@ -104,17 +104,17 @@ void TMainForm::ConnectEvents() {
   connect(Ui.ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
   connect(Ui.CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
 
-  const auto command = [this](QPushButton* Button, void (TMainForm::*Command)()) {
-    connect(Button, &QPushButton::clicked, this,
+  const auto command = [this](QAction* Action, void (TMainForm::*Command)()) {
+    connect(Action, &QAction::triggered, this,
             [this, Command] { RunCommand([this, Command] { (this->*Command)(); }); });
   };
-  command(Ui.NewButton, &TMainForm::NewProject);
-  command(Ui.OpenButton, &TMainForm::OpenProject);
-  command(Ui.SaveButton, &TMainForm::SaveProject);
-  command(Ui.CalculateButton, &TMainForm::Calculate);
-  command(Ui.ReportButton, &TMainForm::ReportCommand);
-  command(Ui.DxfButton, &TMainForm::DxfCommand);
-  command(Ui.IfcButton, &TMainForm::IfcCommand);
+  command(Ui.NewAction, &TMainForm::NewProject);
+  command(Ui.OpenAction, &TMainForm::OpenProject);
+  command(Ui.SaveAction, &TMainForm::SaveProject);
+  command(Ui.CalculateAction, &TMainForm::Calculate);
+  command(Ui.ReportAction, &TMainForm::ReportCommand);
+  command(Ui.DxfAction, &TMainForm::DxfCommand);
+  command(Ui.IfcAction, &TMainForm::IfcCommand);
 
   Ui.GeometryBox->OnPointerMove = [this](const QPoint& Pos) {
     HoverDrawing(*Ui.GeometryBox, HotDimGeometry, Pos);

@@ -2,6 +2,7 @@
 // with the logo and the command buttons, the scrolling input panel, the four pages
 // and the status bar.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,6 +40,28 @@ constexpr int kMemoPointSize = 9;
 
 // Command buttons on the top panel.
 constexpr int kButtonTop = 14, kButtonWidth = 104, kButtonHeight = 30;
+
+// A command of the top panel: its action's caption, shortcut and what it does (for its
+// tooltip, which names the shortcut; none without one), and its button's left edge.
+struct TCommandButton {
+  const char* Caption;
+  int Left;
+  QKeyCombination Keys;
+  const char* Purpose;
+  QAction* TMainFormControls::*Action;
+  QPushButton* TMainFormControls::*Button;
+};
+
+using TUi = TMainFormControls;
+const TCommandButton kCommandButtons[] = {
+    {"Novi", 350, Qt::CTRL | Qt::Key_N, "Novi projekt", &TUi::NewAction, &TUi::NewButton},
+    {"Otvori...", 458, Qt::CTRL | Qt::Key_O, "Otvori projekt", &TUi::OpenAction, &TUi::OpenButton},
+    {"Spremi...", 566, Qt::CTRL | Qt::Key_S, "Spremi projekt", &TUi::SaveAction, &TUi::SaveButton},
+    {"PRORAČUN", 690, Qt::Key_F9, "Pokreni proračun", &TUi::CalculateAction, &TUi::CalculateButton},
+    {"Izvještaj (Word)", 814, {}, nullptr, &TUi::ReportAction, &TUi::ReportButton},
+    {"Izvoz DXF", 922, {}, nullptr, &TUi::DxfAction, &TUi::DxfButton},
+    {"Izvoz IFC", 1030, {}, nullptr, &TUi::IfcAction, &TUi::IfcButton},
+};
 
 // Group boxes of the input panel: left edge, width, the gap between boxes, and the
 // rows, 24 pixels apart below a 22 pixel caption band.
@@ -136,30 +159,24 @@ void TMainForm::BuildLayout() {
 void TMainForm::BuildTopPanel(QWidget* Panel) {
   auto* logo = new TLogoBox(Panel);
   logo->setGeometry(6, 4, 330, 50);
-  const auto button = [&](const char* Caption, int Left) {
-    auto* b = new QPushButton(Wide(Caption), Panel);
-    b->setGeometry(Left, kButtonTop, kButtonWidth, kButtonHeight);
-    return b;
-  };
-  Ui.NewButton = button("Novi", 350);
-  Ui.OpenButton = button("Otvori...", 458);
-  Ui.SaveButton = button("Spremi...", 566);
-  Ui.CalculateButton = button("PRORAČUN", 690);
-  Ui.ReportButton = button("Izvještaj (Word)", 814);
-  Ui.DxfButton = button("Izvoz DXF", 922);
-  Ui.IfcButton = button("Izvoz IFC", 1030);
+  for (const TCommandButton& command : kCommandButtons) {
+    auto* action = new QAction(Wide(command.Caption), this);
+    auto* button = new QPushButton(action->text(), Panel);
+    button->setGeometry(command.Left, kButtonTop, kButtonWidth, kButtonHeight);
+    if (command.Purpose) {
+      action->setShortcut(command.Keys);
+      action->setToolTip(Wide(command.Purpose) + " (" + action->shortcut().toString() + ")");
+      button->setToolTip(action->toolTip());
+    }
+    // The window holds the action, so its shortcut works wherever the focus is.
+    addAction(action);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    Ui.*command.Action = action;
+    Ui.*command.Button = button;
+  }
   QFont bold = Ui.CalculateButton->font();
   bold.setBold(true);
   Ui.CalculateButton->setFont(bold);
-
-  Ui.NewButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  Ui.OpenButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  Ui.SaveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  Ui.CalculateButton->setShortcut(QKeySequence(Qt::Key_F9));
-  Ui.NewButton->setToolTip(Wide("Novi projekt (Ctrl+N)"));
-  Ui.OpenButton->setToolTip(Wide("Otvori projekt (Ctrl+O)"));
-  Ui.SaveButton->setToolTip(Wide("Spremi projekt (Ctrl+S)"));
-  Ui.CalculateButton->setToolTip(Wide("Pokreni proračun (F9)"));
 }
 
 void TMainForm::BuildInputPanel(QWidget* Panel) {

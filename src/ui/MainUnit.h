@@ -14,6 +14,7 @@
 #include "report/KVReportCore.h"
 #include "ui/KVDialogs.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -29,9 +30,12 @@ inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - p
 class TDrawingBox;
 class TRadioGroup;
 
-// The window's controls in the order of the layout. Made by the layout; the window's
-// widget tree owns them.
+// The window's controls in the order of the layout, with one action per command that
+// carries its caption, shortcut and tooltip; each command button triggers its action.
+// Made by the layout; the window's widget tree owns them.
 struct TMainFormControls {
+  QAction *NewAction = nullptr, *OpenAction = nullptr, *SaveAction = nullptr, *CalculateAction = nullptr;
+  QAction *ReportAction = nullptr, *DxfAction = nullptr, *IfcAction = nullptr;
   QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
   QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
   QLabel* StatusLabel = nullptr;
@@ -82,7 +86,7 @@ class TMainForm : public QMainWindow {
   void SetCaption(const std::string& Text);
   TMessageAnswer ShowMessageBox(const std::string& Text, TMessageKind Kind);
 
-  // Commands of the buttons.
+  // Commands, run by their actions.
   void NewProject();
   void OpenProject();
   void SaveProject();

@@ -1,11 +1,13 @@
 // The main window's panel, its events and the calculation run.
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
 
@@ -161,23 +163,39 @@ TEST_F(MainFormTest, AnInvalidLengthLeavesTheWindowWithoutResults) {
 
 TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {
   struct TCase {
+    QAction* TMainFormControls::*Action;
     QPushButton* TMainFormControls::*Button;
     const char* Keys;
   };
-  for (const TCase& c :
-       {TCase{&TMainFormControls::NewButton, "Ctrl+N"}, TCase{&TMainFormControls::OpenButton, "Ctrl+O"},
-        TCase{&TMainFormControls::SaveButton, "Ctrl+S"}, TCase{&TMainFormControls::CalculateButton, "F9"}}) {
+  const TCase cases[] = {{&TMainFormControls::NewAction, &TMainFormControls::NewButton, "Ctrl+N"},
+                         {&TMainFormControls::OpenAction, &TMainFormControls::OpenButton, "Ctrl+O"},
+                         {&TMainFormControls::SaveAction, &TMainFormControls::SaveButton, "Ctrl+S"},
+                         {&TMainFormControls::CalculateAction, &TMainFormControls::CalculateButton, "F9"}};
+  for (const TCase& c : cases) {
+    QAction* action = Ui().*c.Action;
     QPushButton* button = Ui().*c.Button;
-    EXPECT_EQ(button->shortcut().toString().toStdString(), c.Keys);
-    EXPECT_NE(button->toolTip().toStdString().find(std::string("(") + c.Keys + ")"), std::string::npos);
+    EXPECT_EQ(action->shortcut().toString().toStdString(), c.Keys);
+    EXPECT_TRUE(Form->actions().contains(action)) << "the window holds the shortcut";
+    EXPECT_NE(action->toolTip().toStdString().find(std::string("(") + c.Keys + ")"), std::string::npos);
+    EXPECT_EQ(button->toolTip(), action->toolTip());
+    EXPECT_EQ(button->text(), action->text());
   }
+  // The commands without a shortcut have no tooltip.
+  for (QPushButton* button : {Ui().ReportButton, Ui().DxfButton, Ui().IfcButton})
+    EXPECT_TRUE(button->toolTip().isEmpty()) << button->text().toStdString();
+
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  // A shortcut clicks its button the way a mouse would, pressed for a moment.
+  // A shortcut and a click on the button trigger the same action.
+  QSignalSpy calculations(Ui().CalculateAction, &QAction::triggered);
   Type(Ui().EditL, "720");
   QTest::keyClick(Form.get(), Qt::Key_F9);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->State().InputChanged; }));
   EXPECT_EQ(Form->State().Results.Model->Input.L, 7200);
+  Type(Ui().EditL, "730");
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(Form->State().Results.Model->Input.L, 7300);
+  EXPECT_EQ(calculations.count(), 2);
   Dialogs.Cancel();
   QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Asked.empty(); }));
