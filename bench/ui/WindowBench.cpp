@@ -56,21 +56,21 @@ void MovePointer(QWidget& Box, const QPoint& Pos) {
 
 void CalculateAndRepaint(benchmark::State& State) {
   kv::TMainForm& form = Window();
-  form.Pages->setCurrentIndex(0);
+  form.Controls().Pages->setCurrentIndex(0);
   for (auto _ : State) {
     form.Calculate();
-    form.GeometryBox->repaint();
+    form.Controls().GeometryBox->repaint();
   }
-  if (!form.Results.HasResults()) State.SkipWithError("default beam not calculated");
+  if (!form.State().Results.HasResults()) State.SkipWithError("default beam not calculated");
 }
 
 // Each iteration moves the pointer onto a dimension or off it again, so every move
 // changes the highlight, and paints the page at once.
 void HoverRepaint(benchmark::State& State, int Page) {
   kv::TMainForm& form = Window();
-  form.Pages->setCurrentIndex(Page);
+  form.Controls().Pages->setCurrentIndex(Page);
   QApplication::processEvents();
-  auto* box = static_cast<kv::TDrawingBox*>(form.Pages->widget(Page));
+  auto* box = static_cast<kv::TDrawingBox*>(form.Controls().Pages->widget(Page));
   const QPoint on = PointOnADimension(*box), off(2, 2);
   bool onDimension = false;
   for (auto _ : State) {
@@ -86,9 +86,9 @@ void HoverRepaint(benchmark::State& State, int Page) {
 // for a dimension under the pointer runs, the worst case of it.
 void PointerMove(benchmark::State& State, int Page) {
   kv::TMainForm& form = Window();
-  form.Pages->setCurrentIndex(Page);
+  form.Controls().Pages->setCurrentIndex(Page);
   QApplication::processEvents();
-  auto* box = static_cast<kv::TDrawingBox*>(form.Pages->widget(Page));
+  auto* box = static_cast<kv::TDrawingBox*>(form.Controls().Pages->widget(Page));
   bool first = false;
   for (auto _ : State) {
     first = !first;

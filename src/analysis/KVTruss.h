@@ -23,10 +23,8 @@ struct TTrussNode {
   double Rx = 0, Ry = 0;  // support reactions
 };
 
-// Member kinds.
-constexpr std::uint8_t kHorizontal = 0;
-constexpr std::uint8_t kVertical = 1;
-constexpr std::uint8_t kDiagonal = 2;
+// Direction of a member in the grid; the numbers are those of the model's tables.
+enum class TMemberKind : std::uint8_t { Horizontal = 0, Vertical = 1, Diagonal = 2 };
 
 // How the member forces are found: layout optimisation (falling back to the
 // stiffness iteration when both of its runs fail), the stiffness iteration with its
@@ -39,24 +37,28 @@ enum class TMethod { Optimisation = 0, Stiffness = 1, StiffnessConverged = 2 };
 constexpr double kConvergedForceChange = 0.001;
 constexpr int kMaxConvergedSolves = 200;
 
-// Member groups.
-constexpr int kGroupWeb = 0;
-constexpr int kGroupMainTie = 1;
-constexpr int kGroupBelowOpening = 2;
-constexpr int kGroupAboveOpening = 3;
-constexpr int kGroupOpeningVertical = 4;
-constexpr int kGroupTopChord = 5;
+// Member groups, by which the optimisation prices members, the stiffness iteration
+// stiffens ties and the reinforcement finds its ties. The numbers (0 to 5) are the
+// group codes the results are written with; GroupName gives their names.
+enum class TMemberGroup {
+  Web = 0,              // everything not listed below, all diagonals
+  MainTie = 1,          // horizontal members of row 0
+  BelowOpening = 2,     // horizontal members on the tie axis below the opening
+  AboveOpening = 3,     // horizontal members on the tie axis above the opening
+  OpeningVertical = 4,  // vertical members on the tie axes beside the opening
+  TopChord = 5,         // horizontal members of the top row
+};
 
 struct TTrussMember {
   int NodeI = 0, NodeJ = 0;
-  std::uint8_t Kind = kHorizontal;
+  TMemberKind Kind = TMemberKind::Horizontal;
   double Length = 0;
   double Cx = 0, Cy = 0;  // direction cosines from NodeI to NodeJ
   double Width = 0;       // effective strut width
   double EA = 0;
   double Force = 0;
   double Stress = 0, StressLimit = 0, Utilisation = 0;  // 0 unless in compression
-  int Group = kGroupWeb;
+  TMemberGroup Group = TMemberGroup::Web;
   bool TopChord = false;
   int Partner = -1;  // the other diagonal of the same grid cell
   double DiagWidth = 0;
@@ -116,7 +118,7 @@ class TTrussModel {
   void BuildMembers();
   void AssignGroups();
   void ApplyLoads();
-  void AddMember(int NodeI, int NodeJ, std::uint8_t Kind);
+  void AddMember(int NodeI, int NodeJ, TMemberKind Kind);
 
   // Layout optimisation.
   double StrutCapacity(int Member) const;  // kN
@@ -148,10 +150,13 @@ class TTrussModel {
   bool ResultsStand();
 
   // Result queries.
-  double MaxTieForce(int Group, int& Member) const;
+  // The largest tension (kN) of the group's members, 0 when none is in tension; Member
+  // is its index (the first of equal forces), -1 when none.
+  double MaxTieForce(TMemberGroup Group, int& Member) const;
   double MaxAbsForce() const;
   std::string MemberLabel(int Index) const;
-  static std::string GroupName(int Group);
+  // The Croatian name of a group; "?" for a number that is no group.
+  static std::string GroupName(TMemberGroup Group);
 };
 
 }  // namespace kv

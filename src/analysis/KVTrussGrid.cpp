@@ -161,7 +161,7 @@ void TTrussModel::LayGrid() {
   Nodes[RightSupportNode].FixY = true;
 }
 
-void TTrussModel::AddMember(int NodeI, int NodeJ, std::uint8_t Kind) {
+void TTrussModel::AddMember(int NodeI, int NodeJ, TMemberKind Kind) {
   TTrussMember m;
   m.NodeI = NodeI;
   m.NodeJ = NodeJ;
@@ -187,13 +187,13 @@ void TTrussModel::BuildMembers() {
   for (int j = 0; j < RowCount; ++j) {
     for (int k = 0; k + 1 < ColCount; ++k) {
       if (linkable(NodeIndex(j, k), NodeIndex(j, k + 1)))
-        AddMember(NodeIndex(j, k), NodeIndex(j, k + 1), kHorizontal);
+        AddMember(NodeIndex(j, k), NodeIndex(j, k + 1), TMemberKind::Horizontal);
     }
   }
   for (int k = 0; k < ColCount; ++k) {
     for (int j = 0; j + 1 < RowCount; ++j) {
       if (linkable(NodeIndex(j, k), NodeIndex(j + 1, k)))
-        AddMember(NodeIndex(j, k), NodeIndex(j + 1, k), kVertical);
+        AddMember(NodeIndex(j, k), NodeIndex(j + 1, k), TMemberKind::Vertical);
     }
   }
   for (int j = 0; j + 1 < RowCount; ++j) {
@@ -203,8 +203,8 @@ void TTrussModel::BuildMembers() {
       const double cx = (XLines[k] + XLines[k + 1]) / 2, cy = (YLines[j] + YLines[j + 1]) / 2;
       if (InOpeningZone(cx, cy) || !active(bl) || !active(br) || !active(tl) || !active(tr)) continue;
       const int first = static_cast<int>(Members.size());
-      AddMember(bl, tr, kDiagonal);
-      AddMember(br, tl, kDiagonal);
+      AddMember(bl, tr, TMemberKind::Diagonal);
+      AddMember(br, tl, TMemberKind::Diagonal);
       Members[first].Partner = first + 1;
       Members[first + 1].Partner = first;
     }
@@ -224,7 +224,7 @@ void TTrussModel::BuildMembers() {
           clear = !InOpeningZone(p.X + (q.X - p.X) * s / kDiagonalSamples,
                                  p.Y + (q.Y - p.Y) * s / kDiagonalSamples);
         }
-        if (clear) AddMember(from, to, kDiagonal);
+        if (clear) AddMember(from, to, TMemberKind::Diagonal);
       }
     }
   }
@@ -239,10 +239,10 @@ void TTrussModel::BuildMembers() {
   auto isSupport = [&](int n) { return n == LeftSupportNode || n == RightSupportNode; };
   for (TTrussMember& m : Members) {
     const TTrussNode& ni = Nodes[m.NodeI];
-    if (m.Kind == kHorizontal) {
+    if (m.Kind == TMemberKind::Horizontal) {
       m.Width = tributary(YLines, ni.Row, Input.H);
       m.TopChord = ni.Row == RowCount - 1;
-    } else if (m.Kind == kVertical) {
+    } else if (m.Kind == TMemberKind::Vertical) {
       m.Width = tributary(XLines, ni.Col, Input.L);
       if (isSupport(m.NodeI)) m.Width = std::max(Input.a, m.Width);
     } else {
@@ -276,27 +276,27 @@ void TTrussModel::AssignGroups() {
   }
   const double e = GridStep * kGroupReach;
   for (TTrussMember& m : Members) {
-    m.Group = kGroupWeb;
+    m.Group = TMemberGroup::Web;
     const TTrussNode &ni = Nodes[m.NodeI], &nj = Nodes[m.NodeJ];
-    if (m.Kind == kHorizontal) {
+    if (m.Kind == TMemberKind::Horizontal) {
       const int j = ni.Row;
       const double midX = (ni.X + nj.X) / 2;
       if (j == 0) {
-        m.Group = kGroupMainTie;
+        m.Group = TMemberGroup::MainTie;
       } else if (j == RowCount - 1) {
-        m.Group = kGroupTopChord;
+        m.Group = TMemberGroup::TopChord;
       } else if (in.HasOpening && in.OpX - OpeningOffset - e < midX &&
                  midX < in.OpX + in.OpW + OpeningOffset + e) {
         if (j == rowBelow)
-          m.Group = kGroupBelowOpening;
+          m.Group = TMemberGroup::BelowOpening;
         else if (j == rowAbove)
-          m.Group = kGroupAboveOpening;
+          m.Group = TMemberGroup::AboveOpening;
       }
-    } else if (m.Kind == kVertical && in.HasOpening) {
+    } else if (m.Kind == TMemberKind::Vertical && in.HasOpening) {
       const double midY = (ni.Y + nj.Y) / 2;
       if ((ni.Col == colLeft || ni.Col == colRight) && in.OpY - OpeningOffset - e < midY &&
           midY < in.OpY + in.OpH + OpeningOffset + e) {
-        m.Group = kGroupOpeningVertical;
+        m.Group = TMemberGroup::OpeningVertical;
       }
     }
   }

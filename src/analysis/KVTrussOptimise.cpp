@@ -50,8 +50,9 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
     add(rowX[m.NodeJ], i, -m.Cx);
     add(rowY[m.NodeJ], i, -m.Cy);
     // An inclined tie is paid as the orthogonal bar path that replaces it.
-    double tieCost = m.Kind == kDiagonal ? (std::abs(m.Cx) + std::abs(m.Cy)) * m.Length : m.Length;
-    if (m.Group == kGroupWeb) tieCost *= WebTieCostFactor;
+    double tieCost =
+        m.Kind == TMemberKind::Diagonal ? (std::abs(m.Cx) + std::abs(m.Cy)) * m.Length : m.Length;
+    if (m.Group == TMemberGroup::Web) tieCost *= WebTieCostFactor;
     C[2 * i] = tieCost;
     C[2 * i + 1] = StrutCostFactor * m.Length;
     if (WithStrutLimit) Upper[2 * i + 1] = StrutCapacity(i);

@@ -156,7 +156,7 @@ void TTrussModel::ComputeStresses() {
   TopNodeUtil = TopLoadStress / Material.SigRdCCC;
 }
 
-double TTrussModel::MaxTieForce(int Group, int& Member) const {
+double TTrussModel::MaxTieForce(TMemberGroup Group, int& Member) const {
   double best = 0;
   Member = -1;
   for (std::size_t i = 0; i < Members.size(); ++i) {
@@ -180,19 +180,19 @@ std::string TTrussModel::MemberLabel(int Index) const {
   return Format("%d-%d", {m.NodeI + 1, m.NodeJ + 1});
 }
 
-std::string TTrussModel::GroupName(int Group) {
+std::string TTrussModel::GroupName(TMemberGroup Group) {
   switch (Group) {
-    case kGroupWeb:
+    case TMemberGroup::Web:
       return "hrbat (mreža)";
-    case kGroupMainTie:
+    case TMemberGroup::MainTie:
       return "glavna donja zatega";
-    case kGroupBelowOpening:
+    case TMemberGroup::BelowOpening:
       return "zatega ispod otvora";
-    case kGroupAboveOpening:
+    case TMemberGroup::AboveOpening:
       return "zatega iznad otvora";
-    case kGroupOpeningVertical:
+    case TMemberGroup::OpeningVertical:
       return "vertikala uz otvor";
-    case kGroupTopChord:
+    case TMemberGroup::TopChord:
       return "gornji pojas";
     default:
       return "?";

@@ -30,7 +30,7 @@ void TTrussModel::SetStiffness(bool Initial) {
     double target;
     if (Initial || n <= 0) {
       target = Material.Ecm * b * w;  // uncracked concrete
-    } else if (m.Group != kGroupWeb) {
+    } else if (m.Group != TMemberGroup::Web) {
       const double asMm2 = std::max(n * 1000 / Material.fyd, kMinTieSteelRatio * b * w);
       target = asMm2 * Input.Es;
     } else {

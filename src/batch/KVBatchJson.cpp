@@ -4,6 +4,8 @@
 
 namespace kv {
 
+// Enumerations go out as their numbers (the library's way with enums): the method,
+// the solver status, member kinds and groups keep the codes of the model's tables.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVInput, Project, Element, L, H, b, a, HasOpening, OpX, OpY, OpW, OpH,
                                    gkTop, qkTop, gkBottom, qkBottom, GammaG, GammaQ, UnitWeight,
                                    ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover)
@@ -32,14 +34,30 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TReinfDesign, MainTie, TieBelowOpening, TieAb
                                    MeshDiamV, MeshSpacingV, MeshAsH, MeshAsV, AnchForce, AnchSigma, AnchLbRqd,
                                    AnchLbd, AnchLbMin, AnchAvail, HookLeg, AnchOK, Hooked, OpeningAnchLen,
                                    MainLayerPitch, MainCentroid, MainTopLayer, Positions, Totals, TotalMass,
-                                   ConcreteVolume, FormworkArea, SteelPerM3, Warnings)
+                                   ConcreteVolume, FormworkArea, SteelPerM3)
+
+namespace {
+
+// The design with its warnings as one text, the lines joined by CR LF.
+nlohmann::json DesignJson(const TReinfDesign& Design) {
+  nlohmann::json json = Design;
+  std::string warnings;
+  for (const std::string& line : Design.Warnings) {
+    if (!warnings.empty()) warnings += "\r\n";
+    warnings += line;
+  }
+  json["Warnings"] = warnings;
+  return json;
+}
+
+}  // namespace
 
 nlohmann::json ResultsJson(const TCalcResults& Results) {
   const TTrussModel& model = *Results.Model;
   return {{"Input", model.Input},
           {"Material", model.Material},
           {"Model", model},
-          {"Design", *Results.Design},
+          {"Design", DesignJson(*Results.Design)},
           {"Status", Results.StatusText}};
 }
 

@@ -24,10 +24,9 @@ void FreeResults(TCalcResults& Results) {
 std::string CompletionStatus(std::int64_t ElapsedMs, const TTrussModel& Model, const TReinfDesign& Design) {
   const long long elapsed = ElapsedMs;
   if (!Design.Warnings.empty()) {
-    const std::vector<std::string> lines = Design.WarningLines();
     std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      joined += (i == 0 ? "" : " | ") + lines[i];
+    for (std::size_t i = 0; i < Design.Warnings.size(); ++i)
+      joined += (i == 0 ? "" : " | ") + Design.Warnings[i];
     return Format("Proračun završen (%d ms) - UPOZORENJA: %s", {elapsed, joined});
   }
   const double maxUtil = std::max({Model.BearingUtilRight, Model.BearingUtilLeft, Model.MaxStrutUtil});

@@ -27,8 +27,6 @@ constexpr int kMinViewPixels = 20;
 constexpr int kMaxHiddenTextPixels = 4;
 // The ascent of a text cell, taken as this share of the cell height for baseline anchoring.
 constexpr double kAscentShare = 0.85;
-// A text turned by at least this many degrees is laid out as reading upwards.
-constexpr double kRotatedTextAngle = 1;
 // Pixel coordinates are kept inside this range so that odd drawings never overflow.
 constexpr double kPixelLimit = 1 << 28;
 // Dash pattern of a 1-pixel dashed pen, in pixels: 18 on, 6 off.

@@ -66,6 +66,15 @@ std::string FloatToTextComma(double Value, int Digits);
 bool TextToNumber(std::string_view Text, double& Value);
 // The number in Text as TextToNumber reads it, or Default when there is none.
 double TextToFloat(std::string_view Text, double Default);
+// Lengths are millimetres inside the program and centimetres where the user types or
+// reads them (the input panel, dimension texts); every conversion goes through these.
+inline constexpr double kMmPerCm = 10;
+inline constexpr double CmToMm(double Cm) {
+  return Cm * kMmPerCm;
+}
+inline constexpr double MmToCm(double Mm) {
+  return Mm / kMmPerCm;
+}
 // Value rounded up to a multiple of Step (Step <= 0 leaves it unchanged).
 double RoundUpTo(double Value, double Step);
 double BarArea(double Diameter);          // mm2 of a bar of Diameter mm

@@ -93,9 +93,9 @@ void DrawElevationDims(TDrawing& Drawing, const TKVInput& In, double th) {
     AddOpeningDimsH(Drawing, In, th);
   } else {
     const double bd = BearingDepth(In), yd = -bd - 2.5 * th;
-    Drawing.AddDimH(FormatCm(In.L - 2 * In.a), 12, In.a, In.L - In.a, yd, -bd, 1.05 * th);
+    Drawing.AddDimH(FormatCm(In.L - 2 * In.a), kDimClearSpan, In.a, In.L - In.a, yd, -bd, 1.05 * th);
   }
-  Drawing.AddDimV(FormatCm(In.H), 2, 0, In.H, -5.4 * th, 0, 1.25 * th);
+  Drawing.AddDimV(FormatCm(In.H), kDimHeight, 0, In.H, -5.4 * th, 0, 1.25 * th);
   if (In.HasOpening) AddOpeningDimsV(Drawing, In, th);
 }
 
@@ -130,7 +130,7 @@ void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
 
 double SectionCutX(const TKVInput& Input, double XLeftSupport) {
   const double x = Input.HasOpening ? (XLeftSupport + Input.OpX) / 2 + Input.a / 2 : Input.L / 2;
-  return 10 * RoundHalfEven(x / 10);
+  return CmToMm(RoundHalfEven(MmToCm(x)));
 }
 
 double MarkFraction(int t) {
@@ -151,7 +151,7 @@ void DrawPositionMark(TDrawing& Drawing, double th, int Number, int Colour, doub
   Drawing.Layer = "OZNAKE";
   Drawing.Colour = Colour;
   Drawing.LineWeight = 1;
-  Drawing.AddCircle(true, -1, X, Y, 0.75 * th);
+  Drawing.AddCircle(true, kPaperColour, X, Y, 0.75 * th);
   Drawing.AddText(std::to_string(Number), THAlign::Centre, X, Y, 0.9 * th, TVAlign::Middle, 0);
 }
 

@@ -37,13 +37,13 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
   AddLengthAndBearingDims(Drawing, in, th);
-  Drawing.AddDimH("L = " + FormatCm(Model.XRightSupport - Model.XLeftSupport), 11, Model.XLeftSupport,
+  Drawing.AddDimH("L = " + FormatCm(Model.XRightSupport - Model.XLeftSupport), kDimSpan, Model.XLeftSupport,
                   Model.XRightSupport, 0.1 * th, 0, 1.05 * th);
   if (in.HasOpening) {
     AddOpeningDimsH(Drawing, in, th);
     AddOpeningDimsV(Drawing, in, th);
   }
-  Drawing.AddDimV(FormatCm(H), 2, 0, H, -5.6 * th, 0, 1.25 * th);
+  Drawing.AddDimV(FormatCm(H), kDimHeight, 0, H, -5.6 * th, 0, 1.25 * th);
 
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;

@@ -12,8 +12,6 @@ namespace {
 
 // Width of a text estimated per character, relative to its height.
 constexpr double kCharWidthFactor = 0.65;
-// A text turned by at least this many degrees is taken as vertical.
-constexpr double kRotatedTextAngle = 1;
 
 struct TExtents {
   double MinX = 1e30, MinY = 1e30, MaxX = -1e30, MaxY = -1e30;

@@ -1,9 +1,7 @@
-// Shared pieces of every drawing: text height and bearing depth, centimetre
-// dimension texts, arrows and dimensions, the beam outline and the labels of the
-// editable dimensions.
+// Shared pieces of every drawing: text height and bearing depth, arrows and
+// dimensions, and the beam outline.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "drawing/KVDraw.h"
@@ -38,7 +36,7 @@ void TDrawing::AddArrow(double X1, double Y1, double X2, double Y2, double HeadS
   head.FillColour = Colour;
 }
 
-void TDrawing::AddDimH(const std::string& Text, int DimId, double X1, double X2, double YDim, double YRef,
+void TDrawing::AddDimH(const std::string& Text, TDimId DimId, double X1, double X2, double YDim, double YRef,
                        double TextHeight) {
   const double t = 0.35 * TextHeight, s = Sign(YDim - YRef);
   AddLine(X1, YRef, X1, YDim + s * t);
@@ -50,7 +48,7 @@ void TDrawing::AddDimH(const std::string& Text, int DimId, double X1, double X2,
   Entities[Count - 1].DimId = DimId;
 }
 
-void TDrawing::AddDimV(const std::string& Text, int DimId, double Y1, double Y2, double XDim, double XRef,
+void TDrawing::AddDimV(const std::string& Text, TDimId DimId, double Y1, double Y2, double XDim, double XRef,
                        double TextHeight) {
   const double t = 0.35 * TextHeight, s = Sign(XDim - XRef);
   AddLine(XRef, Y1, XDim + s * t, Y1);
@@ -71,32 +69,26 @@ double BearingDepth(const TKVInput& Input) {
   return std::max(2 * DrawingTextHeight(Input), 0.06 * Input.H);
 }
 
-std::string FormatCm(double Mm, double WholeTol) {
-  const double v = Mm / 10, n = RoundHalfEven(v);
-  if (std::abs(v - n) < WholeTol) return FloatToTextComma(n, 0);
-  return FloatToTextComma(v, 1);
-}
-
 void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled) {
   const double L = Input.L, H = Input.H, a = Input.a, bd = BearingDepth(Input);
   Drawing.Layer = "BETON";
-  Drawing.Colour = 8;
+  Drawing.Colour = kConcreteColour;
   Drawing.LineWeight = 2;
-  Drawing.AddRect(Filled, 254, 0, 0, L, H);
+  Drawing.AddRect(Filled, kBeamFillColour, 0, 0, L, H);
   if (Input.HasOpening) {
     const double x1 = Input.OpX, y1 = Input.OpY, x2 = Input.OpX + Input.OpW, y2 = Input.OpY + Input.OpH;
     Drawing.Layer = "OTVOR";
-    Drawing.AddRect(true, -1, x1, y1, x2, y2);
+    Drawing.AddRect(true, kPaperColour, x1, y1, x2, y2);
     Drawing.LineWeight = 0;
-    Drawing.Colour = 9;
+    Drawing.Colour = kOpeningCrossColour;
     Drawing.AddLine(x1, y1, x2, y2);
     Drawing.AddLine(x1, y2, x2, y1);
   }
   Drawing.Layer = "LEZAJ";
-  Drawing.Colour = 8;
+  Drawing.Colour = kConcreteColour;
   Drawing.LineWeight = 1;
-  Drawing.AddRect(true, 252, 0, -bd, a, 0);
-  Drawing.AddRect(true, 252, L - a, -bd, L, 0);
+  Drawing.AddRect(true, kBearingFillColour, 0, -bd, a, 0);
+  Drawing.AddRect(true, kBearingFillColour, L - a, -bd, L, 0);
   Drawing.LineWeight = 0;
   const double c = 0.6 * bd;
   for (int i = 0; i <= 8; ++i) {
@@ -104,18 +96,6 @@ void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled) {
     Drawing.AddLine(m, -bd, std::min(m + c, a), -bd + std::min(c, a - m));
     Drawing.AddLine(L - a + m, -bd, std::min(L - a + m + c, L), -bd + std::min(c, a - m));
   }
-}
-
-std::string DimensionLabel(int DimId) {
-  static const std::array<const char*, 12> kLabels = {
-      "Ukupna duljina L",      "Visina H",
-      "Duljina oslonca a",     "Razmak lijevi oslonac - otvor",
-      "Širina otvora",         "Razmak otvor - desni oslonac",
-      "Visina ispod otvora",   "Visina otvora",
-      "Visina iznad otvora",   "Debljina b",
-      "Raspon (osi oslonaca)", "Svijetli razmak oslonaca"};
-  if (DimId < 1 || DimId > static_cast<int>(kLabels.size())) return "";
-  return kLabels[DimId - 1];
 }
 
 }  // namespace kv

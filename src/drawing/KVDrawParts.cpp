@@ -39,24 +39,24 @@ void DrawHangingLoadArrows(TDrawing& Drawing, const TKVInput& Input, double th) 
 
 void AddLengthAndBearingDims(TDrawing& Drawing, const TKVInput& Input, double th) {
   const double L = Input.L, a = Input.a, bd = BearingDepth(Input), yd = -bd - 2.5 * th;
-  Drawing.AddDimH(FormatCm(L), 1, 0, L, yd - 2.9 * th, -bd, 1.25 * th);
-  Drawing.AddDimH(FormatCm(a), 3, 0, a, yd, -bd, 1.05 * th);
-  Drawing.AddDimH(FormatCm(a), 3, L - a, L, yd, -bd, 1.05 * th);
+  Drawing.AddDimH(FormatCm(L), kDimTotalLength, 0, L, yd - 2.9 * th, -bd, 1.25 * th);
+  Drawing.AddDimH(FormatCm(a), kDimBearing, 0, a, yd, -bd, 1.05 * th);
+  Drawing.AddDimH(FormatCm(a), kDimBearing, L - a, L, yd, -bd, 1.05 * th);
 }
 
 void AddOpeningDimsH(TDrawing& Drawing, const TKVInput& Input, double th) {
   const double L = Input.L, a = Input.a, bd = BearingDepth(Input), yd = -bd - 2.5 * th;
   const double x1 = Input.OpX, x2 = Input.OpX + Input.OpW;
-  Drawing.AddDimH(FormatCm(x1 - a), 4, a, x1, yd, -bd, 1.05 * th);
-  Drawing.AddDimH(FormatCm(Input.OpW), 5, x1, x2, yd, -bd, 1.05 * th);
-  Drawing.AddDimH(FormatCm(L - a - x2), 6, x2, L - a, yd, -bd, 1.05 * th);
+  Drawing.AddDimH(FormatCm(x1 - a), kDimLeftToOpening, a, x1, yd, -bd, 1.05 * th);
+  Drawing.AddDimH(FormatCm(Input.OpW), kDimOpeningWidth, x1, x2, yd, -bd, 1.05 * th);
+  Drawing.AddDimH(FormatCm(L - a - x2), kDimOpeningToRight, x2, L - a, yd, -bd, 1.05 * th);
 }
 
 void AddOpeningDimsV(TDrawing& Drawing, const TKVInput& Input, double th) {
   const double y1 = Input.OpY, y2 = Input.OpY + Input.OpH;
-  Drawing.AddDimV(FormatCm(y1), 7, 0, y1, -2.5 * th, 0, 1.05 * th);
-  Drawing.AddDimV(FormatCm(Input.OpH), 8, y1, y2, -2.5 * th, 0, 1.05 * th);
-  Drawing.AddDimV(FormatCm(Input.H - y2), 9, y2, Input.H, -2.5 * th, 0, 1.05 * th);
+  Drawing.AddDimV(FormatCm(y1), kDimBelowOpening, 0, y1, -2.5 * th, 0, 1.05 * th);
+  Drawing.AddDimV(FormatCm(Input.OpH), kDimOpeningHeight, y1, y2, -2.5 * th, 0, 1.05 * th);
+  Drawing.AddDimV(FormatCm(Input.H - y2), kDimAboveOpening, y2, Input.H, -2.5 * th, 0, 1.05 * th);
 }
 
 }  // namespace kv

@@ -53,11 +53,11 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
   const double k = SectionScale(in), half = in.b * k / 2, xc = in.L + 8 * th + half;
 
   Drawing.Layer = "BETON";
-  Drawing.Colour = 8;
+  Drawing.Colour = kConcreteColour;
   Drawing.LineWeight = 2;
-  Drawing.AddRect(false, -1, xc - half, 0, xc + half, H);
+  Drawing.AddRect(false, kPaperColour, xc - half, 0, xc + half, H);
   if (in.HasOpening && in.OpX < xs && xs < in.OpX + in.OpW)
-    Drawing.AddRect(true, -1, xc - half, in.OpY, xc + half, in.OpY + in.OpH);
+    Drawing.AddRect(true, kPaperColour, xc - half, in.OpY, xc + half, in.OpY + in.OpH);
 
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
@@ -67,7 +67,7 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
                   THAlign::Centre, xc, H + 1.2 * th, 0.8 * th, TVAlign::Baseline, 0);
 
   Drawing.Layer = "KOTE";
-  Drawing.AddDimH(FormatCm(in.b), 10, xc - half, xc + half, -2 * th, 0, 1.05 * th);
+  Drawing.AddDimH(FormatCm(in.b), kDimThickness, xc - half, xc + half, -2 * th, 0, 1.05 * th);
 
   std::vector<TSectionLabel> labels;
   for (const TPosition& P : Design.Positions) {

@@ -52,7 +52,7 @@ void DrawMembers(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
     if (std::abs(F) < kLabelShare * Fmax || !ValidMember(Model, M)) continue;
     const TTrussNode &A = Model.Nodes[M.NodeI], &B = Model.Nodes[M.NodeJ];
     // Horizontal chords are labelled on every other grid column only.
-    if (M.Kind == kHorizontal && A.Col % 2 != 0) continue;
+    if (M.Kind == TMemberKind::Horizontal && A.Col % 2 != 0) continue;
     SetMemberPen(Drawing, F);
     Drawing.AddText(FloatToTextPoint(F, 0), THAlign::Centre, (A.X + B.X) / 2, (A.Y + B.Y) / 2 + 0.3 * th,
                     0.65 * th, TVAlign::Baseline, 0);

@@ -24,23 +24,7 @@ TReinfDesign::TReinfDesign(const TTrussModel& Model)
     : Model(Model), Input(Model.Input), Material(Model.Material) {}
 
 void TReinfDesign::Warn(const std::string& Msg) {
-  if (!Warnings.empty()) Warnings += "\r\n";
-  Warnings += Msg;
-}
-
-std::vector<std::string> TReinfDesign::WarningLines() const {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < Warnings.size()) {
-    const std::size_t end = Warnings.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(Warnings.substr(start));
-      break;
-    }
-    lines.push_back(Warnings.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+  Warnings.push_back(Msg);
 }
 
 void TReinfDesign::Design() {
@@ -48,12 +32,12 @@ void TReinfDesign::Design() {
   TieBelowOpening = TTieDesign();
   TieAboveOpening = TTieDesign();
   OpeningVerticals = TTieDesign();
-  DesignTie(MainTie, "Glavna donja zatega", kGroupMainTie, 4, 12, 12);
-  DesignTie(TopEdge, "Gornji rub", kGroupTopChord, 2, 4, 12);
+  DesignTie(MainTie, "Glavna donja zatega", TMemberGroup::MainTie, 4, 12, 12);
+  DesignTie(TopEdge, "Gornji rub", TMemberGroup::TopChord, 2, 4, 12);
   if (Input.HasOpening) {
-    DesignTie(TieBelowOpening, "Zatega ispod otvora", kGroupBelowOpening, 4, 8, 12);
-    DesignTie(TieAboveOpening, "Zatega iznad otvora", kGroupAboveOpening, 4, 8, 12);
-    DesignTie(OpeningVerticals, "Vertikale uz otvor", kGroupOpeningVertical, 4, 8, 12);
+    DesignTie(TieBelowOpening, "Zatega ispod otvora", TMemberGroup::BelowOpening, 4, 8, 12);
+    DesignTie(TieAboveOpening, "Zatega iznad otvora", TMemberGroup::AboveOpening, 4, 8, 12);
+    DesignTie(OpeningVerticals, "Vertikale uz otvor", TMemberGroup::OpeningVertical, 4, 8, 12);
   } else {
     // The opening bars' anchorage length is defined for every beam.
     TieBelowOpening.Diameter = 12;
@@ -66,8 +50,8 @@ void TReinfDesign::Design() {
   FinalChecks();
 }
 
-void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, int Group, int MinCount, int MaxCount,
-                             double MinDiameter) {
+void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, int MinCount,
+                             int MaxCount, double MinDiameter) {
   Tie.Name = Name;
   Tie.Group = Group;
   int member = -1;

@@ -15,7 +15,7 @@ namespace kv {
 
 struct TTieDesign {
   std::string Name;
-  int Group = 0;
+  TMemberGroup Group = TMemberGroup::Web;
   double Force = 0;  // kN
   double AsReq = 0;  // mm2
   int Count = 0;     // always even: half at each face
@@ -74,13 +74,12 @@ class TReinfDesign {
   std::vector<TPosition> Positions;
   std::vector<TDiameterTotal> Totals;
   double TotalMass = 0, ConcreteVolume = 0, FormworkArea = 0, SteelPerM3 = 0;
-  std::string Warnings;  // lines joined by CR LF
+  std::vector<std::string> Warnings;  // one line each, in the order they arose
 
   void Design();
+  // Adds Msg as the last line of Warnings.
   void Warn(const std::string& Msg);
-  // The lines of Warnings, in the order they were added.
-  std::vector<std::string> WarningLines() const;
-  void DesignTie(TTieDesign& Tie, const std::string& Name, int Group, int MinCount, int MaxCount,
+  void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, int MinCount, int MaxCount,
                  double MinDiameter);
   void DesignMesh();
   void DesignAnchorage();
@@ -146,6 +145,8 @@ class TReinfDesign {
 };
 
 TBarPoint BarPoint(double X, double Y, double Z);
+// Every bar of every position of the schedule.
+int BarCount(const TReinfDesign& Design);
 double BasicAnchorageLength(double Diameter, double Sigma, double Fbd);
 double LapLength(double Diameter, double Sigma, double Fbd);
 

@@ -22,7 +22,7 @@ void TReinfDesign::DesignAnchorage() {
   // A support member in compression anchors nothing, so the force starts at 0.
   AnchForce = 0;
   for (const TTrussMember& m : Model.Members) {
-    if (m.Group != kGroupMainTie) continue;
+    if (m.Group != TMemberGroup::MainTie) continue;
     const bool atSupport = m.NodeI == Model.LeftSupportNode || m.NodeJ == Model.LeftSupportNode ||
                            m.NodeI == Model.RightSupportNode || m.NodeJ == Model.RightSupportNode;
     if (atSupport) AnchForce = std::max(AnchForce, m.Force);

@@ -47,11 +47,11 @@ void TReinfDesign::DesignMesh() {
   // width, or over the height or length a diagonal spans (10^6: kN to N, per m).
   double rH = 0, rV = 0;
   for (const TTrussMember& m : Model.Members) {
-    if (m.Force <= 0 || m.Group != kGroupWeb) continue;
+    if (m.Force <= 0 || m.Group != TMemberGroup::Web) continue;
     const double perMetre = m.Force * 1e6 / Material.fyd;
-    if (m.Kind == kHorizontal) {
+    if (m.Kind == TMemberKind::Horizontal) {
       rH = std::max(rH, perMetre / m.Width);
-    } else if (m.Kind == kVertical) {
+    } else if (m.Kind == TMemberKind::Vertical) {
       rV = std::max(rV, perMetre / m.Width);
     } else {
       const TTrussNode& i = Model.Nodes[static_cast<std::size_t>(m.NodeI)];

@@ -1,5 +1,6 @@
 // Steel lengths and masses per diameter, concrete volume, formwork and steel content.
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "reinforcement/KVReinf.h"
@@ -44,6 +45,11 @@ void TReinfDesign::ComputeQuantities() {
   ConcreteVolume = volume * 1e-9;
   FormworkArea = formwork * 1e-6;
   SteelPerM3 = ConcreteVolume > 0 ? TotalMass / ConcreteVolume : 0;
+}
+
+int BarCount(const TReinfDesign& Design) {
+  return std::accumulate(Design.Positions.begin(), Design.Positions.end(), 0,
+                         [](int Sum, const TPosition& Position) { return Sum + Position.Count; });
 }
 
 }  // namespace kv

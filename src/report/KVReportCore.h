@@ -4,6 +4,7 @@
 // comma whatever the regional setting; picture widths are centimetres.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace kv {
 class TTrussModel;
 class TReinfDesign;
 struct TTieDesign;
+enum class TMemberKind : std::uint8_t;
 
 // One output medium of the report. The operations append in call order; texts may
 // carry markup, which each writer renders for its medium.
@@ -141,7 +143,7 @@ void WriteCalculationReport(TReportWriter& Writer, const TTrussModel& Model, con
 // Appends one table row to the cell list.
 void AddCells(std::vector<std::string>& List, std::initializer_list<std::string> Cells);
 // "horizontalni", "vertikalni" or "kosi" for a member kind.
-std::string KindName(int Kind);
+std::string KindName(TMemberKind Kind);
 // The section of one tie group; Number is its section number ("7.1").
 void WriteTieGroup(TReportWriter& Writer, const TTieDesign& Tie, const TKVMaterial& Material,
                    const std::string& Number);

@@ -7,11 +7,11 @@
 
 namespace kv {
 
-std::string KindName(int Kind) {
+std::string KindName(TMemberKind Kind) {
   switch (Kind) {
-    case kHorizontal:
+    case TMemberKind::Horizontal:
       return "horizontalni";
-    case kVertical:
+    case TMemberKind::Vertical:
       return "vertikalni";
     default:
       return "kosi";

@@ -136,7 +136,7 @@ void WriteConclusion(TReportContext& C) {
             true);
     return;
   }
-  for (const std::string& line : C.Design.WarningLines())
+  for (const std::string& line : C.Design.Warnings)
     w.Check(line, false);
 }
 

@@ -24,7 +24,7 @@ constexpr int kLogoInset = 2;
 
 }  // namespace
 
-TDrawingBox::TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const int& HotDim, QWidget* Parent)
+TDrawingBox::TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const TDimId* HotDim, QWidget* Parent)
     : QWidget(Parent), Source(Drawing), HotDim(HotDim) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -35,18 +35,19 @@ void TDrawingBox::DrawingChanged() {
   update();
 }
 
-int TDrawingBox::DimensionAt(const QPoint& Pos) {
+TDimId TDrawingBox::DimensionAt(const QPoint& Pos) {
   // Measuring walks the whole drawing and lays out every dimension text; the pointer
   // moves far more often than the drawing or the size change.
   if (!HitBoxes) HitBoxes = DimensionHitBoxes(Source.get(), this, rect());
-  return HitTestDimension(*HitBoxes, Pos);
+  // The view answers with the number the dimension text carries.
+  return static_cast<TDimId>(HitTestDimension(*HitBoxes, Pos));
 }
 
 void TDrawingBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   if (Source) {
-    RenderDrawing(Source.get(), painter, rect(), HotDim, 1);
+    RenderDrawing(Source.get(), painter, rect(), HotDim ? *HotDim : kNoDimensionEditing, 1);
     return;
   }
   painter.setPen(Qt::gray);

@@ -18,21 +18,21 @@ class QRadioButton;
 namespace kv {
 
 // Paints the drawing held in the slot it watches, so it never outlives a freed
-// drawing, with the HotDim its owner keeps (RenderDrawing): kNoDimensionEditing
-// switches dimension editing off, 0 shows editable dimensions in blue, a DimId
-// highlights that dimension as well. The owner asks for a repaint when it changes
-// HotDim, and tells the box when the slot's drawing changes.
+// drawing. With a HotDim its owner keeps, editable dimensions are blue and the one
+// HotDim names (none for kDimNone) is highlighted; without one (nullptr) dimension
+// editing is off. The owner asks for a repaint when it changes HotDim, and tells the
+// box when the slot's drawing changes.
 class TDrawingBox : public QWidget {
  public:
-  TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const int& HotDim, QWidget* Parent);
+  TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const TDimId* HotDim, QWidget* Parent);
 
   const TDrawing* Drawing() const { return Source.get(); }
   // The slot's drawing was replaced or freed: forgets what was measured of the old one
   // and asks for a repaint.
   void DrawingChanged();
-  // DimId of the editable dimension under Pos, or 0, as HitTestDimension over the
-  // box; the hit boxes are measured once per drawing and size.
-  int DimensionAt(const QPoint& Pos);
+  // The editable dimension under Pos, or kDimNone, as HitTestDimension over the box;
+  // the hit boxes are measured once per drawing and size.
+  TDimId DimensionAt(const QPoint& Pos);
 
   std::function<void(const QPoint& Pos)> OnPointerMove;
   std::function<void(Qt::MouseButton Button, const QPoint& Pos)> OnButtonDown;
@@ -47,7 +47,7 @@ class TDrawingBox : public QWidget {
 
  private:
   const std::unique_ptr<TDrawing>& Source;
-  const int& HotDim;
+  const TDimId* HotDim;
   // The hit boxes of the drawing at the box's size; none until asked for.
   std::optional<TDimensionHitBoxes> HitBoxes;
 };

@@ -2,6 +2,7 @@
 // input record and filled from one, the calculation run with its status line, and
 // the error display of a command.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QUrl>
 #include <exception>
 
@@ -39,33 +39,33 @@ void SetText(QLineEdit* Edit, const std::string& Text) {
 enum class TFieldKind { Length, Load, Factor };
 
 struct TNumberField {
-  QLineEdit* TMainForm::*Edit;
+  QLineEdit* TMainFormControls::*Edit;
   double TKVInput::*Value;
   TFieldKind Kind;
 };
 
 constexpr TNumberField kNumberFields[] = {
-    {&TMainForm::EditL, &TKVInput::L, TFieldKind::Length},
-    {&TMainForm::EditH, &TKVInput::H, TFieldKind::Length},
-    {&TMainForm::EditB, &TKVInput::b, TFieldKind::Length},
-    {&TMainForm::EditA, &TKVInput::a, TFieldKind::Length},
-    {&TMainForm::EditOpX, &TKVInput::OpX, TFieldKind::Length},
-    {&TMainForm::EditOpY, &TKVInput::OpY, TFieldKind::Length},
-    {&TMainForm::EditOpW, &TKVInput::OpW, TFieldKind::Length},
-    {&TMainForm::EditOpH, &TKVInput::OpH, TFieldKind::Length},
-    {&TMainForm::EditGkTop, &TKVInput::gkTop, TFieldKind::Load},
-    {&TMainForm::EditQkTop, &TKVInput::qkTop, TFieldKind::Load},
-    {&TMainForm::EditGkBottom, &TKVInput::gkBottom, TFieldKind::Load},
-    {&TMainForm::EditQkBottom, &TKVInput::qkBottom, TFieldKind::Load},
-    {&TMainForm::EditGammaG, &TKVInput::GammaG, TFieldKind::Factor},
-    {&TMainForm::EditGammaQ, &TKVInput::GammaQ, TFieldKind::Factor},
-    {&TMainForm::EditCover, &TKVInput::Cover, TFieldKind::Length},
-    {&TMainForm::EditAlphaCC, &TKVInput::AlphaCC, TFieldKind::Factor},
+    {&TMainFormControls::EditL, &TKVInput::L, TFieldKind::Length},
+    {&TMainFormControls::EditH, &TKVInput::H, TFieldKind::Length},
+    {&TMainFormControls::EditB, &TKVInput::b, TFieldKind::Length},
+    {&TMainFormControls::EditA, &TKVInput::a, TFieldKind::Length},
+    {&TMainFormControls::EditOpX, &TKVInput::OpX, TFieldKind::Length},
+    {&TMainFormControls::EditOpY, &TKVInput::OpY, TFieldKind::Length},
+    {&TMainFormControls::EditOpW, &TKVInput::OpW, TFieldKind::Length},
+    {&TMainFormControls::EditOpH, &TKVInput::OpH, TFieldKind::Length},
+    {&TMainFormControls::EditGkTop, &TKVInput::gkTop, TFieldKind::Load},
+    {&TMainFormControls::EditQkTop, &TKVInput::qkTop, TFieldKind::Load},
+    {&TMainFormControls::EditGkBottom, &TKVInput::gkBottom, TFieldKind::Load},
+    {&TMainFormControls::EditQkBottom, &TKVInput::qkBottom, TFieldKind::Load},
+    {&TMainFormControls::EditGammaG, &TKVInput::GammaG, TFieldKind::Factor},
+    {&TMainFormControls::EditGammaQ, &TKVInput::GammaQ, TFieldKind::Factor},
+    {&TMainFormControls::EditCover, &TKVInput::Cover, TFieldKind::Length},
+    {&TMainFormControls::EditAlphaCC, &TKVInput::AlphaCC, TFieldKind::Factor},
 };
 
 // The value of a number edit; Default is the field's default in the record's units.
 double FieldValue(const std::string& Text, TFieldKind Kind, double Default) {
-  if (Kind == TFieldKind::Length) return 10 * TextToFloat(Text, Default / 10);  // cm to mm
+  if (Kind == TFieldKind::Length) return CmToMm(TextToFloat(Text, MmToCm(Default)));
   return TextToFloat(Text, Kind == TFieldKind::Load ? 0 : Default);
 }
 
@@ -97,34 +97,36 @@ TMainForm::TMainForm(TDialogs& Dialogs, QWidget* Parent) : QMainWindow(Parent), 
 
 void TMainForm::ConnectEvents() {
   const auto markChanged = [this] { MarkInputChanged(); };
-  connect(EditProject, &QLineEdit::textChanged, this, markChanged);
-  connect(EditElement, &QLineEdit::textChanged, this, markChanged);
+  connect(Ui.EditProject, &QLineEdit::textChanged, this, markChanged);
+  connect(Ui.EditElement, &QLineEdit::textChanged, this, markChanged);
   for (const TNumberField& field : kNumberFields)
-    connect(this->*field.Edit, &QLineEdit::textChanged, this, markChanged);
-  connect(ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
-  connect(CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
+    connect(Ui.*field.Edit, &QLineEdit::textChanged, this, markChanged);
+  connect(Ui.ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
+  connect(Ui.CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
 
-  const auto command = [this](QPushButton* Button, void (TMainForm::*Command)()) {
-    connect(Button, &QPushButton::clicked, this,
+  const auto command = [this](QAction* Action, void (TMainForm::*Command)()) {
+    connect(Action, &QAction::triggered, this,
             [this, Command] { RunCommand([this, Command] { (this->*Command)(); }); });
   };
-  command(NewButton, &TMainForm::NewProject);
-  command(OpenButton, &TMainForm::OpenProject);
-  command(SaveButton, &TMainForm::SaveProject);
-  command(CalculateButton, &TMainForm::Calculate);
-  command(ReportButton, &TMainForm::ReportCommand);
-  command(DxfButton, &TMainForm::DxfCommand);
-  command(IfcButton, &TMainForm::IfcCommand);
+  command(Ui.NewAction, &TMainForm::NewProject);
+  command(Ui.OpenAction, &TMainForm::OpenProject);
+  command(Ui.SaveAction, &TMainForm::SaveProject);
+  command(Ui.CalculateAction, &TMainForm::Calculate);
+  command(Ui.ReportAction, &TMainForm::ReportCommand);
+  command(Ui.DxfAction, &TMainForm::DxfCommand);
+  command(Ui.IfcAction, &TMainForm::IfcCommand);
 
-  GeometryBox->OnPointerMove = [this](const QPoint& Pos) { HoverDrawing(*GeometryBox, HotDimGeometry, Pos); };
-  ReinforcementBox->OnPointerMove = [this](const QPoint& Pos) {
-    HoverDrawing(*ReinforcementBox, HotDimReinforcement, Pos);
+  Ui.GeometryBox->OnPointerMove = [this](const QPoint& Pos) {
+    HoverDrawing(*Ui.GeometryBox, HotDimGeometry, Pos);
   };
-  GeometryBox->OnButtonDown = [this](Qt::MouseButton Button, const QPoint& Pos) {
-    RunCommand([&] { ClickDrawing(*GeometryBox, Button, Pos); });
+  Ui.ReinforcementBox->OnPointerMove = [this](const QPoint& Pos) {
+    HoverDrawing(*Ui.ReinforcementBox, HotDimReinforcement, Pos);
   };
-  ReinforcementBox->OnButtonDown = [this](Qt::MouseButton Button, const QPoint& Pos) {
-    RunCommand([&] { ClickDrawing(*ReinforcementBox, Button, Pos); });
+  Ui.GeometryBox->OnButtonDown = [this](Qt::MouseButton Button, const QPoint& Pos) {
+    RunCommand([&] { ClickDrawing(*Ui.GeometryBox, Button, Pos); });
+  };
+  Ui.ReinforcementBox->OnButtonDown = [this](Qt::MouseButton Button, const QPoint& Pos) {
+    RunCommand([&] { ClickDrawing(*Ui.ReinforcementBox, Button, Pos); });
   };
 }
 
@@ -141,28 +143,28 @@ void TMainForm::RunCommand(const std::function<void()>& Command) {
 TKVInput TMainForm::FormToInput() const {
   TKVInput input;
   SetInputDefaults(input);
-  input.Project = TextOf(EditProject);
-  input.Element = TextOf(EditElement);
+  input.Project = TextOf(Ui.EditProject);
+  input.Element = TextOf(Ui.EditElement);
   for (const TNumberField& field : kNumberFields)
-    input.*field.Value = FieldValue(TextOf(this->*field.Edit), field.Kind, input.*field.Value);
-  input.HasOpening = CheckOpening->isChecked();
-  input.ConcreteClass = ComboClass->currentIndex();
+    input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind, input.*field.Value);
+  input.HasOpening = Ui.CheckOpening->isChecked();
+  input.ConcreteClass = Ui.ComboClass->currentIndex();
   return input;
 }
 
 void TMainForm::InputToForm(const TKVInput& Input) {
-  SetText(EditProject, Input.Project);
-  SetText(EditElement, Input.Element);
+  SetText(Ui.EditProject, Input.Project);
+  SetText(Ui.EditElement, Input.Element);
   for (const TNumberField& field : kNumberFields)
-    SetText(this->*field.Edit, FieldText(Input.*field.Value, field.Kind));
-  CheckOpening->setChecked(Input.HasOpening);
+    SetText(Ui.*field.Edit, FieldText(Input.*field.Value, field.Kind));
+  Ui.CheckOpening->setChecked(Input.HasOpening);
   const bool knownClass = Input.ConcreteClass >= 0 && Input.ConcreteClass < kConcreteClassCount;
-  ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
+  Ui.ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
   OpeningClick();
 }
 
 TMethod TMainForm::Method() const {
-  const int item = RadioMethod->ItemIndex();
+  const int item = Ui.RadioMethod->ItemIndex();
   for (TMethod method : {TMethod::Stiffness, TMethod::StiffnessConverged})
     if (item == static_cast<int>(method)) return method;
   return TMethod::Optimisation;
@@ -174,8 +176,8 @@ void TMainForm::MarkInputChanged() {
 }
 
 void TMainForm::OpeningClick() {
-  const bool enabled = CheckOpening->isChecked();
-  for (QLineEdit* edit : {EditOpX, EditOpY, EditOpW, EditOpH})
+  const bool enabled = Ui.CheckOpening->isChecked();
+  for (QLineEdit* edit : {Ui.EditOpX, Ui.EditOpY, Ui.EditOpW, Ui.EditOpH})
     edit->setEnabled(enabled);
   MarkInputChanged();
 }
@@ -184,9 +186,9 @@ void TMainForm::ShowStatus(const std::string& Text) {
   const QString text = ToWideText("  " + Text);
   // Filling the panel marks the input changed once per field: the same text again
   // needs no repaint.
-  if (StatusLabel->text() == text) return;
-  StatusLabel->setText(text);
-  StatusLabel->repaint();
+  if (Ui.StatusLabel->text() == text) return;
+  Ui.StatusLabel->setText(text);
+  Ui.StatusLabel->repaint();
 }
 
 void TMainForm::SetCaption(const std::string& Text) {
@@ -241,17 +243,17 @@ void TMainForm::ShowReportLines() {
     text += ToWideText(line);
     text += QLatin1Char('\n');
   }
-  MemoResults->setPlainText(text);
+  Ui.MemoResults->setPlainText(text);
 }
 
 void TMainForm::RepaintDrawingPages() {
-  for (TDrawingBox* box : {GeometryBox, StmBox, ReinforcementBox})
+  for (TDrawingBox* box : {Ui.GeometryBox, Ui.StmBox, Ui.ReinforcementBox})
     box->DrawingChanged();
 }
 
 void TMainForm::ClearResultPages() {
   RepaintDrawingPages();
-  MemoResults->clear();
+  Ui.MemoResults->clear();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* Event) {

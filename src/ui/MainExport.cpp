@@ -3,7 +3,6 @@
 // drawings as DXF; the beam with its bars as IFC.
 
 #include <filesystem>
-#include <numeric>
 #include <utility>
 
 #include "output/KVOutput.h"
@@ -20,12 +19,6 @@ constexpr char kReportFilter[] = "Word dokument (*.docx)|*.docx";
 constexpr char kDxfFilter[] = "AutoCAD DXF (*.dxf)|*.dxf";
 constexpr char kIfcFilter[] = "IFC 2x3 (*.ifc)|*.ifc";
 constexpr char kReportSaved[] = "Izvještaj spremljen: ";
-
-// Every bar of every position of the schedule.
-int BarCount(const TReinfDesign& Design) {
-  return std::accumulate(Design.Positions.begin(), Design.Positions.end(), 0,
-                         [](int Sum, const TPosition& Position) { return Sum + Position.Count; });
-}
 
 }  // namespace
 

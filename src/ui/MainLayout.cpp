@@ -2,6 +2,7 @@
 // with the logo and the command buttons, the scrolling input panel, the four pages
 // and the status bar.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,6 +41,28 @@ constexpr int kMemoPointSize = 9;
 // Command buttons on the top panel.
 constexpr int kButtonTop = 14, kButtonWidth = 104, kButtonHeight = 30;
 
+// A command of the top panel: its action's caption, shortcut and what it does (for its
+// tooltip, which names the shortcut; none without one), and its button's left edge.
+struct TCommandButton {
+  const char* Caption;
+  int Left;
+  QKeyCombination Keys;
+  const char* Purpose;
+  QAction* TMainFormControls::*Action;
+  QPushButton* TMainFormControls::*Button;
+};
+
+using TUi = TMainFormControls;
+const TCommandButton kCommandButtons[] = {
+    {"Novi", 350, Qt::CTRL | Qt::Key_N, "Novi projekt", &TUi::NewAction, &TUi::NewButton},
+    {"Otvori...", 458, Qt::CTRL | Qt::Key_O, "Otvori projekt", &TUi::OpenAction, &TUi::OpenButton},
+    {"Spremi...", 566, Qt::CTRL | Qt::Key_S, "Spremi projekt", &TUi::SaveAction, &TUi::SaveButton},
+    {"PRORAČUN", 690, Qt::Key_F9, "Pokreni proračun", &TUi::CalculateAction, &TUi::CalculateButton},
+    {"Izvještaj (Word)", 814, {}, nullptr, &TUi::ReportAction, &TUi::ReportButton},
+    {"Izvoz DXF", 922, {}, nullptr, &TUi::DxfAction, &TUi::DxfButton},
+    {"Izvoz IFC", 1030, {}, nullptr, &TUi::IfcAction, &TUi::IfcButton},
+};
+
 // Group boxes of the input panel: left edge, width, the gap between boxes, and the
 // rows, 24 pixels apart below a 22 pixel caption band.
 constexpr int kBoxLeft = 6, kBoxWidth = 268, kBoxGap = 6;
@@ -73,7 +96,7 @@ struct TRow {
   const char* Label;
   int LabelWidth;
   const char* Unit;
-  QLineEdit* TMainForm::*Edit;
+  QLineEdit* TMainFormControls::*Edit;
 };
 
 QGroupBox* NewGroupBox(QWidget* Panel, const char* Title, int Rows, int& Top) {
@@ -113,8 +136,8 @@ void TMainForm::BuildLayout() {
   column->addWidget(top);
   BuildTopPanel(top);
 
-  StatusLabel = new QLabel(this);
-  statusBar()->addWidget(StatusLabel, 1);
+  Ui.StatusLabel = new QLabel(this);
+  statusBar()->addWidget(Ui.StatusLabel, 1);
 
   auto* row = new QHBoxLayout();
   row->setSpacing(0);
@@ -128,38 +151,32 @@ void TMainForm::BuildLayout() {
   scroll->setWidget(panel);
   row->addWidget(scroll);
 
-  Pages = new QTabWidget(central);
-  row->addWidget(Pages, 1);
+  Ui.Pages = new QTabWidget(central);
+  row->addWidget(Ui.Pages, 1);
   BuildPages();
 }
 
 void TMainForm::BuildTopPanel(QWidget* Panel) {
   auto* logo = new TLogoBox(Panel);
   logo->setGeometry(6, 4, 330, 50);
-  const auto button = [&](const char* Caption, int Left) {
-    auto* b = new QPushButton(Wide(Caption), Panel);
-    b->setGeometry(Left, kButtonTop, kButtonWidth, kButtonHeight);
-    return b;
-  };
-  NewButton = button("Novi", 350);
-  OpenButton = button("Otvori...", 458);
-  SaveButton = button("Spremi...", 566);
-  CalculateButton = button("PRORAČUN", 690);
-  ReportButton = button("Izvještaj (Word)", 814);
-  DxfButton = button("Izvoz DXF", 922);
-  IfcButton = button("Izvoz IFC", 1030);
-  QFont bold = CalculateButton->font();
+  for (const TCommandButton& command : kCommandButtons) {
+    auto* action = new QAction(Wide(command.Caption), this);
+    auto* button = new QPushButton(action->text(), Panel);
+    button->setGeometry(command.Left, kButtonTop, kButtonWidth, kButtonHeight);
+    if (command.Purpose) {
+      action->setShortcut(command.Keys);
+      action->setToolTip(Wide(command.Purpose) + " (" + action->shortcut().toString() + ")");
+      button->setToolTip(action->toolTip());
+    }
+    // The window holds the action, so its shortcut works wherever the focus is.
+    addAction(action);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    Ui.*command.Action = action;
+    Ui.*command.Button = button;
+  }
+  QFont bold = Ui.CalculateButton->font();
   bold.setBold(true);
-  CalculateButton->setFont(bold);
-
-  NewButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  OpenButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  SaveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  CalculateButton->setShortcut(QKeySequence(Qt::Key_F9));
-  NewButton->setToolTip(Wide("Novi projekt (Ctrl+N)"));
-  OpenButton->setToolTip(Wide("Otvori projekt (Ctrl+O)"));
-  SaveButton->setToolTip(Wide("Spremi projekt (Ctrl+S)"));
-  CalculateButton->setToolTip(Wide("Pokreni proračun (F9)"));
+  Ui.CalculateButton->setFont(bold);
 }
 
 void TMainForm::BuildInputPanel(QWidget* Panel) {
@@ -171,54 +188,54 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
       auto* edit = new QLineEdit(Box);
       edit->setGeometry(row.LabelWidth + kRowLabelLeft, r * kRowPitch + kRowEditTop,
                         kEditRight - row.LabelWidth, kEditHeight);
-      this->*row.Edit = edit;
+      Ui.*row.Edit = edit;
       if (row.Unit) NewLabel(Box, row.Unit, kUnitLeft, r * kRowPitch + kRowLabelTop, kUnitWidth);
       ++r;
     }
   };
 
-  addRows(
-      NewGroupBox(Panel, "Projekt", 2, top), 0,
-      {{"Projekt", 70, nullptr, &TMainForm::EditProject}, {"Element", 70, nullptr, &TMainForm::EditElement}});
+  addRows(NewGroupBox(Panel, "Projekt", 2, top), 0,
+          {{"Projekt", 70, nullptr, &TMainFormControls::EditProject},
+           {"Element", 70, nullptr, &TMainFormControls::EditElement}});
   addRows(NewGroupBox(Panel, "Geometrija nosača", 4, top), 0,
-          {{"Ukupna duljina L", 140, "cm", &TMainForm::EditL},
-           {"Visina H", 140, "cm", &TMainForm::EditH},
-           {"Debljina b", 140, "cm", &TMainForm::EditB},
-           {"Duljina oslonca a", 140, "cm", &TMainForm::EditA}});
+          {{"Ukupna duljina L", 140, "cm", &TMainFormControls::EditL},
+           {"Visina H", 140, "cm", &TMainFormControls::EditH},
+           {"Debljina b", 140, "cm", &TMainFormControls::EditB},
+           {"Duljina oslonca a", 140, "cm", &TMainFormControls::EditA}});
 
   QGroupBox* opening = NewGroupBox(Panel, "Otvor", 5, top);
-  CheckOpening = new QCheckBox(Wide("Nosač ima otvor"), opening);
-  CheckOpening->setGeometry(10, 19, 200, 18);
+  Ui.CheckOpening = new QCheckBox(Wide("Nosač ima otvor"), opening);
+  Ui.CheckOpening->setGeometry(10, 19, 200, 18);
   addRows(opening, 1,
-          {{"x lijevog ruba otvora", 140, "cm", &TMainForm::EditOpX},
-           {"y donjeg ruba otvora", 140, "cm", &TMainForm::EditOpY},
-           {"Širina otvora", 140, "cm", &TMainForm::EditOpW},
-           {"Visina otvora", 140, "cm", &TMainForm::EditOpH}});
+          {{"x lijevog ruba otvora", 140, "cm", &TMainFormControls::EditOpX},
+           {"y donjeg ruba otvora", 140, "cm", &TMainFormControls::EditOpY},
+           {"Širina otvora", 140, "cm", &TMainFormControls::EditOpW},
+           {"Visina otvora", 140, "cm", &TMainFormControls::EditOpH}});
 
   addRows(NewGroupBox(Panel, "Opterećenje (karakteristično)", 6, top), 0,
-          {{"g,k gornji rub", 140, "kN/m", &TMainForm::EditGkTop},
-           {"q,k gornji rub", 140, "kN/m", &TMainForm::EditQkTop},
-           {"g,k donji rub (obješeno)", 140, "kN/m", &TMainForm::EditGkBottom},
-           {"q,k donji rub (obješeno)", 140, "kN/m", &TMainForm::EditQkBottom},
-           {"Faktor gama,G", 140, nullptr, &TMainForm::EditGammaG},
-           {"Faktor gama,Q", 140, nullptr, &TMainForm::EditGammaQ}});
+          {{"g,k gornji rub", 140, "kN/m", &TMainFormControls::EditGkTop},
+           {"q,k gornji rub", 140, "kN/m", &TMainFormControls::EditQkTop},
+           {"g,k donji rub (obješeno)", 140, "kN/m", &TMainFormControls::EditGkBottom},
+           {"q,k donji rub (obješeno)", 140, "kN/m", &TMainFormControls::EditQkBottom},
+           {"Faktor gama,G", 140, nullptr, &TMainFormControls::EditGammaG},
+           {"Faktor gama,Q", 140, nullptr, &TMainFormControls::EditGammaQ}});
 
   QGroupBox* material = NewGroupBox(Panel, "Materijal", 3, top);
   NewLabel(material, "Razred betona", kRowLabelLeft, kRowLabelTop, 130);
-  ComboClass = new QComboBox(material);
-  ComboClass->setGeometry(150, 17, 70, 21);
+  Ui.ComboClass = new QComboBox(material);
+  Ui.ComboClass->setGeometry(150, 17, 70, 21);
   for (const char* name : ConcreteClassNames)
-    ComboClass->addItem(Wide(name));
+    Ui.ComboClass->addItem(Wide(name));
   addRows(material, 1,
-          {{"Zaštitni sloj c", 140, "cm", &TMainForm::EditCover},
-           {"Koeficijent alfa,cc", 140, nullptr, &TMainForm::EditAlphaCC}});
+          {{"Zaštitni sloj c", 140, "cm", &TMainFormControls::EditCover},
+           {"Koeficijent alfa,cc", 140, nullptr, &TMainFormControls::EditAlphaCC}});
 
-  RadioMethod = new TRadioGroup(Wide(" Metoda STM "),
-                                {Wide("Optimizacija rešetke (LP)"), Wide("Elastična iteracija krutosti"),
-                                 Wide("Metoda pomaka do konvergencije")},
-                                Panel);
-  RadioMethod->setGeometry(kBoxLeft, top, kBoxWidth, kRadioHeight);
-  RadioMethod->SetItemIndex(0);
+  Ui.RadioMethod = new TRadioGroup(Wide(" Metoda STM "),
+                                   {Wide("Optimizacija rešetke (LP)"), Wide("Elastična iteracija krutosti"),
+                                    Wide("Metoda pomaka do konvergencije")},
+                                   Panel);
+  Ui.RadioMethod->setGeometry(kBoxLeft, top, kBoxWidth, kRadioHeight);
+  Ui.RadioMethod->SetItemIndex(0);
 
   auto* hint = new QLabel(Wide(kHint), Panel);
   hint->setWordWrap(true);
@@ -229,23 +246,23 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
 }
 
 void TMainForm::BuildPages() {
-  GeometryBox = new TDrawingBox(Results.GeometryDrawing, HotDimGeometry, Pages);
-  StmBox = new TDrawingBox(Results.StmDrawing, kNoDimensionEditing, Pages);
-  ReinforcementBox = new TDrawingBox(Results.ReinforcementDrawing, HotDimReinforcement, Pages);
-  MemoResults = new QPlainTextEdit(Pages);
-  MemoResults->setReadOnly(true);
-  MemoResults->setLineWrapMode(QPlainTextEdit::NoWrap);
-  MemoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MemoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Ui.GeometryBox = new TDrawingBox(Results.GeometryDrawing, &HotDimGeometry, Ui.Pages);
+  Ui.StmBox = new TDrawingBox(Results.StmDrawing, nullptr, Ui.Pages);
+  Ui.ReinforcementBox = new TDrawingBox(Results.ReinforcementDrawing, &HotDimReinforcement, Ui.Pages);
+  Ui.MemoResults = new QPlainTextEdit(Ui.Pages);
+  Ui.MemoResults->setReadOnly(true);
+  Ui.MemoResults->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Ui.MemoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Ui.MemoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QFont memoFont = FontOf(kMemoFaces, kMemoPointSize, QFont::TypeWriter);
   memoFont.setFixedPitch(true);
-  MemoResults->setFont(memoFont);
+  Ui.MemoResults->setFont(memoFont);
 
-  Pages->addTab(GeometryBox, Wide("Geometrija"));
-  Pages->addTab(StmBox, Wide("STM model"));
-  Pages->addTab(ReinforcementBox, Wide("Nacrt armature"));
-  Pages->addTab(MemoResults, Wide("Rezultati"));
-  Pages->setCurrentIndex(0);
+  Ui.Pages->addTab(Ui.GeometryBox, Wide("Geometrija"));
+  Ui.Pages->addTab(Ui.StmBox, Wide("STM model"));
+  Ui.Pages->addTab(Ui.ReinforcementBox, Wide("Nacrt armature"));
+  Ui.Pages->addTab(Ui.MemoResults, Wide("Rezultati"));
+  Ui.Pages->setCurrentIndex(0);
 }
 
 }  // namespace kv

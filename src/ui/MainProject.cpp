@@ -42,7 +42,7 @@ void TMainForm::OpenProjectFile(const std::string& Path) {
     ShowMessageBox(error, TMessageKind::Error);
     return;
   }
-  RadioMethod->SetItemIndex(static_cast<int>(method));
+  Ui.RadioMethod->SetItemIndex(static_cast<int>(method));
   InputToForm(input);
   ProjectFileName = Path;
   SetCaption(ProjectCaption(Path));

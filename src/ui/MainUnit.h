@@ -10,9 +10,11 @@
 
 #include "calc/KVCalc.h"
 #include "design/KVTypes.h"
+#include "drawing/KVDraw.h"
 #include "report/KVReportCore.h"
 #include "ui/KVDialogs.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,14 +30,36 @@ inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - p
 class TDrawingBox;
 class TRadioGroup;
 
-// Centimetre text of a length in mm: a whole number when within 0.005 cm of one
-// (halves to even), else one decimal with a comma.
-std::string CmText(double Mm);
-// The value (mm) an editable dimension shows for an input; 0 for an unknown id.
-double DimensionValue(const TKVInput& Input, int DimId);
-// Gives an editable dimension the value V (mm) by moving the field it depends on;
-// an unknown id changes nothing.
-void SetDimensionValue(TKVInput& Input, int DimId, double V);
+// The window's controls in the order of the layout, with one action per command that
+// carries its caption, shortcut and tooltip; each command button triggers its action.
+// Made by the layout; the window's widget tree owns them.
+struct TMainFormControls {
+  QAction *NewAction = nullptr, *OpenAction = nullptr, *SaveAction = nullptr, *CalculateAction = nullptr;
+  QAction *ReportAction = nullptr, *DxfAction = nullptr, *IfcAction = nullptr;
+  QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
+  QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
+  QLabel* StatusLabel = nullptr;
+  QLineEdit *EditProject = nullptr, *EditElement = nullptr;
+  QLineEdit *EditL = nullptr, *EditH = nullptr, *EditB = nullptr, *EditA = nullptr;
+  QCheckBox* CheckOpening = nullptr;
+  QLineEdit *EditOpX = nullptr, *EditOpY = nullptr, *EditOpW = nullptr, *EditOpH = nullptr;
+  QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
+  QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
+  QComboBox* ComboClass = nullptr;
+  QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
+  TRadioGroup* RadioMethod = nullptr;
+  QTabWidget* Pages = nullptr;
+  TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
+  QPlainTextEdit* MemoResults = nullptr;
+};
+
+// What the window keeps besides its controls, as it stands when asked.
+struct TMainFormState {
+  const TCalcResults& Results;  // of the last successful calculation
+  bool InputChanged;
+  const std::string& ProjectFileName;
+  TDimId HotDimGeometry, HotDimReinforcement;
+};
 
 class TMainForm : public QMainWindow {
  public:
@@ -62,7 +86,7 @@ class TMainForm : public QMainWindow {
   void SetCaption(const std::string& Text);
   TMessageAnswer ShowMessageBox(const std::string& Text, TMessageKind Kind);
 
-  // Commands of the buttons.
+  // Commands, run by their actions.
   void NewProject();
   void OpenProject();
   void SaveProject();
@@ -73,34 +97,16 @@ class TMainForm : public QMainWindow {
   // reported and leaves the window as it was.
   void OpenProjectFile(const std::string& Path);
   // Asks for a new value of an editable dimension and recalculates with it.
-  void EditDimension(int DimId);
+  void EditDimension(TDimId DimId);
   // Runs a command; an error it raises ends it and is shown in an error box.
   void RunCommand(const std::function<void()>& Command);
 
-  // Results of the last successful calculation and the window's state; written only
-  // by the window's own operations.
-  TCalcResults Results;
-  bool InputChanged = false;
-  std::string ProjectFileName;
-  int HotDimGeometry = 0;
-  int HotDimReinforcement = 0;
-
-  // Controls, in the order of the layout.
-  QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
-  QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
-  QLabel* StatusLabel = nullptr;
-  QLineEdit *EditProject = nullptr, *EditElement = nullptr;
-  QLineEdit *EditL = nullptr, *EditH = nullptr, *EditB = nullptr, *EditA = nullptr;
-  QCheckBox* CheckOpening = nullptr;
-  QLineEdit *EditOpX = nullptr, *EditOpY = nullptr, *EditOpW = nullptr, *EditOpH = nullptr;
-  QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
-  QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
-  QComboBox* ComboClass = nullptr;
-  QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
-  TRadioGroup* RadioMethod = nullptr;
-  QTabWidget* Pages = nullptr;
-  TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
-  QPlainTextEdit* MemoResults = nullptr;
+  // For tests and benchmarks: the controls, to type into, click and point at as a
+  // user does, and the state, to read.
+  const TMainFormControls& Controls() const { return Ui; }
+  TMainFormState State() const {
+    return {Results, InputChanged, ProjectFileName, HotDimGeometry, HotDimReinforcement};
+  }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -116,7 +122,7 @@ class TMainForm : public QMainWindow {
   // Events.
   void MarkInputChanged();
   void OpeningClick();
-  void HoverDrawing(TDrawingBox& Box, int& HotDim, const QPoint& Pos);
+  void HoverDrawing(TDrawingBox& Box, TDimId& HotDim, const QPoint& Pos);
   void ClickDrawing(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos);
   // After a run: the drawing pages show the slots' new drawings (or none).
   void RepaintDrawingPages();
@@ -126,6 +132,14 @@ class TMainForm : public QMainWindow {
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
 
+  TMainFormControls Ui;
+  // Results of the last successful calculation and the window's state; written only
+  // by the window's own operations.
+  TCalcResults Results;
+  bool InputChanged = false;
+  std::string ProjectFileName;
+  TDimId HotDimGeometry = kDimNone;
+  TDimId HotDimReinforcement = kDimNone;
   TDialogs& Dialogs;
 };
 

@@ -14,7 +14,7 @@ using test::Built;
 using test::DefaultBeam;
 using test::NoOpening;
 
-int CountKind(const TTrussModel& m, std::uint8_t kind) {
+int CountKind(const TTrussModel& m, TMemberKind kind) {
   return static_cast<int>(std::count_if(m.Members.begin(), m.Members.end(),
                                         [&](const TTrussMember& t) { return t.Kind == kind; }));
 }
@@ -78,9 +78,9 @@ TEST(TrussGrid, DefaultBeamGrid) {
 TEST(TrussGrid, DefaultBeamGroundStructure) {
   const TTrussModel m = Built(DefaultBeam());
   EXPECT_EQ(m.Members.size(), 710u);
-  EXPECT_EQ(CountKind(m, kHorizontal), 108);
-  EXPECT_EQ(CountKind(m, kVertical), 102);
-  EXPECT_EQ(CountKind(m, kDiagonal), 500);
+  EXPECT_EQ(CountKind(m, TMemberKind::Horizontal), 108);
+  EXPECT_EQ(CountKind(m, TMemberKind::Vertical), 102);
+  EXPECT_EQ(CountKind(m, TMemberKind::Diagonal), 500);
   int pairs = 0;
   for (std::size_t i = 0; i < m.Members.size(); ++i) {
     const TTrussMember& t = m.Members[i];
@@ -117,7 +117,8 @@ TEST(TrussGrid, NoOpeningBeam) {
   EXPECT_TRUE(Contains(m.XLines, 3500));
   EXPECT_NEAR(SumFy(m), -m.TotalLoadEd, 1e-9);
   for (const TTrussMember& t : m.Members)
-    EXPECT_TRUE(t.Group == kGroupWeb || t.Group == kGroupMainTie || t.Group == kGroupTopChord);
+    EXPECT_TRUE(t.Group == TMemberGroup::Web || t.Group == TMemberGroup::MainTie ||
+                t.Group == TMemberGroup::TopChord);
 }
 
 TEST(TrussGrid, DefaultBeamGroups) {
@@ -126,34 +127,35 @@ TEST(TrussGrid, DefaultBeamGroups) {
   for (const TTrussMember& t : m.Members) {
     const TTrussNode& ni = m.Nodes[t.NodeI];
     switch (t.Group) {
-      case kGroupMainTie:
-        EXPECT_TRUE(t.Kind == kHorizontal && ni.Row == 0);
+      case TMemberGroup::MainTie:
+        EXPECT_TRUE(t.Kind == TMemberKind::Horizontal && ni.Row == 0);
         break;
-      case kGroupTopChord:
-        EXPECT_TRUE(t.Kind == kHorizontal && ni.Row == m.RowCount - 1 && t.TopChord);
+      case TMemberGroup::TopChord:
+        EXPECT_TRUE(t.Kind == TMemberKind::Horizontal && ni.Row == m.RowCount - 1 && t.TopChord);
         break;
-      case kGroupBelowOpening:
-        EXPECT_TRUE(t.Kind == kHorizontal && ni.Y == 900 - off);
+      case TMemberGroup::BelowOpening:
+        EXPECT_TRUE(t.Kind == TMemberKind::Horizontal && ni.Y == 900 - off);
         break;
-      case kGroupAboveOpening:
-        EXPECT_TRUE(t.Kind == kHorizontal && ni.Y == 2100 + off);
+      case TMemberGroup::AboveOpening:
+        EXPECT_TRUE(t.Kind == TMemberKind::Horizontal && ni.Y == 2100 + off);
         break;
-      case kGroupOpeningVertical:
-        EXPECT_TRUE(t.Kind == kVertical && (ni.X == 4300 - off || ni.X == 5300 + off));
+      case TMemberGroup::OpeningVertical:
+        EXPECT_TRUE(t.Kind == TMemberKind::Vertical && (ni.X == 4300 - off || ni.X == 5300 + off));
         break;
       default:
-        EXPECT_EQ(t.Group, kGroupWeb);
+        EXPECT_EQ(t.Group, TMemberGroup::Web);
         EXPECT_FALSE(t.TopChord);
     }
   }
   int tie = -1;
-  for (int g = kGroupMainTie; g <= kGroupTopChord; ++g) {
+  for (TMemberGroup g : {TMemberGroup::MainTie, TMemberGroup::BelowOpening, TMemberGroup::AboveOpening,
+                         TMemberGroup::OpeningVertical, TMemberGroup::TopChord}) {
     EXPECT_TRUE(std::any_of(m.Members.begin(), m.Members.end(), [&](const TTrussMember& t) {
       return t.Group == g;
-    })) << g;
+    })) << static_cast<int>(g);
   }
   // Nothing solved yet: no tension anywhere.
-  EXPECT_EQ(m.MaxTieForce(kGroupMainTie, tie), 0);
+  EXPECT_EQ(m.MaxTieForce(TMemberGroup::MainTie, tie), 0);
   EXPECT_EQ(tie, -1);
   EXPECT_EQ(m.MaxAbsForce(), 1e-6);
 }
@@ -165,11 +167,11 @@ TEST(TrussGrid, SupportMemberWidths) {
     const bool atSupport = t.NodeI == m.LeftSupportNode || t.NodeI == m.RightSupportNode ||
                            t.NodeJ == m.LeftSupportNode || t.NodeJ == m.RightSupportNode;
     if (!atSupport) continue;
-    if (t.Kind == kDiagonal) {
+    if (t.Kind == TMemberKind::Diagonal) {
       const double theta = std::atan2(std::abs(t.Cy), std::abs(t.Cx));
       EXPECT_GE(t.Width, a * std::sin(theta) + 2 * m.YBottomTie * std::cos(theta) - 1e-9);
       EXPECT_NEAR(t.DiagWidth, std::abs(t.Cx * t.Cy) * t.Length, 1e-9);
-    } else if (t.Kind == kVertical) {
+    } else if (t.Kind == TMemberKind::Vertical) {
       EXPECT_GE(t.Width, a);
     }
   }
@@ -272,9 +274,9 @@ TEST(TrussModel, Labels) {
   const char* names[] = {"hrbat (mreža)",       "glavna donja zatega", "zatega ispod otvora",
                          "zatega iznad otvora", "vertikala uz otvor",  "gornji pojas"};
   for (int g = 0; g < 6; ++g)
-    EXPECT_EQ(TTrussModel::GroupName(g), names[g]);
-  EXPECT_EQ(TTrussModel::GroupName(6), "?");
-  EXPECT_EQ(TTrussModel::GroupName(-1), "?");
+    EXPECT_EQ(TTrussModel::GroupName(static_cast<TMemberGroup>(g)), names[g]);
+  EXPECT_EQ(TTrussModel::GroupName(static_cast<TMemberGroup>(6)), "?");
+  EXPECT_EQ(TTrussModel::GroupName(static_cast<TMemberGroup>(-1)), "?");
 }
 
 TEST(TrussModel, MaxTieForceFirstMemberWinsOnEqualForces) {
@@ -283,7 +285,7 @@ TEST(TrussModel, MaxTieForceFirstMemberWinsOnEqualForces) {
   m.Members[3].Force = 5;
   m.Members[2].Force = -7;
   int member = -1;
-  EXPECT_EQ(m.MaxTieForce(kGroupMainTie, member), 5);
+  EXPECT_EQ(m.MaxTieForce(TMemberGroup::MainTie, member), 5);
   EXPECT_EQ(member, 1);
   EXPECT_EQ(m.MaxAbsForce(), 7);
 }

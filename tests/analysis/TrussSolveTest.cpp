@@ -111,8 +111,8 @@ TEST(TrussSolve, DefaultBeamByOptimisation) {
     EXPECT_GE(m.Members[i].Force, -m.StrutCapacity(static_cast<int>(i)) - 1e-6) << i;
   }
   int tie = -1;
-  EXPECT_GT(m.MaxTieForce(kGroupMainTie, tie), 0);
-  EXPECT_EQ(m.Members[tie].Group, kGroupMainTie);
+  EXPECT_GT(m.MaxTieForce(TMemberGroup::MainTie, tie), 0);
+  EXPECT_EQ(m.Members[tie].Group, TMemberGroup::MainTie);
   EXPECT_EQ(m.LeftSupportNode, 0);
   EXPECT_EQ(m.Nodes[m.LeftSupportNode].Ry, m.ReactionLeft);
 }
@@ -151,7 +151,7 @@ TEST(TrussSolve, StiffnessRules) {
   EXPECT_DOUBLE_EQ(web.EA, m.Material.Ecm * m.Input.b * web.Width);
   // A named tie with a tiny force keeps the stiffness of 0.2 % of its section in steel.
   TTrussMember& tie = m.Members[0];
-  ASSERT_EQ(tie.Group, kGroupMainTie);
+  ASSERT_EQ(tie.Group, TMemberGroup::MainTie);
   const double initial = tie.EA;
   tie.Force = 1e-6;
   const double webInitial = web.EA;
@@ -163,7 +163,7 @@ TEST(TrussSolve, StiffnessRules) {
 
 TEST(TrussSolve, UnstableModelReportsASingularMatrix) {
   TTrussModel m = Built(DefaultBeam());
-  std::erase_if(m.Members, [](const TTrussMember& t) { return t.Kind != kHorizontal; });
+  std::erase_if(m.Members, [](const TTrussMember& t) { return t.Kind != TMemberKind::Horizontal; });
   for (TTrussMember& t : m.Members)
     t.Force = 7;
   m.Nodes[5].Uy = 3;
@@ -215,7 +215,7 @@ TEST(TrussSolve, StiffnessIterationRecordsItsLastForceChange) {
   EXPECT_DOUBLE_EQ(m.LastForceChange, RelativeChange(DefaultBeamForcesAfter(7), DefaultBeamForcesAfter(8)));
   EXPECT_NEAR(m.LastForceChange, 0.2099, 1e-4);
   int tie = -1;
-  EXPECT_NEAR(m.MaxTieForce(kGroupMainTie, tie), 129.2, 0.05);
+  EXPECT_NEAR(m.MaxTieForce(TMemberGroup::MainTie, tie), 129.2, 0.05);
 
   const TTrussModel optimised = Solved(DefaultBeam());
   EXPECT_EQ(optimised.StiffnessSolves, 0);
@@ -240,13 +240,13 @@ TEST(TrussSolve, ConvergedStiffnessMethodAgreesWithTheOptimisation) {
     EXPECT_EQ(m.Members[i].Force, last[i]) << i;
 
   int tie = -1;
-  const double converged = m.MaxTieForce(kGroupMainTie, tie);
-  const double optimised = Solved(DefaultBeam()).MaxTieForce(kGroupMainTie, tie);
+  const double converged = m.MaxTieForce(TMemberGroup::MainTie, tie);
+  const double optimised = Solved(DefaultBeam()).MaxTieForce(TMemberGroup::MainTie, tie);
   const double statics = MainTieByStatics(m);
   EXPECT_NEAR(converged, optimised, 0.05 * optimised);
   EXPECT_NEAR(converged, statics, 0.05 * statics);
   EXPECT_NEAR(optimised, statics, 0.05 * statics);
-  EXPECT_GT(converged, 3 * Solved(DefaultBeam(), TMethod::Stiffness).MaxTieForce(kGroupMainTie, tie));
+  EXPECT_GT(converged, 3 * Solved(DefaultBeam(), TMethod::Stiffness).MaxTieForce(TMemberGroup::MainTie, tie));
 
   EXPECT_LE(m.EquilibriumError, m.EquilibriumTolerance());
   EXPECT_LT(LargestNodeResidual(m), m.EquilibriumTolerance());
@@ -284,8 +284,8 @@ TEST(TrussSolve, ForcesOutOfBalanceNeverStandAsADesign) {
     EXPECT_EQ(same.ErrorText, "");
     // A horizontal member between two nodes free in x: an extra force F leaves F at each end.
     int k = 0;
-    while (!(solved.Members[k].Kind == kHorizontal && !solved.Nodes[solved.Members[k].NodeI].FixX &&
-             !solved.Nodes[solved.Members[k].NodeJ].FixX))
+    while (!(solved.Members[k].Kind == TMemberKind::Horizontal &&
+             !solved.Nodes[solved.Members[k].NodeI].FixX && !solved.Nodes[solved.Members[k].NodeJ].FixX))
       ++k;
     struct TCase {
       double extra;  // kN

@@ -59,6 +59,37 @@ TEST(BatchRun, EachOutcomeIsPrintedOnceItAndTheOnesBeforeAreDone) {
   }
 }
 
+// The JSON keeps the codes and texts of the files before it: member kinds and groups
+// as their numbers, the warnings as one text of CR LF separated lines.
+TEST(BatchJson, CodesAsNumbersAndWarningsAsOneText) {
+  TKVInput in;
+  SetInputDefaults(in);
+  in.b = 120;  // too thin for its load: several warnings
+  in.gkTop = 400;
+  in.qkTop = 200;
+  TCalcResults results;
+  std::string error;
+  ASSERT_TRUE(RunCalculation(in, TMethod::Stiffness, results, error)) << error;
+  const nlohmann::json json = ResultsJson(results);
+
+  const std::vector<std::string>& lines = results.Design->Warnings;
+  ASSERT_GE(lines.size(), 2u);
+  std::string text = lines[0];
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    text += "\r\n" + lines[i];
+  EXPECT_EQ(json["Design"]["Warnings"], text);
+
+  const std::vector<TTrussMember>& members = results.Model->Members;
+  ASSERT_EQ(json["Model"]["Members"].size(), members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    EXPECT_EQ(json["Model"]["Members"][i]["Kind"], static_cast<int>(members[i].Kind));
+    EXPECT_EQ(json["Model"]["Members"][i]["Group"], static_cast<int>(members[i].Group));
+  }
+  EXPECT_EQ(json["Model"]["Members"][0]["Group"], 1) << "the first member lies on the main tie";
+  EXPECT_EQ(json["Model"]["Method"], 1);
+  EXPECT_EQ(json["Design"]["MainTie"]["Group"], 1);
+}
+
 TEST_F(Batch, InvalidProjectWritesNothingAndFails) {
   WriteProject("kratki.kvs", "[Geometrija]\r\nL=500\r\n");
   const TBatchRun R = RunBatch(Dir, "kratki.kvs --out izlaz");

@@ -21,7 +21,7 @@ TEST(CalcRun, CompletionStatusShowsFiguresOrWarnings) {
   EXPECT_EQ(
       CompletionStatus(12, model, design),
       "Proračun završen (12 ms).  Glavna zatega 6fi16,  armatura 1234,5 kg,  max iskorištenost betona 0,87");
-  design.Warnings = "Prvo upozorenje.\r\nDrugo upozorenje.";
+  design.Warnings = {"Prvo upozorenje.", "Drugo upozorenje."};
   EXPECT_EQ(CompletionStatus(7, model, design),
             "Proračun završen (7 ms) - UPOZORENJA: Prvo upozorenje. | Drugo upozorenje.");
 }

@@ -72,7 +72,7 @@ TEST(Canvas, ColoursAndTexts) {
 TEST(Canvas, NothingToDrawPaintsAndHitsNothing) {
   TDrawing empty;
   TDrawing dim = FramedDrawing();
-  dim.AddDimH("94", 1, 0, kFrame, 400, 0, 40);
+  dim.AddDimH("94", kDimTotalLength, 0, kFrame, 400, 0, 40);
   struct Case {
     const char* Name;
     const TDrawing* D;
@@ -130,7 +130,7 @@ TEST(Canvas, SmallTextsVanishAndCannotBeHit) {
     SCOPED_TRACE(C.Height);
     TDrawing D = FramedDrawing();
     D.AddText("W", THAlign::Left, 470, 470, C.Height, TVAlign::Middle, 0);
-    D.Entities[D.Count - 1].DimId = 3;
+    D.Entities[D.Count - 1].DimId = kDimBearing;
     const QImage img = Paint(&D, kView, kView, 0);
     EXPECT_EQ(img == bare, !C.Shown);
     EXPECT_EQ(HitTestDimension(&D, &img, QRect(0, 0, kView, kView), 30 + 471, 970 - 470), C.Shown ? 3 : 0);
@@ -156,9 +156,9 @@ TEST(Canvas, EditableDimensionColours) {
   TDrawing D = FramedDrawing();
   D.Colour = 7;
   D.AddText("LIJEVO 2", THAlign::Centre, 235, 470, 40, TVAlign::Middle, 0);
-  D.Entities[D.Count - 1].DimId = 2;
+  D.Entities[D.Count - 1].DimId = kDimHeight;
   D.AddText("DESNO 4", THAlign::Centre, 705, 470, 40, TVAlign::Middle, 0);
-  D.Entities[D.Count - 1].DimId = 4;
+  D.Entities[D.Count - 1].DimId = kDimLeftToOpening;
   D.AddText("OBICAN", THAlign::Centre, 470, 200, 40, TVAlign::Middle, 0);
   const QRect left(30, 400, 470, 140), right(500, 400, 470, 140), plain(30, 700, 940, 140);
   struct Case {
@@ -184,7 +184,7 @@ TEST(Canvas, VerticalDimensionTextIsHitInsideItsRotatedRectangle) {
   D.Colour = 7;
   // The text of a vertical dimension: centred, on its baseline, turned by 90 degrees.
   D.AddText("300", THAlign::Centre, 190, 450, 40, TVAlign::Baseline, 90);
-  D.Entities[D.Count - 1].DimId = 2;
+  D.Entities[D.Count - 1].DimId = kDimHeight;
   const QRect view(0, 0, kView, kView);
   const QImage img = Paint(&D, kView, kView, -1);
 

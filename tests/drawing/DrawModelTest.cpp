@@ -53,7 +53,7 @@ TEST(DrawingModel, NewEntityIsDefaultWithPenState) {
   EXPECT_EQ(E.Weight, 2);
   EXPECT_EQ(E.FillColour, -1);
   EXPECT_FALSE(E.Closed || E.Filled || E.Dashed);
-  EXPECT_EQ(E.DimId, 0);
+  EXPECT_EQ(E.DimId, kDimNone);
   EXPECT_TRUE(E.Text.empty() && E.Points.empty());
   EXPECT_EQ(E.X1 + E.Y1 + E.X2 + E.Y2 + E.Radius + E.TextHeight + E.Angle, 0);
 }

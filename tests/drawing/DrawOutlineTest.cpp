@@ -49,7 +49,7 @@ TEST(DrawingDimension, HorizontalExtensionLinesPassDimensionLineByTick) {
   const Case cases[] = {{"below", -100, 0, -103.5}, {"above", 100, 0, 103.5}, {"on reference", 0, 0, 0}};
   for (const Case& c : cases) {
     TDrawing D;
-    D.AddDimH("700", 1, 0, 7000, c.yDim, c.yRef, 10);
+    D.AddDimH("700", kDimTotalLength, 0, 7000, c.yDim, c.yRef, 10);
     ASSERT_EQ(D.Count, 6) << c.name;
     ExpectLine(D.Entities[0], 0, c.yRef, 0, c.extEnd);
     ExpectLine(D.Entities[1], 7000, c.yRef, 7000, c.extEnd);
@@ -63,26 +63,26 @@ TEST(DrawingDimension, HorizontalExtensionLinesPassDimensionLineByTick) {
     EXPECT_EQ(T.VAlign, TVAlign::Baseline);
     EXPECT_DOUBLE_EQ(T.X1, 3500);
     EXPECT_DOUBLE_EQ(T.Y1, c.yDim + 2.5);
-    EXPECT_EQ(T.DimId, 1);
+    EXPECT_EQ(T.DimId, kDimTotalLength);
   }
 }
 
 TEST(DrawingDimension, VerticalTextLeftOfLineRotatedAndOnlyTextEditable) {
   TDrawing D;
-  D.AddDimV("300", 2, 0, 3000, -200, 0, 20);
+  D.AddDimV("300", kDimHeight, 0, 3000, -200, 0, 20);
   ASSERT_EQ(D.Count, 6);
   ExpectLine(D.Entities[0], 0, 0, -207, 0);
   ExpectLine(D.Entities[1], 0, 3000, -207, 3000);
   ExpectLine(D.Entities[2], -200, 0, -200, 3000);
   ExpectLine(D.Entities[3], -207, -7, -193, 7);
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(D.Entities[i].DimId, 0);
+    EXPECT_EQ(D.Entities[i].DimId, kDimNone);
   const TEntity& T = D.Entities[5];
   EXPECT_DOUBLE_EQ(T.X1, -205);
   EXPECT_DOUBLE_EQ(T.Y1, 1500);
   EXPECT_EQ(T.Angle, 90);
   EXPECT_EQ(T.HAlign, THAlign::Centre);
-  EXPECT_EQ(T.DimId, 2);
+  EXPECT_EQ(T.DimId, kDimHeight);
 }
 
 TEST(DrawingShared, TextHeightAndBearingDepth) {
@@ -99,17 +99,6 @@ TEST(DrawingShared, TextHeightAndBearingDepth) {
     EXPECT_EQ(DrawingTextHeight(in), c.th) << c.L << " x " << c.H;
     EXPECT_DOUBLE_EQ(BearingDepth(in), c.bd) << c.L << " x " << c.H;
   }
-}
-
-TEST(DrawingShared, CentimetreTexts) {
-  struct Case {
-    double mm;
-    const char* text;
-  };
-  const Case cases[] = {{3000, "300"}, {325, "32,5"}, {999.6, "100"},
-                        {7000, "700"}, {0, "0"},      {1234, "123,4"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(FormatCm(c.mm), c.text) << c.mm;
 }
 
 TEST(DrawingShared, OutlineEntityCountsAndLayers) {
@@ -150,14 +139,6 @@ TEST(DrawingShared, HatchingStaysInsideBearingBlocks) {
     EXPECT_LE(E.Y2, 0);
     EXPECT_NEAR(E.X2 - E.X1, E.Y2 - E.Y1, 1e-9);  // 45 degrees
   }
-}
-
-TEST(DrawingShared, DimensionLabels) {
-  EXPECT_EQ(DimensionLabel(1), "Ukupna duljina L");
-  EXPECT_EQ(DimensionLabel(5), "Širina otvora");
-  EXPECT_EQ(DimensionLabel(12), "Svijetli razmak oslonaca");
-  EXPECT_EQ(DimensionLabel(0), "");
-  EXPECT_EQ(DimensionLabel(13), "");
 }
 
 }  // namespace

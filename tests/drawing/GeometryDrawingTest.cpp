@@ -65,7 +65,7 @@ TEST(GeometryDrawing, SpanAndInformationTexts) {
   BuildGeometryDrawing(Built(DefaultBeam()), D);
   const TEntity* span = FindText(D, "L = 660");  // (L - a) / 10
   ASSERT_NE(span, nullptr);
-  EXPECT_EQ(span->DimId, 11);
+  EXPECT_EQ(span->DimId, kDimSpan);
   EXPECT_EQ(span->Layer, "KOTE");
   const TEntity* info = FindText(D, "b = 25 cm, C30/37;  kote u cm");
   ASSERT_NE(info, nullptr);

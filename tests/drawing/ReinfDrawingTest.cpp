@@ -307,7 +307,9 @@ class DesignedBeam {
 
 // Everything the drawing reads from a design, as text.
 std::string DesignSnapshot(const TReinfDesign& R) {
-  std::string out = FloatToTextPoint(R.TotalMass, 6) + R.Warnings;
+  std::string out = FloatToTextPoint(R.TotalMass, 6);
+  for (const std::string& line : R.Warnings)
+    out += line + "\n";
   for (const TPosition& P : R.Positions) {
     out +=
         std::to_string(P.Number) + P.Shape + P.Dims + FloatToTextPoint(P.Length, 6) + std::to_string(P.Count);

@@ -23,11 +23,13 @@ class StmDrawing : public ::testing::Test {
     M.ApplyLoads();
     for (TTrussMember& m : M.Members)
       m.Force = 0;
-    OddChord = Pick([&](const TTrussMember& m) { return m.Kind == kHorizontal && Col(m) % 2 == 1; });
-    EvenChord = Pick([&](const TTrussMember& m) { return m.Kind == kHorizontal && Col(m) % 2 == 0; });
-    Diagonal = Pick([](const TTrussMember& m) { return m.Kind == kDiagonal; });
-    Weak = Pick([](const TTrussMember& m) { return m.Kind == kVertical; });
-    TooWeak = Pick([](const TTrussMember& m) { return m.Kind == kVertical; });
+    OddChord =
+        Pick([&](const TTrussMember& m) { return m.Kind == TMemberKind::Horizontal && Col(m) % 2 == 1; });
+    EvenChord =
+        Pick([&](const TTrussMember& m) { return m.Kind == TMemberKind::Horizontal && Col(m) % 2 == 0; });
+    Diagonal = Pick([](const TTrussMember& m) { return m.Kind == TMemberKind::Diagonal; });
+    Weak = Pick([](const TTrussMember& m) { return m.Kind == TMemberKind::Vertical; });
+    TooWeak = Pick([](const TTrussMember& m) { return m.Kind == TMemberKind::Vertical; });
     Set(OddChord, 300);   // the largest force, a tie
     Set(Diagonal, -200);  // a labelled strut
     Set(EvenChord, 90);   // exactly 0.3 Fmax: labelled

@@ -33,8 +33,8 @@ std::vector<TDrawing> HandMadeDrawings() {
   a.AddLine(3000, 1000, 4000, 2000);
   a.Layer = "KOTE";
   a.Colour = 7;
-  a.AddDimH("700", 1, 0, 7000, -400, 0, 75);
-  a.AddDimV("300", 2, 0, 3000, -400, 0, 75);
+  a.AddDimH("700", kDimTotalLength, 0, 7000, -400, 0, 75);
+  a.AddDimV("300", kDimHeight, 0, 3000, -400, 0, 75);
   a.Layer = "ARMATURA";
   a.Colour = 1;
   a.AddPolyline({MakePoint(30, 230), MakePoint(30, 46), MakePoint(6970, 46), MakePoint(6970, 230)}, false);

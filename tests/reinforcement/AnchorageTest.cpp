@@ -14,10 +14,10 @@ struct TSupports {
   TSupports(const TKVInput& in, double leftForce, double rightForce) : Model(in) {
     Model.LeftSupportNode = 0;
     Model.RightSupportNode = 1;
-    Model.Members = {
-        test::Member(kGroupMainTie, leftForce, kHorizontal, 0, 0, 2),
-        test::Member(kGroupMainTie, rightForce, kHorizontal, 0, 3, 1),
-        test::Member(kGroupBelowOpening, 1e6, kHorizontal, 0, 2, 3)};  // other groups do not anchor
+    Model.Members = {test::Member(TMemberGroup::MainTie, leftForce, TMemberKind::Horizontal, 0, 0, 2),
+                     test::Member(TMemberGroup::MainTie, rightForce, TMemberKind::Horizontal, 0, 3, 1),
+                     test::Member(TMemberGroup::BelowOpening, 1e6, TMemberKind::Horizontal, 0, 2,
+                                  3)};  // other groups do not anchor
   }
   TTrussModel Model;
 };
@@ -58,7 +58,7 @@ TEST(Anchorage, WorkedCases) {
     EXPECT_EQ(d.Hooked, c.hooked);
     EXPECT_EQ(d.HookLeg, c.hookLeg);
     EXPECT_EQ(d.AnchOK, c.ok);
-    EXPECT_EQ(d.Warnings, c.ok ? "" : kNotAnchored);
+    EXPECT_EQ(d.Warnings, c.ok ? test::TLines{} : test::TLines{kNotAnchored});
   }
 }
 

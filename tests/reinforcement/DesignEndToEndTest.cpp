@@ -78,7 +78,7 @@ TEST(DesignEndToEnd, DefaultBeamSchedule) {
   EXPECT_EQ(GeometryFault(d), "");
   EXPECT_NEAR(d.ConcreteVolume, 4.95, 1e-12);
   EXPECT_NEAR(d.FormworkArea, 43.95, 1e-12);
-  EXPECT_EQ(d.Warnings.find("ne stane u beton"), std::string::npos);
+  EXPECT_EQ(test::CountWarningLines(d.Warnings, "ne stane u beton"), 0);
 }
 
 TEST(DesignEndToEnd, NoOpeningSixPositions) {
@@ -125,7 +125,7 @@ TEST(DesignEndToEnd, ConvergedStiffnessMethodGivesTheOptimisedDesign) {
     EXPECT_EQ(d.MainTie.Count, c.count);
     EXPECT_EQ(d.MainTie.Diameter, c.diameter);
     EXPECT_NEAR(d.TotalMass, c.mass, 0.05);
-    EXPECT_EQ(d.Warnings.find("Metoda pomaka nije konvergirala") != std::string::npos, c.warned);
+    EXPECT_EQ(test::CountWarningLines(d.Warnings, "Metoda pomaka nije konvergirala"), c.warned ? 1 : 0);
   }
 }
 
@@ -269,17 +269,21 @@ TEST(DesignEndToEnd, MendedCausesOfBarsOutsideTheConcrete) {
       EXPECT_EQ(FindPosition(d, "vertikalno uz otvor")->Count, 2 * d.OpeningVerticals.Count);
     }
     if (c.warned) {
-      const std::size_t at = d.Warnings.find(MisfitWarning(c.warned));
-      EXPECT_NE(at, std::string::npos) << d.Warnings;
+      const std::size_t at = test::WarningLineOf(d.Warnings, MisfitWarning(c.warned));
+      EXPECT_LT(at, d.Warnings.size()) << testing::PrintToString(d.Warnings);
       // After the centroid warning, before the final checks.
-      EXPECT_LT(d.Warnings.find("Težište glavne zatege") + 1, at + 1);
-      const std::size_t checks = std::min(d.Warnings.find("Prekoračena"), d.Warnings.find("L/H > 3"));
+      const std::size_t centroid = test::WarningLineOf(d.Warnings, "Težište glavne zatege");
+      EXPECT_TRUE(centroid == d.Warnings.size() || centroid < at);
+      const std::size_t checks = std::min(test::WarningLineOf(d.Warnings, "Prekoračena"),
+                                          test::WarningLineOf(d.Warnings, "L/H > 3"));
       EXPECT_GT(checks, at);
     }
     if (c.warned)
-      EXPECT_EQ(test::CountWarningLines(d.Warnings, MisfitWarning(c.warned)), 1) << d.Warnings;
+      EXPECT_EQ(test::CountWarningLines(d.Warnings, MisfitWarning(c.warned)), 1)
+          << testing::PrintToString(d.Warnings);
     else
-      EXPECT_EQ(test::CountWarningLines(d.Warnings, "ne stane u beton"), 0) << d.Warnings;
+      EXPECT_EQ(test::CountWarningLines(d.Warnings, "ne stane u beton"), 0)
+          << testing::PrintToString(d.Warnings);
   }
 }
 

@@ -8,8 +8,8 @@ namespace {
 
 using test::DefaultBeam;
 
-TTrussMember WebTie(std::uint8_t kind, double force, double width) {
-  return test::Member(kGroupWeb, force, kind, width);
+TTrussMember WebTie(TMemberKind kind, double force, double width) {
+  return test::Member(TMemberGroup::Web, force, kind, width);
 }
 
 TEST(Mesh, ChoiceByThicknessAndRequirement) {
@@ -44,7 +44,8 @@ TEST(Mesh, ChoiceByThicknessAndRequirement) {
     EXPECT_EQ(d.MeshSpacingV, c.spacing);
     EXPECT_DOUBLE_EQ(d.MeshAsV, BarArea(c.diameter) * 1000 / c.spacing);
     EXPECT_EQ(d.MeshDiamH, c.b == 300 ? 10 : 8);
-    EXPECT_EQ(d.Warnings, c.warned ? "Hrptena vertikalna armatura: zahtjev premašuje @14/100." : "");
+    EXPECT_EQ(d.Warnings, c.warned ? test::TLines{"Hrptena vertikalna armatura: zahtjev premašuje @14/100."}
+                                   : test::TLines{});
   }
 }
 
@@ -63,14 +64,14 @@ TEST(Mesh, WebTiesGiveTheRequirement) {
   m.Nodes.resize(2);
   m.Nodes[1].X = 300;
   m.Nodes[1].Y = 400;
-  TTrussMember diagonal = WebTie(kDiagonal, fyd, 0);  // 10^6 / fyd * fyd: 10^6 N/m in total
+  TTrussMember diagonal = WebTie(TMemberKind::Diagonal, fyd, 0);  // 10^6 / fyd * fyd: 10^6 N/m in total
   diagonal.NodeJ = 1;
   diagonal.Cx = 0.6;
   diagonal.Cy = 0.8;
-  m.Members = {WebTie(kHorizontal, fyd, 1000), WebTie(kVertical, 2 * fyd, 1000), diagonal,
-               WebTie(kHorizontal, -100 * fyd, 10),  // struts do not count
-               WebTie(kVertical, 5 * fyd, 1)};
-  m.Members.back().Group = kGroupMainTie;  // nor do other groups
+  m.Members = {WebTie(TMemberKind::Horizontal, fyd, 1000), WebTie(TMemberKind::Vertical, 2 * fyd, 1000),
+               diagonal, WebTie(TMemberKind::Horizontal, -100 * fyd, 10),  // struts do not count
+               WebTie(TMemberKind::Vertical, 5 * fyd, 1)};
+  m.Members.back().Group = TMemberGroup::MainTie;  // nor do other groups
   TReinfDesign d(m);
   d.DesignMesh();
   EXPECT_NEAR(d.MeshReqH, std::max(1000.0, 0.6 * 1e6 / 400) / 2, 1e-9);
@@ -79,17 +80,17 @@ TEST(Mesh, WebTiesGiveTheRequirement) {
   EXPECT_EQ(d.MeshSpacingH, 100);
   EXPECT_EQ(d.MeshDiamV, 14);  // 1333 per face: only 14 at 100 reaches it
   EXPECT_EQ(d.MeshSpacingV, 100);
-  EXPECT_EQ(d.Warnings, "");
+  EXPECT_EQ(d.Warnings, test::TLines{});
 }
 
 TEST(Mesh, HorizontalFallbackWarning) {
   TTrussModel m(DefaultBeam());
-  m.Members = {WebTie(kHorizontal, 4 * m.Material.fyd, 1000)};
+  m.Members = {WebTie(TMemberKind::Horizontal, 4 * m.Material.fyd, 1000)};
   TReinfDesign d(m);
   d.DesignMesh();
   EXPECT_EQ(d.MeshDiamH, 14);
   EXPECT_EQ(d.MeshSpacingH, 100);
-  EXPECT_EQ(d.Warnings, "Hrptena horizontalna armatura: zahtjev premašuje @14/100.");
+  EXPECT_EQ(d.Warnings, test::TLines{"Hrptena horizontalna armatura: zahtjev premašuje @14/100."});
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(Positions, DefaultBeamPositionsInOrder) {
                 "kose u kutovima otvora (2 po kutu)", "U-šipke - krajevi i bokovi otvora",
                 "U-kape - vrh zida i rubovi otvora"}));
   EXPECT_EQ(test::GeometryFault(b.Design), "");
-  EXPECT_EQ(b.Design.Warnings, "");
+  EXPECT_EQ(b.Design.Warnings, test::TLines{});
 }
 
 TEST(Positions, MainTieLayers) {
@@ -121,7 +121,8 @@ TEST(Positions, MainTieLayers) {
 TEST(Positions, CentroidWarning) {
   TLaid b(DefaultBeam(), [](TReinfDesign& d) { SetTie(d.MainTie, 12, 32); });
   // 6 layers of 32 mm: centroid 54 + 5 * 64 / 2 = 214 above the model's tie axis at 150.
-  EXPECT_EQ(b.Design.Warnings, "Težište glavne zatege (214 mm) je iznad osi zatege u modelu (150 mm).");
+  EXPECT_EQ(b.Design.Warnings,
+            test::TLines{"Težište glavne zatege (214 mm) je iznad osi zatege u modelu (150 mm)."});
 }
 
 TEST(Positions, MainBarLengths) {
@@ -298,10 +299,9 @@ TEST(Positions, ThinWallKeepsTheFacesApart) {
   EXPECT_EQ(main.Bars[1].Pts[0].Y, -8);
   EXPECT_EQ(b.At("gornji rub").Bars[0].Pts[0].Y, 6);  // 60 - 40 - 8 - 6: exactly half the diameter
   EXPECT_EQ(b.Design.FaceOffset(8, 16), 8);
-  EXPECT_EQ(
-      b.Design.Warnings,
-      "Armatura \"glavna donja zatega\" ne stane u beton sa zaštitnim slojem - provjerite debljinu nosača, "
-      "zaštitni sloj i položaj otvora.");
+  EXPECT_EQ(b.Design.Warnings,
+            test::TLines{"Armatura \"glavna donja zatega\" ne stane u beton sa zaštitnim slojem - provjerite "
+                         "debljinu nosača, zaštitni sloj i položaj otvora."});
   EXPECT_EQ(test::GeometryFault(b.Design), "");
 }
 

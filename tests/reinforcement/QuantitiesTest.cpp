@@ -48,6 +48,7 @@ TEST(Quantities, TotalsPerDiameterAscending) {
   EXPECT_EQ(d.Totals[2].LengthM, 0);
   EXPECT_DOUBLE_EQ(d.TotalMass, d.Totals[0].Mass + d.Totals[1].Mass + d.Totals[2].Mass);
   EXPECT_DOUBLE_EQ(d.SteelPerM3, d.TotalMass / 4.95);
+  EXPECT_EQ(BarCount(d), 102);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 namespace kv::test {
 
 // A member of a hand-made model, with only what the design reads.
-inline TTrussMember Member(int group, double force, std::uint8_t kind = kHorizontal, double width = 0,
-                           int nodeI = 0, int nodeJ = 0) {
+inline TTrussMember Member(TMemberGroup group, double force, TMemberKind kind = TMemberKind::Horizontal,
+                           double width = 0, int nodeI = 0, int nodeJ = 0) {
   TTrussMember m;
   m.Group = group;
   m.Force = force;
@@ -126,11 +126,20 @@ inline std::string GeometryFault(const TReinfDesign& d) {
   return "";
 }
 
-inline int CountWarningLines(const std::string& warnings, const std::string& part) {
-  int n = 0;
-  for (std::size_t at = warnings.find(part); at != std::string::npos; at = warnings.find(part, at + 1))
-    ++n;
-  return n;
+using TLines = std::vector<std::string>;
+
+// How many warning lines hold part.
+inline int CountWarningLines(const TLines& warnings, const std::string& part) {
+  return static_cast<int>(std::count_if(warnings.begin(), warnings.end(), [&](const std::string& line) {
+    return line.find(part) != std::string::npos;
+  }));
+}
+
+// Index of the first warning line that holds part; the count of lines when none does.
+inline std::size_t WarningLineOf(const TLines& warnings, const std::string& part) {
+  const auto at = std::find_if(warnings.begin(), warnings.end(),
+                               [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  return static_cast<std::size_t>(at - warnings.begin());
 }
 
 }  // namespace kv::test

@@ -13,7 +13,7 @@ using test::TBuilt;
 
 // A model whose only member is a tie of the group carrying the force that needs AsReq.
 struct TOneTie {
-  explicit TOneTie(int group, double asReq) : Model(DefaultBeam()) {
+  explicit TOneTie(TMemberGroup group, double asReq) : Model(DefaultBeam()) {
     Model.Members.push_back(test::Member(group, asReq * Model.Material.fyd / 1000));
   }
   TTrussModel Model;
@@ -22,22 +22,23 @@ struct TOneTie {
 TEST(TieDesign, ChoosesCheapestBars) {
   struct Case {
     const char* name;
-    int group, minCount, maxCount;
+    TMemberGroup group;
+    int minCount, maxCount;
     double asReq;
     int count;
     double diameter;
     bool warned;
   } cases[] = {
-      {"no tension", kGroupMainTie, 4, 12, 0, 4, 12, false},
-      {"10@12 loses to 6@16", kGroupMainTie, 4, 12, 1000, 6, 16, false},
-      {"10@14 beats 8@16", kGroupMainTie, 4, 12, 1500, 10, 14, false},
-      {"4@32", kGroupMainTie, 4, 12, 3000, 4, 32, false},
-      {"12@32 just enough", kGroupMainTie, 4, 12, 9650, 12, 32, false},
-      {"beyond 12@32", kGroupMainTie, 4, 12, 9651, 12, 32, true},
-      {"top edge without tension", kGroupTopChord, 2, 4, 0, 2, 12, false},
-      {"top edge 2@28", kGroupTopChord, 2, 4, 1000, 2, 28, false},
-      {"top edge beyond 4@32", kGroupTopChord, 2, 4, 3218, 4, 32, true},
-      {"opening tie", kGroupBelowOpening, 4, 8, 500, 4, 14, false},
+      {"no tension", TMemberGroup::MainTie, 4, 12, 0, 4, 12, false},
+      {"10@12 loses to 6@16", TMemberGroup::MainTie, 4, 12, 1000, 6, 16, false},
+      {"10@14 beats 8@16", TMemberGroup::MainTie, 4, 12, 1500, 10, 14, false},
+      {"4@32", TMemberGroup::MainTie, 4, 12, 3000, 4, 32, false},
+      {"12@32 just enough", TMemberGroup::MainTie, 4, 12, 9650, 12, 32, false},
+      {"beyond 12@32", TMemberGroup::MainTie, 4, 12, 9651, 12, 32, true},
+      {"top edge without tension", TMemberGroup::TopChord, 2, 4, 0, 2, 12, false},
+      {"top edge 2@28", TMemberGroup::TopChord, 2, 4, 1000, 2, 28, false},
+      {"top edge beyond 4@32", TMemberGroup::TopChord, 2, 4, 3218, 4, 32, true},
+      {"opening tie", TMemberGroup::BelowOpening, 4, 8, 500, 4, 14, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,20 +58,20 @@ TEST(TieDesign, ChoosesCheapestBars) {
 }
 
 TEST(TieDesign, WarningForTooMuchSteel) {
-  TOneTie model(kGroupMainTie, 10500);
+  TOneTie model(TMemberGroup::MainTie, 10500);
   TReinfDesign d(model.Model);
-  d.DesignTie(d.MainTie, "Glavna donja zatega", kGroupMainTie, 4, 12, 12);
-  EXPECT_EQ(d.Warnings,
-            "Glavna donja zatega: potrebna armatura 10500 mm2 premašuje 12@32 - povećajte debljinu nosača.");
+  d.DesignTie(d.MainTie, "Glavna donja zatega", TMemberGroup::MainTie, 4, 12, 12);
+  EXPECT_EQ(d.Warnings, test::TLines{"Glavna donja zatega: potrebna armatura 10500 mm2 premašuje 12@32 - "
+                                     "povećajte debljinu nosača."});
 }
 
-TEST(TieDesign, WarnJoinsLinesWithCrLf) {
+TEST(TieDesign, WarnAddsALine) {
   const TTrussModel m(DefaultBeam());
   TReinfDesign d(m);
   d.Warn("a");
-  EXPECT_EQ(d.Warnings, "a");
+  EXPECT_EQ(d.Warnings, test::TLines{"a"});
   d.Warn("b");
-  EXPECT_EQ(d.Warnings, "a\r\nb");
+  EXPECT_EQ(d.Warnings, (test::TLines{"a", "b"}));
 }
 
 TEST(DesignRun, WithoutOpeningOnlyTheTwelveMillimetreDiameters) {
@@ -85,7 +86,7 @@ TEST(DesignRun, WithoutOpeningOnlyTheTwelveMillimetreDiameters) {
   EXPECT_EQ(b.Design.OpeningVerticals.Diameter, 0);
   EXPECT_EQ(b.Design.OpeningVerticals.Count, 0);
   EXPECT_EQ(b.Design.OpeningAnchLen, 650);
-  EXPECT_TRUE(b.Design.Warnings.empty()) << b.Design.Warnings;
+  EXPECT_EQ(b.Design.Warnings, test::TLines{});
 }
 
 TEST(DesignRun, WithOpeningNamesEveryTie) {
@@ -97,7 +98,7 @@ TEST(DesignRun, WithOpeningNamesEveryTie) {
   EXPECT_EQ(d.TieBelowOpening.Name, "Zatega ispod otvora");
   EXPECT_EQ(d.TieAboveOpening.Name, "Zatega iznad otvora");
   EXPECT_EQ(d.OpeningVerticals.Name, "Vertikale uz otvor");
-  EXPECT_EQ(d.OpeningVerticals.Group, kGroupOpeningVertical);
+  EXPECT_EQ(d.OpeningVerticals.Group, TMemberGroup::OpeningVertical);
   EXPECT_EQ(d.OpeningVerticals.Count, 4);
 }
 
@@ -105,14 +106,24 @@ TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
   struct Case {
     const char* name;
     double strut, bearingLeft, bearingRight, topNode, span;  // span: support axes apart, in H
-    const char* warnings;
+    test::TLines warnings;
   } cases[] = {
-      {"all at the limit", 1, 1, 1, 1, 3, ""},
-      {"strut", 1.234, 0, 0, 0, 1,
-       "Prekoračena nosivost tlačnog štapa (iskorištenost 1,23) - povećajte debljinu ili klasu betona."},
-      {"right bearing", 0, 0, 1.01, 0, 1,
-       "Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača."},
-      {"top node", 0, 0, 0, 1.01, 1, "Prekoračena nosivost čvora pod opterećenjem na gornjem rubu."},
+      {"all at the limit", 1, 1, 1, 1, 3, {}},
+      {"strut",
+       1.234,
+       0,
+       0,
+       0,
+       1,
+       {"Prekoračena nosivost tlačnog štapa (iskorištenost 1,23) - povećajte debljinu ili klasu betona."}},
+      {"right bearing",
+       0,
+       0,
+       1.01,
+       0,
+       1,
+       {"Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača."}},
+      {"top node", 0, 0, 0, 1.01, 1, {"Prekoračena nosivost čvora pod opterećenjem na gornjem rubu."}},
   };
   SetDecimalSeparator(',');
   for (const Case& c : cases) {
@@ -129,16 +140,17 @@ TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
 
   // L/H just above 3, after a tie warning.
   TBuilt b(NoOpening());
-  b.Model.Members.push_back(test::Member(kGroupMainTie, 10500 * b.Model.Material.fyd / 1000));
+  b.Model.Members.push_back(test::Member(TMemberGroup::MainTie, 10500 * b.Model.Material.fyd / 1000));
   b.Model.XRightSupport = b.Model.XLeftSupport + 3 * b.Model.Input.H + 1;
   b.Design.Design();
-  const std::string& w = b.Design.Warnings;
-  const std::size_t tieAt = w.find("Glavna donja zatega: potrebna armatura 10500 mm2");
-  const std::size_t spanAt = w.find("L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).");
-  ASSERT_NE(tieAt, std::string::npos) << w;
-  ASSERT_NE(spanAt, std::string::npos) << w;
+  const test::TLines& w = b.Design.Warnings;
+  const std::string span = "L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).";
+  const std::size_t tieAt = test::WarningLineOf(w, "Glavna donja zatega: potrebna armatura 10500 mm2");
+  const std::size_t spanAt = test::WarningLineOf(w, span);
+  ASSERT_LT(tieAt, w.size()) << testing::PrintToString(w);
+  ASSERT_LT(spanAt, w.size()) << testing::PrintToString(w);
   EXPECT_LT(tieAt, spanAt);
-  EXPECT_EQ(w.substr(spanAt - 2, 2), "\r\n");
+  EXPECT_EQ(w[spanAt], span);
 }
 
 // A stiffness iteration that has not settled is a warning: the 8 solves when their
@@ -176,7 +188,7 @@ TEST(DesignRun, UnsettledStiffnessIterationIsWarned) {
     b.Model.StiffnessSolves = c.solves;
     b.Model.LastForceChange = c.change;
     b.Design.Design();
-    EXPECT_EQ(b.Design.WarningLines(), c.warnings);
+    EXPECT_EQ(b.Design.Warnings, c.warnings);
   }
 }
 

@@ -48,7 +48,8 @@ class ReportChapters : public ::testing::Test {
   }
   ~ReportChapters() override { SetFixedLocalTime(std::nullopt); }
 
-  void AddMember(double force, std::uint8_t kind = kDiagonal, int group = kGroupWeb) {
+  void AddMember(double force, TMemberKind kind = TMemberKind::Diagonal,
+                 TMemberGroup group = TMemberGroup::Web) {
     TTrussMember t;
     t.NodeI = static_cast<int>(model_.Members.size());
     t.NodeJ = t.NodeI + 1;
@@ -238,8 +239,8 @@ TEST_F(ReportChapters, MemberTableOrderAndLimits) {
 }
 
 TEST_F(ReportChapters, MemberTableRowsOfStrutsAndTies) {
-  AddMember(-7, kVertical);
-  AddMember(12.34, kHorizontal, kGroupMainTie);
+  AddMember(-7, TMemberKind::Vertical);
+  AddMember(12.34, TMemberKind::Horizontal, TMemberGroup::MainTie);
   const Lines block = Between(Html(), "<h2>4.1 Sile u najopterećenijim štapovima</h2>", "</table>");
   const Lines expected = {
       "<h2>4.1 Sile u najopterećenijim štapovima</h2>",
@@ -255,10 +256,10 @@ TEST_F(ReportChapters, MemberTableRowsOfStrutsAndTies) {
 }
 
 TEST(ReportKindName, Names) {
-  EXPECT_EQ(KindName(kHorizontal), "horizontalni");
-  EXPECT_EQ(KindName(kVertical), "vertikalni");
-  EXPECT_EQ(KindName(kDiagonal), "kosi");
-  EXPECT_EQ(KindName(7), "kosi");
+  EXPECT_EQ(KindName(TMemberKind::Horizontal), "horizontalni");
+  EXPECT_EQ(KindName(TMemberKind::Vertical), "vertikalni");
+  EXPECT_EQ(KindName(TMemberKind::Diagonal), "kosi");
+  EXPECT_EQ(KindName(static_cast<TMemberKind>(7)), "kosi");
 }
 
 TEST_F(ReportChapters, UtilisationLimitsOfStrutsTiesAndNodes) {
@@ -375,19 +376,19 @@ TEST_F(ReportChapters, ConclusionWithAndWithoutWarnings) {
   model_.TopNodeUtil = 0.87;
   design_.MainTie.Util = 0.99;  // tie utilisations do not enter
   struct Case {
-    const char* warnings;
+    Lines warnings;
     Lines tail;
   };
   const Case cases[] = {
-      {"", {"   [OK] Sve provjere GSN su zadovoljene. Najveća iskorištenost betona eta = 0,870."}},
-      {"Prvo\r\n\r\nDrugo\r\n", {"   [!!] Prvo", "   [!!] ", "   [!!] Drugo"}},
+      {{}, {"   [OK] Sve provjere GSN su zadovoljene. Najveća iskorištenost betona eta = 0,870."}},
+      {{"Prvo", "", "Drugo"}, {"   [!!] Prvo", "   [!!] ", "   [!!] Drugo"}},
   };
   for (const Case& c : cases) {
     design_.Warnings = c.warnings;
     const Lines lines = Text();
     // The text report has no reinforcement picture, so it ends with chapter 10.
     const Lines ch10 = Between(lines, "10. ZAKLJUČAK", "");
-    EXPECT_EQ(Lines(ch10.begin() + 2, ch10.end()), c.tail) << c.warnings;
+    EXPECT_EQ(Lines(ch10.begin() + 2, ch10.end()), c.tail) << testing::PrintToString(c.warnings);
   }
 }
 

@@ -8,47 +8,44 @@
 namespace kv::test {
 namespace {
 
-constexpr int kOpeningWidth = 5;  // "Širina otvora"
-constexpr int kBearing = 3;       // "Duljina oslonca a"
-
 class DimensionEditTest : public TWindowTest {
  protected:
   // Clicks the dimension on the geometry page; the dialogs answer with Answer.
-  void ClickEdit(int DimId, const std::string& Answer) {
+  void ClickEdit(TDimId DimId, const std::string& Answer) {
     Dialogs.Answer(Answer);
-    Press(*Form->GeometryBox, Qt::LeftButton, PointOn(*Form->GeometryBox, DimId));
+    Press(*Ui().GeometryBox, Qt::LeftButton, PointOn(*Ui().GeometryBox, DimId));
   }
 };
 
 TEST_F(DimensionEditTest, AnAcceptedValueRecalculatesWithIt) {
   struct TCase {
-    int DimId;
+    TDimId DimId;
     const char* Answer;
     double TKVInput::*Field;
     double Mm;
     const char* Shown;
   };
-  const TCase cases[] = {{kOpeningWidth, "120", &TKVInput::OpW, 1200, "120"},
-                         {kBearing, "12,5", &TKVInput::a, 125, "12,5"},
-                         {kOpeningWidth, " 80.5 ", &TKVInput::OpW, 805, "80,5"}};
+  const TCase cases[] = {{kDimOpeningWidth, "120", &TKVInput::OpW, 1200, "120"},
+                         {kDimBearing, "12,5", &TKVInput::a, 125, "12,5"},
+                         {kDimOpeningWidth, " 80.5 ", &TKVInput::OpW, 805, "80,5"}};
   for (const TCase& c : cases) {
-    Click(Form->NewButton);
+    Click(Ui().NewButton);
     ClickEdit(c.DimId, c.Answer);
     ASSERT_EQ(Dialogs.Boxes(TAskedKind::Input).size(), 1u) << c.Answer;
-    ASSERT_TRUE(Form->Results.HasResults());
-    EXPECT_DOUBLE_EQ(Form->Results.Model->Input.*c.Field, c.Mm) << c.Answer;
+    ASSERT_TRUE(Form->State().Results.HasResults());
+    EXPECT_DOUBLE_EQ(Form->State().Results.Model->Input.*c.Field, c.Mm) << c.Answer;
     EXPECT_DOUBLE_EQ(Form->FormToInput().*c.Field, c.Mm);
-    EXPECT_FALSE(Form->InputChanged);
-    EXPECT_EQ(Form->HotDimGeometry, 0);
+    EXPECT_FALSE(Form->State().InputChanged);
+    EXPECT_EQ(Form->State().HotDimGeometry, kDimNone);
     EXPECT_EQ(Status().rfind("Proračun završen (", 0), 0u) << Status();
     EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Warning).empty());
     Dialogs.Asked.clear();
   }
-  EXPECT_EQ(Form->EditOpW->text().toStdString(), "80,5");
+  EXPECT_EQ(Ui().EditOpW->text().toStdString(), "80,5");
 }
 
 TEST_F(DimensionEditTest, TheDialogProposesTheValueInCentimetres) {
-  ClickEdit(kOpeningWidth, "100");
+  ClickEdit(kDimOpeningWidth, "100");
   ASSERT_EQ(Dialogs.Asked.size(), 1u);
   EXPECT_EQ(Dialogs.Asked[0].Caption, "Promjena kote");
   EXPECT_EQ(Dialogs.Asked[0].Text, "Širina otvora [cm]:");
@@ -67,30 +64,30 @@ TEST_F(DimensionEditTest, ARefusedValueChangesNothing) {
       {"220",
        "Promjena nije moguća:\nOtvor ne smije biti iznad desnog oslonca (razmak od oslonca najmanje 15 cm)."},
       {"15", "Promjena nije moguća:\nOtvor mora biti najmanje 20 x 20 cm."}};
-  const TTrussModel* model = Form->Results.Model.get();
+  const TTrussModel* model = Form->State().Results.Model.get();
   for (const TCase& c : cases) {
-    ClickEdit(kOpeningWidth, c.Answer);
+    ClickEdit(kDimOpeningWidth, c.Answer);
     EXPECT_EQ(Dialogs.Boxes(TAskedKind::Warning), std::vector<std::string>{c.Warning});
-    EXPECT_EQ(Form->EditOpW->text().toStdString(), "100");
-    EXPECT_FALSE(Form->InputChanged);
-    EXPECT_EQ(Form->Results.Model.get(), model) << "recalculated";
+    EXPECT_EQ(Ui().EditOpW->text().toStdString(), "100");
+    EXPECT_FALSE(Form->State().InputChanged);
+    EXPECT_EQ(Form->State().Results.Model.get(), model) << "recalculated";
     Dialogs.Asked.clear();
   }
   Dialogs.Cancel();
-  Press(*Form->GeometryBox, Qt::LeftButton, PointOn(*Form->GeometryBox, kOpeningWidth));
-  EXPECT_EQ(Form->Results.Model.get(), model);
+  Press(*Ui().GeometryBox, Qt::LeftButton, PointOn(*Ui().GeometryBox, kDimOpeningWidth));
+  EXPECT_EQ(Form->State().Results.Model.get(), model);
 }
 
 TEST_F(DimensionEditTest, TheReinforcementDrawingIsEditedTheSameWay) {
-  Form->Pages->setCurrentIndex(2);
+  Ui().Pages->setCurrentIndex(2);
   QCoreApplication::processEvents();
-  TDrawingBox& box = *Form->ReinforcementBox;
-  int id = 0;
+  TDrawingBox& box = *Ui().ReinforcementBox;
+  TDimId id = kDimNone;
   for (const TEntity& entity : box.Drawing()->Entities)
-    if (entity.DimId > 0) id = entity.DimId;
-  ASSERT_GT(id, 0);
+    if (entity.DimId != kDimNone) id = entity.DimId;
+  ASSERT_NE(id, kDimNone);
   MoveTo(box, PointOn(box, id));
-  EXPECT_EQ(Form->HotDimReinforcement, id);
+  EXPECT_EQ(Form->State().HotDimReinforcement, id);
   EXPECT_EQ(Status(), "Klik za promjenu: " + DimensionLabel(id));
   Dialogs.Cancel();
   Press(box, Qt::LeftButton, PointOn(box, id));
@@ -98,13 +95,13 @@ TEST_F(DimensionEditTest, TheReinforcementDrawingIsEditedTheSameWay) {
 }
 
 TEST_F(DimensionEditTest, HoverHighlightsADimensionOnceAndLeavingRestoresTheHint) {
-  TDrawingBox& box = *Form->GeometryBox;
-  const std::vector<QPoint> inside = PointsOn(box, kOpeningWidth);
+  TDrawingBox& box = *Ui().GeometryBox;
+  const std::vector<QPoint> inside = PointsOn(box, kDimOpeningWidth);
   ASSERT_GE(inside.size(), 2u);
   TPaintCounter paints(box);
 
   MoveTo(box, inside.front());
-  EXPECT_EQ(Form->HotDimGeometry, kOpeningWidth);
+  EXPECT_EQ(Form->State().HotDimGeometry, kDimOpeningWidth);
   EXPECT_EQ(Status(), "Klik za promjenu: Širina otvora");
   EXPECT_EQ(box.cursor().shape(), Qt::PointingHandCursor);
   const int hoverPaints = paints.Count();
@@ -126,40 +123,40 @@ TEST_F(DimensionEditTest, HoverHighlightsADimensionOnceAndLeavingRestoresTheHint
   EXPECT_TRUE(red);
 
   MoveTo(box, QPoint(3, 3));
-  EXPECT_EQ(Form->HotDimGeometry, 0);
+  EXPECT_EQ(Form->State().HotDimGeometry, kDimNone);
   EXPECT_EQ(Status(), "Plave kote mogu se mijenjati klikom.");
   EXPECT_EQ(box.cursor().shape(), Qt::ArrowCursor);
   EXPECT_GT(paints.Count(), hoverPaints);
 }
 
 TEST_F(DimensionEditTest, LeavingADimensionWithTheInputChangedKeepsTheReminder) {
-  Type(Form->EditElement, "ZN-2");
-  TDrawingBox& box = *Form->GeometryBox;
-  MoveTo(box, PointOn(box, kOpeningWidth));
+  Type(Ui().EditElement, "ZN-2");
+  TDrawingBox& box = *Ui().GeometryBox;
+  MoveTo(box, PointOn(box, kDimOpeningWidth));
   EXPECT_EQ(Status(), "Klik za promjenu: Širina otvora");
   // Leaving the page altogether counts as leaving the dimension.
-  QTest::mouseMove(Form->EditL);
+  QTest::mouseMove(Ui().EditL);
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->HotDimGeometry, 0);
+  EXPECT_EQ(Form->State().HotDimGeometry, kDimNone);
   EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
 }
 
 TEST_F(DimensionEditTest, OnlyTheLeftButtonOnADimensionEdits) {
-  TDrawingBox& box = *Form->GeometryBox;
-  Press(box, Qt::RightButton, PointOn(box, kOpeningWidth));
-  Press(box, Qt::MiddleButton, PointOn(box, kOpeningWidth));
+  TDrawingBox& box = *Ui().GeometryBox;
+  Press(box, Qt::RightButton, PointOn(box, kDimOpeningWidth));
+  Press(box, Qt::MiddleButton, PointOn(box, kDimOpeningWidth));
   Press(box, Qt::LeftButton, QPoint(3, 3));
   EXPECT_TRUE(Dialogs.Asked.empty());
 }
 
 TEST_F(DimensionEditTest, WithoutResultsThePagesNeitherHighlightNorEdit) {
-  Type(Form->EditL, "50");
-  Click(Form->CalculateButton);
+  Type(Ui().EditL, "50");
+  Click(Ui().CalculateButton);
   Dialogs.Asked.clear();
-  TDrawingBox& box = *Form->GeometryBox;
+  TDrawingBox& box = *Ui().GeometryBox;
   MoveTo(box, QPoint(box.width() / 2, box.height() / 2));
   Press(box, Qt::LeftButton, QPoint(box.width() / 2, box.height() / 2));
-  EXPECT_EQ(Form->HotDimGeometry, 0);
+  EXPECT_EQ(Form->State().HotDimGeometry, kDimNone);
   EXPECT_TRUE(Dialogs.Asked.empty());
 }
 

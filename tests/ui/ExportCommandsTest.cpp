@@ -21,7 +21,7 @@ constexpr char kWordQuestion[] =
 
 struct TCommand {
   const char* Name;
-  QPushButton* TMainForm::*Button;
+  QPushButton* TMainFormControls::*Button;
   const char* Ending;  // of the proposed name
   const char* Filter;
   const char* DefaultExt;
@@ -29,10 +29,10 @@ struct TCommand {
 };
 
 const TCommand kCommands[] = {
-    {"report", &TMainForm::ReportButton, "_proracun.docx", "Word dokument (*.docx)|*.docx", "docx",
+    {"report", &TMainFormControls::ReportButton, "_proracun.docx", "Word dokument (*.docx)|*.docx", "docx",
      "out.htm"},
-    {"dxf", &TMainForm::DxfButton, "_armatura.dxf", "AutoCAD DXF (*.dxf)|*.dxf", "dxf", "out.dxf"},
-    {"ifc", &TMainForm::IfcButton, ".ifc", "IFC 2x3 (*.ifc)|*.ifc", "ifc", "out.ifc"},
+    {"dxf", &TMainFormControls::DxfButton, "_armatura.dxf", "AutoCAD DXF (*.dxf)|*.dxf", "dxf", "out.dxf"},
+    {"ifc", &TMainFormControls::IfcButton, ".ifc", "IFC 2x3 (*.ifc)|*.ifc", "ifc", "out.ifc"},
 };
 
 class ExportCommandsTest : public TWindowTest {
@@ -41,17 +41,17 @@ class ExportCommandsTest : public TWindowTest {
   void Run(const TCommand& Command) {
     Dialogs.Answer(PathOf(std::string("out.") + Command.DefaultExt));
     if (std::string(Command.Name) == "report") Dialogs.Yes();
-    Click((*Form).*Command.Button);
+    Click(Ui().*Command.Button);
   }
   std::string WorkingFolder() const { return PathOf("KorvanSTM"); }
 };
 
 TEST_F(ExportCommandsTest, EachCommandRecalculatesChangedInputAndWritesItsFile) {
   for (const TCommand& command : kCommands) {
-    Type(Form->EditL, command.Name == std::string("dxf") ? "760" : "740");
+    Type(Ui().EditL, command.Name == std::string("dxf") ? "760" : "740");
     Run(command);
-    EXPECT_FALSE(Form->InputChanged) << command.Name;
-    EXPECT_EQ(Form->Results.Model->Input.L, command.Name == std::string("dxf") ? 7600 : 7400);
+    EXPECT_FALSE(Form->State().InputChanged) << command.Name;
+    EXPECT_EQ(Form->State().Results.Model->Input.L, command.Name == std::string("dxf") ? 7600 : 7400);
     EXPECT_TRUE(fs::is_regular_file(PathOf(command.Written))) << command.Name;
     EXPECT_GT(fs::file_size(PathOf(command.Written)), 1000u);
   }
@@ -59,10 +59,10 @@ TEST_F(ExportCommandsTest, EachCommandRecalculatesChangedInputAndWritesItsFile) 
 }
 
 TEST_F(ExportCommandsTest, WithAnInvalidInputNoCommandWritesAnything) {
-  Type(Form->EditH, "20");
+  Type(Ui().EditH, "20");
   for (const TCommand& command : kCommands) {
     Dialogs.Asked.clear();
-    Click((*Form).*command.Button);
+    Click(Ui().*command.Button);
     ASSERT_EQ(Dialogs.Asked.size(), 1u) << command.Name;
     EXPECT_EQ(Dialogs.Asked[0].Text, "Proračun nije moguć:\nVisina nosača mora biti 50 - 1500 cm.");
     EXPECT_EQ(Status(), "Greška u ulaznim podacima.");
@@ -71,12 +71,12 @@ TEST_F(ExportCommandsTest, WithAnInvalidInputNoCommandWritesAnything) {
 }
 
 TEST_F(ExportCommandsTest, NamesAreProposedFromTheElementLabel) {
-  Type(Form->EditElement, "Zid A 1");
+  Type(Ui().EditElement, "Zid A 1");
   for (const TCommand& command : kCommands) {
     Dialogs.Asked.clear();
     Dialogs.Cancel();
     const std::string status = Status();
-    Click((*Form).*command.Button);
+    Click(Ui().*command.Button);
     ASSERT_EQ(Dialogs.Asked.size(), 1u);
     EXPECT_EQ(Dialogs.Asked[0].Kind, TAskedKind::Save);
     EXPECT_EQ(Dialogs.Asked[0].Proposed, std::string("Zid_A_1") + command.Ending);
@@ -85,9 +85,9 @@ TEST_F(ExportCommandsTest, NamesAreProposedFromTheElementLabel) {
     EXPECT_NE(Status(), "") << status;
   }
   // A label that is no safe file name still proposes one.
-  Type(Form->EditElement, "../ZN 1/2");
+  Type(Ui().EditElement, "../ZN 1/2");
   Dialogs.Cancel();
-  Click(Form->DxfButton);
+  Click(Ui().DxfButton);
   EXPECT_EQ(Dialogs.Asked.back().Proposed, "_._ZN_1_2_armatura.dxf");
   EXPECT_EQ(fs::directory_iterator(Folder), fs::directory_iterator());
 }
@@ -98,7 +98,7 @@ TEST_F(ExportCommandsTest, WithoutWordYesWritesThePageBesideItsPicturesAndOpensI
   const std::string page = PathOf("izvjestaji/ZN-1_proracun.htm");
   Dialogs.Answer(chosen);
   Dialogs.Yes();
-  Click(Form->ReportButton);
+  Click(Ui().ReportButton);
 
   ASSERT_EQ(Dialogs.Boxes(TAskedKind::Question), std::vector<std::string>{kWordQuestion});
   EXPECT_TRUE(fs::is_regular_file(page));
@@ -115,7 +115,7 @@ TEST_F(ExportCommandsTest, WithoutWordYesWritesThePageBesideItsPicturesAndOpensI
 TEST_F(ExportCommandsTest, WithoutWordNoLeavesOnlyThePictures) {
   Dialogs.Answer(PathOf("out.docx"));
   Dialogs.No();
-  Click(Form->ReportButton);
+  Click(Ui().ReportButton);
   for (const char* name : kPictureNames)
     EXPECT_TRUE(fs::is_regular_file(WorkingFolder() + "/" + name)) << name;
   EXPECT_FALSE(fs::exists(PathOf("out.htm")));
@@ -177,9 +177,9 @@ class ExportCommandsWithWordTest : public ExportCommandsTest {
 
 // A name typed with ".doc" is saved as the ".docx" it is.
 TEST_F(ExportCommandsWithWordTest, TheReportGoesToWord) {
-  Type(Form->EditProject, "Zgrada @ Osijek");
+  Type(Ui().EditProject, "Zgrada @ Osijek");
   Dialogs.Answer(PathOf("ZN-1.doc"));
-  Click(Form->ReportButton);
+  Click(Ui().ReportButton);
   const std::string chosen = PathOf("ZN-1.docx");
   EXPECT_EQ(Record.Titles, 1);
   EXPECT_EQ(Record.Images, 4);
@@ -202,7 +202,7 @@ TEST_F(ExportCommandsWithWordTest, TheDocxATypedDocNameBecomesIsReplacedOnlyWhen
       Dialogs.Yes();
     else
       Dialogs.No();
-    Click(Form->ReportButton);
+    Click(Ui().ReportButton);
     EXPECT_EQ(Dialogs.Boxes(TAskedKind::Question),
               std::vector<std::string>{"Datoteka " + existing + " već postoji. Zamijeniti je?"});
     EXPECT_EQ(Record.FileName, replace ? existing : "") << replace;
@@ -214,7 +214,7 @@ TEST_F(ExportCommandsWithWordTest, AnErrorInWordEndsTheReportAndIsShown) {
   Record.FailSave = true;
   const std::string chosen = PathOf("ZN-1.docx");
   Dialogs.Answer(chosen);
-  Click(Form->ReportButton);
+  Click(Ui().ReportButton);
   EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error),
             std::vector<std::string>{"Word izvještaj nije spremljen: " + chosen +
                                      " (Dokument se ne može spremiti.)"});
@@ -230,7 +230,7 @@ TEST_F(ExportCommandsTest, WithTheBuiltInWordProcessorTheDocumentIsWrittenAndOpe
   RegisterBuiltInWordServer();
   const std::string chosen = PathOf("ZN-1_proracun.docx");
   Dialogs.Answer(chosen);
-  Click(Form->ReportButton);
+  Click(Ui().ReportButton);
   RegisterAutomationServer(kWordProgId, nullptr);
   ASSERT_TRUE(fs::is_regular_file(chosen));
   EXPECT_EQ(FileText(chosen).substr(0, 2), "PK");  // a zip package
@@ -244,13 +244,13 @@ TEST_F(ExportCommandsTest, WithTheBuiltInWordProcessorTheDocumentIsWrittenAndOpe
 TEST_F(ExportCommandsTest, DxfAndIfcSayWhatTheyWrote) {
   const std::string dxf = PathOf("nosac.dxf");
   Dialogs.Answer(dxf);
-  Click(Form->DxfButton);
+  Click(Ui().DxfButton);
   EXPECT_EQ(Status(), "DXF spremljen: " + dxf + "  (nacrt armature + STM model ispod, mjerilo 1:1 u mm)");
 
   const std::string ifc = PathOf("nosac.ifc");
   Dialogs.Answer(ifc);
-  Click(Form->IfcButton);
-  const auto& positions = Form->Results.Design->Positions;
+  Click(Ui().IfcButton);
+  const auto& positions = Form->State().Results.Design->Positions;
   const int bars = std::accumulate(positions.begin(), positions.end(), 0,
                                    [](int Sum, const TPosition& Position) { return Sum + Position.Count; });
   ASSERT_GT(bars, static_cast<int>(positions.size()));
@@ -261,12 +261,12 @@ TEST_F(ExportCommandsTest, AFileThatCannotBeWrittenIsReported) {
   WriteText(PathOf("datoteka"), "x");
   const std::string status = Status();
   Dialogs.Answer(PathOf("datoteka/a.dxf"));
-  Click(Form->DxfButton);
+  Click(Ui().DxfButton);
   Dialogs.Answer(PathOf("datoteka/a.ifc"));
-  Click(Form->IfcButton);
+  Click(Ui().IfcButton);
   Dialogs.Answer(PathOf("datoteka/a.docx"));
   Dialogs.Yes();
-  Click(Form->ReportButton);
+  Click(Ui().ReportButton);
   const std::vector<std::string> errors = Dialogs.Boxes(TAskedKind::Error);
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[0].rfind("DXF nije spremljen.\n", 0), 0u) << errors[0];
@@ -279,7 +279,7 @@ TEST_F(ExportCommandsTest, PicturesThatCannotBeWrittenEndTheReport) {
   // The working folder's name is taken by a file.
   WriteText(WorkingFolder(), "x");
   Dialogs.Answer(PathOf("out.docx"));
-  Click(Form->ReportButton);
+  Click(Ui().ReportButton);
   EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u);
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

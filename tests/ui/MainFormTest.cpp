@@ -1,11 +1,13 @@
 // The main window's panel, its events and the calculation run.
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
 
@@ -17,132 +19,132 @@ namespace {
 using MainFormTest = TWindowTest;
 
 struct TEditCase {
-  QLineEdit* TMainForm::*Edit;
+  QLineEdit* TMainFormControls::*Edit;
   const char* Text;
 };
 
 TEST_F(MainFormTest, StartUpShowsTheDefaultsCalculated) {
-  const TEditCase shown[] = {{&TMainForm::EditL, "700"},
-                             {&TMainForm::EditH, "300"},
-                             {&TMainForm::EditB, "25"},
-                             {&TMainForm::EditA, "40"},
-                             {&TMainForm::EditOpX, "430"},
-                             {&TMainForm::EditOpY, "90"},
-                             {&TMainForm::EditOpW, "100"},
-                             {&TMainForm::EditOpH, "120"},
-                             {&TMainForm::EditGkTop, "80,00"},
-                             {&TMainForm::EditQkTop, "40,00"},
-                             {&TMainForm::EditGkBottom, "15,00"},
-                             {&TMainForm::EditQkBottom, "10,00"},
-                             {&TMainForm::EditGammaG, "1,35"},
-                             {&TMainForm::EditGammaQ, "1,50"},
-                             {&TMainForm::EditCover, "3"},
-                             {&TMainForm::EditAlphaCC, "1,00"},
-                             {&TMainForm::EditElement, "Zidni nosač ZN-1"},
-                             {&TMainForm::EditProject, "Stambeno-poslovna građevina"}};
+  const TEditCase shown[] = {{&TMainFormControls::EditL, "700"},
+                             {&TMainFormControls::EditH, "300"},
+                             {&TMainFormControls::EditB, "25"},
+                             {&TMainFormControls::EditA, "40"},
+                             {&TMainFormControls::EditOpX, "430"},
+                             {&TMainFormControls::EditOpY, "90"},
+                             {&TMainFormControls::EditOpW, "100"},
+                             {&TMainFormControls::EditOpH, "120"},
+                             {&TMainFormControls::EditGkTop, "80,00"},
+                             {&TMainFormControls::EditQkTop, "40,00"},
+                             {&TMainFormControls::EditGkBottom, "15,00"},
+                             {&TMainFormControls::EditQkBottom, "10,00"},
+                             {&TMainFormControls::EditGammaG, "1,35"},
+                             {&TMainFormControls::EditGammaQ, "1,50"},
+                             {&TMainFormControls::EditCover, "3"},
+                             {&TMainFormControls::EditAlphaCC, "1,00"},
+                             {&TMainFormControls::EditElement, "Zidni nosač ZN-1"},
+                             {&TMainFormControls::EditProject, "Stambeno-poslovna građevina"}};
   for (const TEditCase& c : shown)
-    EXPECT_EQ(((*Form).*c.Edit)->text().toStdString(), c.Text);
-  EXPECT_EQ(Form->ComboClass->currentText().toStdString(), "C30/37");
-  EXPECT_TRUE(Form->CheckOpening->isChecked());
-  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 0);
+    EXPECT_EQ((Ui().*c.Edit)->text().toStdString(), c.Text);
+  EXPECT_EQ(Ui().ComboClass->currentText().toStdString(), "C30/37");
+  EXPECT_TRUE(Ui().CheckOpening->isChecked());
+  EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 0);
   EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom");
-  EXPECT_EQ(Form->Pages->currentIndex(), 0);
+  EXPECT_EQ(Ui().Pages->currentIndex(), 0);
 
-  EXPECT_TRUE(Form->Results.HasResults());
-  EXPECT_FALSE(Form->InputChanged);
+  EXPECT_TRUE(Form->State().Results.HasResults());
+  EXPECT_FALSE(Form->State().InputChanged);
   EXPECT_EQ(Status().rfind("Proračun završen (", 0), 0u) << Status();
-  EXPECT_FALSE(Form->MemoResults->toPlainText().isEmpty());
+  EXPECT_FALSE(Ui().MemoResults->toPlainText().isEmpty());
   EXPECT_TRUE(Dialogs.Asked.empty());
 }
 
 TEST_F(MainFormTest, TypingInAnyFieldMarksTheInputChanged) {
-  for (QLineEdit* edit : {Form->EditProject, Form->EditL, Form->EditOpW, Form->EditGkBottom, Form->EditGammaQ,
-                          Form->EditCover, Form->EditAlphaCC}) {
-    Click(Form->CalculateButton);
-    ASSERT_FALSE(Form->InputChanged);
+  for (QLineEdit* edit : {Ui().EditProject, Ui().EditL, Ui().EditOpW, Ui().EditGkBottom, Ui().EditGammaQ,
+                          Ui().EditCover, Ui().EditAlphaCC}) {
+    Click(Ui().CalculateButton);
+    ASSERT_FALSE(Form->State().InputChanged);
     Type(edit, edit->text().toStdString());
-    EXPECT_TRUE(Form->InputChanged) << edit->text().toStdString();
+    EXPECT_TRUE(Form->State().InputChanged) << edit->text().toStdString();
     EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
   }
-  Click(Form->CalculateButton);
-  Form->ComboClass->setCurrentIndex(4);
-  EXPECT_TRUE(Form->InputChanged);
+  Click(Ui().CalculateButton);
+  Ui().ComboClass->setCurrentIndex(4);
+  EXPECT_TRUE(Form->State().InputChanged);
 }
 
 TEST_F(MainFormTest, ChoosingTheMethodChangesNothingUntilTheNextCalculation) {
   const std::string status = Status();
-  Click(Form->RadioMethod->Item(1));
-  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 1);
-  EXPECT_FALSE(Form->InputChanged);
+  Click(Ui().RadioMethod->Item(1));
+  EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1);
+  EXPECT_FALSE(Form->State().InputChanged);
   EXPECT_EQ(Status(), status);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::Optimisation);
-  Click(Form->CalculateButton);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::Stiffness);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Optimisation);
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
 
   // The third choice: the stiffness iteration until it settles.
-  EXPECT_EQ(Form->RadioMethod->Item(2)->text().toStdString(), "Metoda pomaka do konvergencije");
-  Click(Form->RadioMethod->Item(2));
-  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 2);
-  EXPECT_FALSE(Form->InputChanged);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::Stiffness);
-  Click(Form->CalculateButton);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::StiffnessConverged);
+  EXPECT_EQ(Ui().RadioMethod->Item(2)->text().toStdString(), "Metoda pomaka do konvergencije");
+  Click(Ui().RadioMethod->Item(2));
+  EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 2);
+  EXPECT_FALSE(Form->State().InputChanged);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::StiffnessConverged);
 }
 
 TEST_F(MainFormTest, UntickingTheOpeningDisablesItsEditsAndKeepsTheirValues) {
-  Click(Form->CheckOpening);
-  EXPECT_FALSE(Form->CheckOpening->isChecked());
-  EXPECT_TRUE(Form->InputChanged);
+  Click(Ui().CheckOpening);
+  EXPECT_FALSE(Ui().CheckOpening->isChecked());
+  EXPECT_TRUE(Form->State().InputChanged);
   EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
-  for (QLineEdit* edit : {Form->EditOpX, Form->EditOpY, Form->EditOpW, Form->EditOpH})
+  for (QLineEdit* edit : {Ui().EditOpX, Ui().EditOpY, Ui().EditOpW, Ui().EditOpH})
     EXPECT_FALSE(edit->isEnabled());
-  EXPECT_EQ(Form->EditOpW->text().toStdString(), "100");
+  EXPECT_EQ(Ui().EditOpW->text().toStdString(), "100");
   EXPECT_FALSE(Form->FormToInput().HasOpening);
   EXPECT_EQ(Form->FormToInput().OpW, 1000);
 
-  Click(Form->CheckOpening);
-  EXPECT_TRUE(Form->EditOpX->isEnabled());
+  Click(Ui().CheckOpening);
+  EXPECT_TRUE(Ui().EditOpX->isEnabled());
 }
 
 TEST_F(MainFormTest, UnreadableEntriesFallBackToTheirDefaults) {
   struct TCase {
-    QLineEdit* TMainForm::*Edit;
+    QLineEdit* TMainFormControls::*Edit;
     const char* Typed;
     double TKVInput::*Field;
     double Read;
   };
   const TCase cases[] = {
-      {&TMainForm::EditH, "abc", &TKVInput::H, 3000},
-      {&TMainForm::EditL, "", &TKVInput::L, 7000},
-      {&TMainForm::EditCover, "3 cm", &TKVInput::Cover, 30},
-      {&TMainForm::EditGkTop, "x", &TKVInput::gkTop, 0},
-      {&TMainForm::EditQkBottom, "", &TKVInput::qkBottom, 0},
-      {&TMainForm::EditGammaG, "?", &TKVInput::GammaG, 1.35},
-      {&TMainForm::EditAlphaCC, "-", &TKVInput::AlphaCC, 1},
-      {&TMainForm::EditB, "12,5", &TKVInput::b, 125},
-      {&TMainForm::EditOpY, " 95.5 ", &TKVInput::OpY, 955},
+      {&TMainFormControls::EditH, "abc", &TKVInput::H, 3000},
+      {&TMainFormControls::EditL, "", &TKVInput::L, 7000},
+      {&TMainFormControls::EditCover, "3 cm", &TKVInput::Cover, 30},
+      {&TMainFormControls::EditGkTop, "x", &TKVInput::gkTop, 0},
+      {&TMainFormControls::EditQkBottom, "", &TKVInput::qkBottom, 0},
+      {&TMainFormControls::EditGammaG, "?", &TKVInput::GammaG, 1.35},
+      {&TMainFormControls::EditAlphaCC, "-", &TKVInput::AlphaCC, 1},
+      {&TMainFormControls::EditB, "12,5", &TKVInput::b, 125},
+      {&TMainFormControls::EditOpY, " 95.5 ", &TKVInput::OpY, 955},
   };
   for (const TCase& c : cases) {
-    Type((*Form).*c.Edit, c.Typed);
+    Type(Ui().*c.Edit, c.Typed);
     EXPECT_DOUBLE_EQ(Form->FormToInput().*c.Field, c.Read) << '"' << c.Typed << '"';
   }
 }
 
 TEST_F(MainFormTest, AnInvalidLengthLeavesTheWindowWithoutResults) {
-  Type(Form->EditL, "50");
-  Click(Form->CalculateButton);
+  Type(Ui().EditL, "50");
+  Click(Ui().CalculateButton);
   ASSERT_EQ(Dialogs.Boxes(TAskedKind::Error),
             std::vector<std::string>{"Proračun nije moguć:\nDuljina nosača mora biti 100 - 4000 cm."});
   EXPECT_EQ(Dialogs.Asked[0].Caption, "Korvan STM");
   EXPECT_EQ(Status(), "Greška u ulaznim podacima.");
-  EXPECT_FALSE(Form->Results.Model);
-  EXPECT_FALSE(Form->Results.GeometryDrawing);
-  EXPECT_TRUE(Form->InputChanged);
-  EXPECT_TRUE(Form->MemoResults->toPlainText().isEmpty());
+  EXPECT_FALSE(Form->State().Results.Model);
+  EXPECT_FALSE(Form->State().Results.GeometryDrawing);
+  EXPECT_TRUE(Form->State().InputChanged);
+  EXPECT_TRUE(Ui().MemoResults->toPlainText().isEmpty());
   // The pages show only the grey no-results text on white (its smoothed edges may
   // carry a faint tint).
   constexpr int kTint = 60;
-  for (TDrawingBox* box : {Form->GeometryBox, Form->StmBox, Form->ReinforcementBox}) {
+  for (TDrawingBox* box : {Ui().GeometryBox, Ui().StmBox, Ui().ReinforcementBox}) {
     EXPECT_EQ(box->Drawing(), nullptr);
     const QImage page = box->grab().toImage();
     int ink = 0, coloured = 0;
@@ -161,22 +163,39 @@ TEST_F(MainFormTest, AnInvalidLengthLeavesTheWindowWithoutResults) {
 
 TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {
   struct TCase {
-    QPushButton* TMainForm::*Button;
+    QAction* TMainFormControls::*Action;
+    QPushButton* TMainFormControls::*Button;
     const char* Keys;
   };
-  for (const TCase& c : {TCase{&TMainForm::NewButton, "Ctrl+N"}, TCase{&TMainForm::OpenButton, "Ctrl+O"},
-                         TCase{&TMainForm::SaveButton, "Ctrl+S"}, TCase{&TMainForm::CalculateButton, "F9"}}) {
-    QPushButton* button = (*Form).*c.Button;
-    EXPECT_EQ(button->shortcut().toString().toStdString(), c.Keys);
-    EXPECT_NE(button->toolTip().toStdString().find(std::string("(") + c.Keys + ")"), std::string::npos);
+  const TCase cases[] = {{&TMainFormControls::NewAction, &TMainFormControls::NewButton, "Ctrl+N"},
+                         {&TMainFormControls::OpenAction, &TMainFormControls::OpenButton, "Ctrl+O"},
+                         {&TMainFormControls::SaveAction, &TMainFormControls::SaveButton, "Ctrl+S"},
+                         {&TMainFormControls::CalculateAction, &TMainFormControls::CalculateButton, "F9"}};
+  for (const TCase& c : cases) {
+    QAction* action = Ui().*c.Action;
+    QPushButton* button = Ui().*c.Button;
+    EXPECT_EQ(action->shortcut().toString().toStdString(), c.Keys);
+    EXPECT_TRUE(Form->actions().contains(action)) << "the window holds the shortcut";
+    EXPECT_NE(action->toolTip().toStdString().find(std::string("(") + c.Keys + ")"), std::string::npos);
+    EXPECT_EQ(button->toolTip(), action->toolTip());
+    EXPECT_EQ(button->text(), action->text());
   }
+  // The commands without a shortcut have no tooltip.
+  for (QPushButton* button : {Ui().ReportButton, Ui().DxfButton, Ui().IfcButton})
+    EXPECT_TRUE(button->toolTip().isEmpty()) << button->text().toStdString();
+
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  // A shortcut clicks its button the way a mouse would, pressed for a moment.
-  Type(Form->EditL, "720");
+  // A shortcut and a click on the button trigger the same action.
+  QSignalSpy calculations(Ui().CalculateAction, &QAction::triggered);
+  Type(Ui().EditL, "720");
   QTest::keyClick(Form.get(), Qt::Key_F9);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->InputChanged; }));
-  EXPECT_EQ(Form->Results.Model->Input.L, 7200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->State().InputChanged; }));
+  EXPECT_EQ(Form->State().Results.Model->Input.L, 7200);
+  Type(Ui().EditL, "730");
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(Form->State().Results.Model->Input.L, 7300);
+  EXPECT_EQ(calculations.count(), 2);
   Dialogs.Cancel();
   QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Asked.empty(); }));
@@ -187,7 +206,7 @@ TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {
 // Every caption fits its control at the window's sizes.
 TEST_F(MainFormTest, NoTextIsClipped) {
   for (QLabel* label : Form->findChildren<QLabel*>()) {
-    if (label == Form->StatusLabel || label->text().isEmpty()) continue;
+    if (label == Ui().StatusLabel || label->text().isEmpty()) continue;
     if (label->wordWrap())
       EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
     else
@@ -203,51 +222,7 @@ TEST_F(MainFormTest, NoTextIsClipped) {
   for (QGroupBox* box : Form->findChildren<QGroupBox*>())
     EXPECT_LE(box->fontMetrics().horizontalAdvance(box->title()) + 16, box->width())
         << box->title().toStdString();
-  EXPECT_LE(Form->ComboClass->sizeHint().width(), Form->ComboClass->width());
-}
-
-TEST(CmTextTest, WholeCentimetresWithoutDecimalsOthersWithOne) {
-  const std::pair<double, const char*> cases[] = {
-      {7000, "700"}, {125, "12,5"}, {30, "3"},     {7000.5, "700,1"}, {1234.96, "123,5"},
-      {4, "0,4"},    {0, "0"},      {-450, "-45"}, {999.97, "100"},   {25, "2,5"}};
-  for (const auto& [mm, text] : cases)
-    EXPECT_EQ(CmText(mm), text) << mm;
-}
-
-TEST(DimensionTest, EachDimensionSetsTheValueItShows) {
-  struct TCase {
-    int Id;
-    const char* Label;
-    double Shown;  // mm, of the default beam
-  };
-  const TCase cases[] = {{1, "Ukupna duljina L", 7000},       {2, "Visina H", 3000},
-                         {3, "Duljina oslonca a", 400},       {4, "Razmak lijevi oslonac - otvor", 3900},
-                         {5, "Širina otvora", 1000},          {6, "Razmak otvor - desni oslonac", 1300},
-                         {7, "Visina ispod otvora", 900},     {8, "Visina otvora", 1200},
-                         {9, "Visina iznad otvora", 900},     {10, "Debljina b", 250},
-                         {11, "Raspon (osi oslonaca)", 6600}, {12, "Svijetli razmak oslonaca", 6200}};
-  TKVInput defaults;
-  SetInputDefaults(defaults);
-  for (const TCase& c : cases) {
-    EXPECT_EQ(DimensionLabel(c.Id), c.Label);
-    EXPECT_DOUBLE_EQ(DimensionValue(defaults, c.Id), c.Shown) << c.Id;
-    TKVInput input = defaults;
-    SetDimensionValue(input, c.Id, c.Shown + 50);
-    EXPECT_DOUBLE_EQ(DimensionValue(input, c.Id), c.Shown + 50) << c.Id;
-  }
-  // The clear distances move the opening and keep its size.
-  TKVInput input = defaults;
-  SetDimensionValue(input, 6, 1000);
-  EXPECT_EQ(input.OpW, 1000);
-  EXPECT_EQ(input.OpX, 4600);
-  SetDimensionValue(input, 9, 1000);
-  EXPECT_EQ(input.OpH, 1200);
-  EXPECT_EQ(input.OpY, 800);
-  // An unknown identity shows nothing and changes nothing.
-  EXPECT_EQ(DimensionValue(defaults, 13), 0);
-  EXPECT_EQ(DimensionLabel(0), "");
-  SetDimensionValue(input, 0, 1);
-  EXPECT_EQ(input.L, 7000);
+  EXPECT_LE(Ui().ComboClass->sizeHint().width(), Ui().ComboClass->width());
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ class ProjectCommandsTest : public TWindowTest {
  protected:
   void OpenFile(const std::string& Path) {
     Dialogs.Answer(Path);
-    Click(Form->OpenButton);
+    Click(Ui().OpenButton);
   }
   void SaveFile(const std::string& Path) {
     Dialogs.Answer(Path);
-    Click(Form->SaveButton);
+    Click(Ui().SaveButton);
   }
 };
 
@@ -37,16 +37,16 @@ void ExpectSameInput(const TKVInput& A, const TKVInput& B) {
 }
 
 TEST_F(ProjectCommandsTest, SaveThenOpenReproducesTheInputAndTheMethod) {
-  Type(Form->EditProject, "Poslovna zgrada Čakovec");
-  Type(Form->EditElement, "Zid A 1");
-  Type(Form->EditL, "812,3");
-  Type(Form->EditOpX, "455");
-  Type(Form->EditGkTop, "77,25");
-  Type(Form->EditGammaQ, "1,45");
-  Type(Form->EditCover, "3,5");
-  Click(Form->CheckOpening);
-  Form->ComboClass->setCurrentIndex(4);
-  Click(Form->RadioMethod->Item(1));
+  Type(Ui().EditProject, "Poslovna zgrada Čakovec");
+  Type(Ui().EditElement, "Zid A 1");
+  Type(Ui().EditL, "812,3");
+  Type(Ui().EditOpX, "455");
+  Type(Ui().EditGkTop, "77,25");
+  Type(Ui().EditGammaQ, "1,45");
+  Type(Ui().EditCover, "3,5");
+  Click(Ui().CheckOpening);
+  Ui().ComboClass->setCurrentIndex(4);
+  Click(Ui().RadioMethod->Item(1));
   const TKVInput saved = Form->FormToInput();
   const std::string path = PathOf("zid.kvs");
 
@@ -55,55 +55,55 @@ TEST_F(ProjectCommandsTest, SaveThenOpenReproducesTheInputAndTheMethod) {
   EXPECT_EQ(Dialogs.Asked[0].DefaultExt, "kvs");
   EXPECT_EQ(Dialogs.Asked[0].Proposed, "");
   EXPECT_EQ(Status(), "Spremljeno: " + path);
-  EXPECT_EQ(Form->ProjectFileName, path);
+  EXPECT_EQ(Form->State().ProjectFileName, path);
   EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - zid.kvs");
-  EXPECT_TRUE(Form->InputChanged) << "saving does not calculate";
+  EXPECT_TRUE(Form->State().InputChanged) << "saving does not calculate";
   EXPECT_NE(FileText(path).find("L=8123.0"), std::string::npos);
 
-  Click(Form->NewButton);
-  EXPECT_EQ(Form->ProjectFileName, "");
-  Click(Form->RadioMethod->Item(0));
+  Click(Ui().NewButton);
+  EXPECT_EQ(Form->State().ProjectFileName, "");
+  Click(Ui().RadioMethod->Item(0));
   OpenFile(path);
   EXPECT_EQ(Dialogs.Asked.back().Filter, "Korvan STM (*.kvs)|*.kvs|Sve datoteke (*.*)|*.*");
   ExpectSameInput(Form->FormToInput(), saved);
-  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 1);
-  EXPECT_FALSE(Form->InputChanged);
-  EXPECT_EQ(Form->Results.Model->Input.L, 8123);
-  EXPECT_EQ(Form->Results.Model->Method, TMethod::Stiffness);
-  EXPECT_EQ(Form->ProjectFileName, path);
+  EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1);
+  EXPECT_FALSE(Form->State().InputChanged);
+  EXPECT_EQ(Form->State().Results.Model->Input.L, 8123);
+  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
+  EXPECT_EQ(Form->State().ProjectFileName, path);
 
   // The next save proposes the open project.
   Dialogs.Cancel();
-  Click(Form->SaveButton);
+  Click(Ui().SaveButton);
   EXPECT_EQ(Dialogs.Asked.back().Proposed, path);
 }
 
 TEST_F(ProjectCommandsTest, OpenShowsWhatTheFileHoldsOverTheDefaults) {
   struct TCase {
     const char* Content;
-    QLineEdit* TMainForm::*Edit;
+    QLineEdit* TMainFormControls::*Edit;
     const char* Shown;
     int ClassIndex;
     int Method;
   };
   const TCase cases[] = {
-      {"[Geometrija]\nL=12000\n", &TMainForm::EditL, "1200", 2, 0},
-      {"[Geometrija]\r\nL=7000,5\r\n", &TMainForm::EditL, "700,1", 2, 0},
-      {"[Opterecenje]\ngk_gore=80\nqk_gore=45,5\n", &TMainForm::EditQkTop, "45,50", 2, 0},
-      {"[Materijal]\nBeton=9\n[Metoda]\nSTM=1\n", &TMainForm::EditH, "300", -1, 1},
-      {"[Metoda]\nSTM=7\n", &TMainForm::EditCover, "3", 2, 0},
-      {"[Metoda]\nSTM=2\n", &TMainForm::EditCover, "3", 2, 2},
+      {"[Geometrija]\nL=12000\n", &TMainFormControls::EditL, "1200", 2, 0},
+      {"[Geometrija]\r\nL=7000,5\r\n", &TMainFormControls::EditL, "700,1", 2, 0},
+      {"[Opterecenje]\ngk_gore=80\nqk_gore=45,5\n", &TMainFormControls::EditQkTop, "45,50", 2, 0},
+      {"[Materijal]\nBeton=9\n[Metoda]\nSTM=1\n", &TMainFormControls::EditH, "300", -1, 1},
+      {"[Metoda]\nSTM=7\n", &TMainFormControls::EditCover, "3", 2, 0},
+      {"[Metoda]\nSTM=2\n", &TMainFormControls::EditCover, "3", 2, 2},
   };
   for (const TCase& c : cases) {
     const std::string path = PathOf("case.kvs");
     WriteText(path, c.Content);
     OpenFile(path);
-    EXPECT_EQ(((*Form).*c.Edit)->text().toStdString(), c.Shown) << c.Content;
-    EXPECT_EQ(Form->ComboClass->currentIndex(), c.ClassIndex) << c.Content;
-    EXPECT_EQ(Form->RadioMethod->ItemIndex(), c.Method) << c.Content;
-    ASSERT_TRUE(Form->Results.HasResults()) << c.Content;
+    EXPECT_EQ((Ui().*c.Edit)->text().toStdString(), c.Shown) << c.Content;
+    EXPECT_EQ(Ui().ComboClass->currentIndex(), c.ClassIndex) << c.Content;
+    EXPECT_EQ(Ui().RadioMethod->ItemIndex(), c.Method) << c.Content;
+    ASSERT_TRUE(Form->State().Results.HasResults()) << c.Content;
     // A class the list does not hold is calculated as the default class.
-    EXPECT_EQ(Form->Results.Model->Material.Name, "C30/37");
+    EXPECT_EQ(Form->State().Results.Model->Material.Name, "C30/37");
     EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty()) << c.Content;
   }
 }
@@ -112,7 +112,7 @@ TEST_F(ProjectCommandsTest, AFileThatIsNoProjectLeavesTheWindowAsItWas) {
   const std::string good = PathOf("dobar.kvs");
   WriteText(good, "[Geometrija]\nL=9000\n");
   OpenFile(good);
-  Type(Form->EditElement, "ZN-7");
+  Type(Ui().EditElement, "ZN-7");
   std::filesystem::create_directory(PathOf("mapa.kvs"));
   WriteText(PathOf("utf16.kvs"), std::string("\xff\xfe[\0G\0", 6));
   WriteText(PathOf("tekst.kvs"), "ovo nije projekt\n");
@@ -127,10 +127,10 @@ TEST_F(ProjectCommandsTest, AFileThatIsNoProjectLeavesTheWindowAsItWas) {
     Dialogs.Asked.clear();
     OpenFile(path);
     EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u) << path;
-    EXPECT_EQ(Form->EditElement->text().toStdString(), "ZN-7");
-    EXPECT_EQ(Form->EditL->text().toStdString(), "900");
-    EXPECT_EQ(Form->ProjectFileName, good);
-    EXPECT_TRUE(Form->InputChanged);
+    EXPECT_EQ(Ui().EditElement->text().toStdString(), "ZN-7");
+    EXPECT_EQ(Ui().EditL->text().toStdString(), "900");
+    EXPECT_EQ(Form->State().ProjectFileName, good);
+    EXPECT_TRUE(Form->State().InputChanged);
     EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - dobar.kvs");
   }
   EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).back(), "Neispravan broj u projektu: [Geometrija] H=NaN");
@@ -140,14 +140,14 @@ TEST_F(ProjectCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   const std::string path = PathOf("zid.kvs");
   SaveFile(path);
   const std::string before = FileText(path);
-  Type(Form->EditL, "650");
+  Type(Ui().EditL, "650");
   // A folder where the file should be cannot be replaced.
   std::filesystem::create_directory(PathOf("mapa.kvs"));
   SaveFile(PathOf("mapa.kvs"));
   SaveFile(PathOf("zid.kvs/ispod.kvs"));
   EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 2u);
   EXPECT_EQ(FileText(path), before);
-  EXPECT_EQ(Form->ProjectFileName, path);
+  EXPECT_EQ(Form->State().ProjectFileName, path);
   EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - zid.kvs");
   EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
 }
@@ -156,28 +156,28 @@ TEST_F(ProjectCommandsTest, NewRestoresTheDefaultsAndForgetsTheFile) {
   const std::string path = PathOf("zid.kvs");
   WriteText(path, "[Geometrija]\nL=9000\n[Metoda]\nSTM=1\n");
   OpenFile(path);
-  Click(Form->NewButton);
-  EXPECT_EQ(Form->EditL->text().toStdString(), "700");
-  EXPECT_EQ(Form->ProjectFileName, "");
-  EXPECT_EQ(Form->RadioMethod->ItemIndex(), 1) << "New keeps the method";
+  Click(Ui().NewButton);
+  EXPECT_EQ(Ui().EditL->text().toStdString(), "700");
+  EXPECT_EQ(Form->State().ProjectFileName, "");
+  EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1) << "New keeps the method";
   EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - zid.kvs");
-  EXPECT_FALSE(Form->InputChanged);
-  EXPECT_EQ(Form->Results.Model->Input.L, 7000);
+  EXPECT_FALSE(Form->State().InputChanged);
+  EXPECT_EQ(Form->State().Results.Model->Input.L, 7000);
   Dialogs.Cancel();
-  Click(Form->SaveButton);
+  Click(Ui().SaveButton);
   EXPECT_EQ(Dialogs.Asked.back().Proposed, "");
 }
 
 TEST_F(ProjectCommandsTest, CancellingADialogChangesNothing) {
-  const TTrussModel* model = Form->Results.Model.get();
+  const TTrussModel* model = Form->State().Results.Model.get();
   const std::string status = Status();
   Dialogs.Cancel();
-  Click(Form->OpenButton);
+  Click(Ui().OpenButton);
   Dialogs.Cancel();
-  Click(Form->SaveButton);
-  EXPECT_EQ(Form->Results.Model.get(), model);
+  Click(Ui().SaveButton);
+  EXPECT_EQ(Form->State().Results.Model.get(), model);
   EXPECT_EQ(Status(), status);
-  EXPECT_EQ(Form->ProjectFileName, "");
+  EXPECT_EQ(Form->State().ProjectFileName, "");
 }
 
 TEST_F(ProjectCommandsTest, ADroppedProjectFileIsOpened) {
@@ -199,9 +199,9 @@ TEST_F(ProjectCommandsTest, ADroppedProjectFileIsOpened) {
   EXPECT_FALSE(drop(PathOf("slika.png"), QEvent::DragEnter));
   EXPECT_TRUE(drop(path, QEvent::DragEnter));
   EXPECT_TRUE(drop(path, QEvent::Drop));
-  EXPECT_EQ(Form->EditH->text().toStdString(), "350");
-  EXPECT_EQ(Form->Results.Model->Input.H, 3500);
-  EXPECT_EQ(Form->ProjectFileName, path);
+  EXPECT_EQ(Ui().EditH->text().toStdString(), "350");
+  EXPECT_EQ(Form->State().Results.Model->Input.H, 3500);
+  EXPECT_EQ(Form->State().ProjectFileName, path);
 }
 
 }  // namespace

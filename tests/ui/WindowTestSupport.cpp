@@ -127,11 +127,11 @@ void TWindowTest::Click(QAbstractButton* Button) {
 }
 
 std::string TWindowTest::Status() const {
-  const std::string text = Form->StatusLabel->text().toStdString();
+  const std::string text = Ui().StatusLabel->text().toStdString();
   return text.rfind("  ", 0) == 0 ? text.substr(2) : "(no two blanks) " + text;
 }
 
-std::vector<QPoint> TWindowTest::PointsOn(const TDrawingBox& Box, int DimId) const {
+std::vector<QPoint> TWindowTest::PointsOn(const TDrawingBox& Box, TDimId DimId) const {
   // The text lies around its anchor; look at the pixels near it.
   constexpr int kReach = 40;
   std::vector<QPoint> hits;
@@ -148,7 +148,7 @@ std::vector<QPoint> TWindowTest::PointsOn(const TDrawingBox& Box, int DimId) con
   return hits;
 }
 
-QPoint TWindowTest::PointOn(const TDrawingBox& Box, int DimId) const {
+QPoint TWindowTest::PointOn(const TDrawingBox& Box, TDimId DimId) const {
   const std::vector<QPoint> hits = PointsOn(Box, DimId);
   EXPECT_FALSE(hits.empty()) << "dimension " << DimId << " not found";
   return hits.empty() ? QPoint() : hits[hits.size() / 2];

@@ -77,6 +77,8 @@ class TWindowTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The window's controls, as the user reaches them.
+  const TMainFormControls& Ui() const { return Form->Controls(); }
   // Puts a window of its own in place of the fixture's and shows it.
   void ShowForm(std::unique_ptr<TMainForm> Window);
   // Replaces the text of an edit as a user types it.
@@ -86,8 +88,8 @@ class TWindowTest : public testing::Test {
   std::string Status() const;
   // A pixel of the box inside the text of the editable dimension DimId, and the
   // pixels of that text that lie furthest apart.
-  QPoint PointOn(const TDrawingBox& Box, int DimId) const;
-  std::vector<QPoint> PointsOn(const TDrawingBox& Box, int DimId) const;
+  QPoint PointOn(const TDrawingBox& Box, TDimId DimId) const;
+  std::vector<QPoint> PointsOn(const TDrawingBox& Box, TDimId DimId) const;
   void MoveTo(TDrawingBox& Box, const QPoint& Pos);
   void Press(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos);
   // A path in the test's own folder.
