@@ -1,5 +1,7 @@
 #include "design/KVTypes.h"
 
+#include "platform/Format.h"
+
 namespace kv {
 
 void SetInputDefaults(TKVInput& Input) {
@@ -28,6 +30,11 @@ void SetInputDefaults(TKVInput& Input) {
   Input.GammaS = 1.15;
   Input.AlphaCC = 1.0;
   Input.Cover = 30;
+  Input.ColumnLoads.clear();
+}
+
+double ColumnLoadEd(const TKVInput& Input, const TColumnLoad& Load) {
+  return Input.GammaG * Load.Gk + Input.GammaQ * Load.Qk;
 }
 
 namespace {
@@ -51,6 +58,54 @@ bool AtMost(double Value, double Hi) {
 // Highest characteristic line load accepted, kN/m: far above any wall beam, low
 // enough that no force or stress of the analysis can overflow.
 constexpr double kMaxLineLoad = 10000;
+// Highest characteristic column load accepted, kN, for the same reason.
+constexpr double kMaxColumnLoad = 20000;
+// A plate keeps this far from the inner edge of each bearing (mm), so that the load
+// and the bearing never share a node.
+constexpr double kPlateClearOfBearing = 50;
+
+// The column loads' rules, load by load, after the beam's own: false with the first
+// message, naming the load by its number from 1.
+bool ValidateColumnLoads(const TKVInput& in, std::string& Message) {
+  const auto& loads = in.ColumnLoads;
+  if (loads.size() > static_cast<std::size_t>(kMaxColumnLoads)) {
+    Message = "Broj koncentriranih sila mora biti 0 - 6.";
+    return false;
+  }
+  for (std::size_t j = 0; j < loads.size(); ++j) {
+    const TColumnLoad& f = loads[j];
+    const int number = static_cast<int>(j) + 1;
+    const bool plateInside = AtLeast(f.X - f.C / 2, in.a + kPlateClearOfBearing) &&
+                             AtMost(f.X + f.C / 2, in.L - in.a - kPlateClearOfBearing);
+    const struct {
+      bool passes;
+      const char* message;
+    } rules[] = {
+        {Within(f.C, 100, 2000), "Sila %d: ploča mora biti 10 - 200 cm."},
+        {Within(f.T, 100, in.b), "Sila %d: dubina ploče mora biti 10 cm - b."},
+        {plateInside, "Sila %d: ploča mora biti unutar duljine nosača i izvan oslonaca."},
+        {Within(f.Gk, 0, kMaxColumnLoad) && Within(f.Qk, 0, kMaxColumnLoad),
+         "Sila %d: opterećenje mora biti 0 - 20000 kN."},
+    };
+    for (const auto& r : rules) {
+      if (!r.passes) {
+        Message = Format(r.message, {number});
+        return false;
+      }
+    }
+    // Plates may touch but not overlap; each load is compared with those before it.
+    for (std::size_t i = 0; i < j; ++i) {
+      const TColumnLoad& e = loads[i];
+      const bool apart = AtMost(e.X + e.C / 2, f.X - f.C / 2) || AtMost(f.X + f.C / 2, e.X - e.C / 2);
+      if (!apart) {
+        Message =
+            Format("Sila %d: ploče sila %d i %d se preklapaju.", {number, static_cast<int>(i) + 1, number});
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -92,7 +147,7 @@ bool ValidateInput(const TKVInput& in, std::string& Message) {
       return false;
     }
   }
-  return true;
+  return ValidateColumnLoads(in, Message);
 }
 
 }  // namespace kv

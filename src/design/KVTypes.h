@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -17,6 +18,18 @@ inline constexpr char kProgramVersion[] = "2.0";
 inline std::string ProgramTitle() {
   return std::string(kProgramName) + " " + kProgramVersion + " - zidni nosač s otvorom";
 }
+
+// A column standing on the top edge through its bearing plate (the column's foot),
+// centred on the wall's thickness. Lengths mm, loads kN.
+struct TColumnLoad {
+  double X = 0;           // centre of the plate from the beam's left end
+  double C = 0;           // plate length along the beam
+  double T = 0;           // plate depth across the wall, at most b
+  double Gk = 0, Qk = 0;  // characteristic permanent and variable load
+};
+
+// Most column loads one beam carries.
+inline constexpr int kMaxColumnLoads = 6;
 
 struct TKVInput {
   std::string Project;
@@ -32,7 +45,11 @@ struct TKVInput {
   double Es = 0;   // GPa
   double GammaC = 0, GammaS = 0, AlphaCC = 0;
   double Cover = 0;
+  std::vector<TColumnLoad> ColumnLoads;  // none by default; valid with at most kMaxColumnLoads
 };
+
+// Design load of a column, kN: gamma,G Gk + gamma,Q Qk.
+double ColumnLoadEd(const TKVInput& Input, const TColumnLoad& Load);
 
 void SetInputDefaults(TKVInput& Input);
 

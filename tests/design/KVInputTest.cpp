@@ -126,5 +126,95 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CoversJustFit", [](TKVInput& i) { i.b = 200, i.Cover = 80; }, nullptr}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
+// Column loads on the default beam (L 7000, a 400, b 250): a plate must stay between
+// x = 450 and x = 6550.
+TColumnLoad Column(double X, double C = 400, double T = 250, double Gk = 450, double Qk = 200) {
+  return {X, C, T, Gk, Qk};
+}
+
+const char* kCount = "Broj koncentriranih sila mora biti 0 - 6.";
+
+INSTANTIATE_TEST_SUITE_P(
+    ColumnLoads, ValidateRules,
+    ::testing::Values(
+        Case{"TwoColumns",
+             [](TKVInput& i) {
+               i.ColumnLoads = {Column(2000), Column(5000, 300, 200, 0, 0)};
+             },
+             nullptr},
+        Case{"SixColumns",
+             [](TKVInput& i) {
+               for (int k = 0; k < 6; ++k)
+                 i.ColumnLoads.push_back(Column(1000 + 1000 * k));
+             },
+             nullptr},
+        Case{"SevenColumns", [](TKVInput& i) { i.ColumnLoads.assign(7, Column(3500)); }, kCount},
+        // The beam's own rules come first.
+        Case{"BeamRulesFirst", [](TKVInput& i) { i.L = 500, i.ColumnLoads.assign(7, Column(3500)); },
+             kLength},
+        Case{"PlateLengthLimits",
+             [](TKVInput& i) {
+               i.ColumnLoads = {Column(1500, 100), Column(4000, 2000)};
+             },
+             nullptr},
+        Case{"PlateTooShort",
+             [](TKVInput& i) {
+               i.ColumnLoads = {Column(2000), Column(4000, 99)};
+             },
+             "Sila 2: ploča mora biti 10 - 200 cm."},
+        Case{"PlateTooLong", [](TKVInput& i) { i.ColumnLoads = {Column(3500, 2000.01)}; },
+             "Sila 1: ploča mora biti 10 - 200 cm."},
+        Case{"PlateDepthIsWallThickness", [](TKVInput& i) { i.ColumnLoads = {Column(2000, 400, 250)}; },
+             nullptr},
+        Case{"PlateDeeperThanWall", [](TKVInput& i) { i.ColumnLoads = {Column(2000, 400, 251)}; },
+             "Sila 1: dubina ploče mora biti 10 cm - b."},
+        Case{"PlateDepthSmall", [](TKVInput& i) { i.ColumnLoads = {Column(2000, 400, 99)}; },
+             "Sila 1: dubina ploče mora biti 10 cm - b."},
+        Case{"PlateAtBothBearingLimits",
+             [](TKVInput& i) {
+               i.ColumnLoads = {Column(650), Column(6350)};
+             },
+             nullptr},
+        Case{"PlateOverLeftBearing", [](TKVInput& i) { i.ColumnLoads = {Column(649)}; },
+             "Sila 1: ploča mora biti unutar duljine nosača i izvan oslonaca."},
+        Case{"PlateOverRightBearing",
+             [](TKVInput& i) {
+               i.ColumnLoads = {Column(2000), Column(6351)};
+             },
+             "Sila 2: ploča mora biti unutar duljine nosača i izvan oslonaca."},
+        Case{"PlateNaN", [](TKVInput& i) { i.ColumnLoads = {Column(kNaN)}; },
+             "Sila 1: ploča mora biti unutar duljine nosača i izvan oslonaca."},
+        // Decimal inputs at a limit pass although binary arithmetic misses it by a hair.
+        Case{"PlateDecimalLimit", [](TKVInput& i) { i.a = 400.3, i.ColumnLoads = {Column(650.4, 400.2)}; },
+             nullptr},
+        Case{"LoadsAtTheirLimits", [](TKVInput& i) { i.ColumnLoads = {Column(3500, 400, 250, 20000, 0)}; },
+             nullptr},
+        Case{"LoadNegative", [](TKVInput& i) { i.ColumnLoads = {Column(3500, 400, 250, 450, -1)}; },
+             "Sila 1: opterećenje mora biti 0 - 20000 kN."},
+        Case{"LoadTooHigh", [](TKVInput& i) { i.ColumnLoads = {Column(3500, 400, 250, 20000.1, 0)}; },
+             "Sila 1: opterećenje mora biti 0 - 20000 kN."},
+        Case{"PlatesTouch",
+             [](TKVInput& i) {
+               i.ColumnLoads = {Column(2000), Column(2400)};
+             },
+             nullptr},
+        Case{"PlatesOverlap",
+             [](TKVInput& i) {
+               i.ColumnLoads = {Column(2000), Column(5000), Column(4800)};
+             },
+             "Sila 3: ploče sila 2 i 3 se preklapaju."},
+        // Within one load the order of the rules decides.
+        Case{"PlateRulesBeforeLoadRule", [](TKVInput& i) { i.ColumnLoads = {Column(100, 50, 250, -5)}; },
+             "Sila 1: ploča mora biti 10 - 200 cm."},
+        // A plate over the opening is allowed: the load goes around it.
+        Case{"PlateOverOpening", [](TKVInput& i) { i.ColumnLoads = {Column(4800)}; }, nullptr}),
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+TEST(ColumnLoadEd, PartialFactorsOnBothParts) {
+  TKVInput in = Defaults();
+  EXPECT_DOUBLE_EQ(ColumnLoadEd(in, Column(3500, 400, 250, 450, 200)), 1.35 * 450 + 1.5 * 200);
+  EXPECT_TRUE(in.ColumnLoads.empty());
+}
+
 }  // namespace
 }  // namespace kv
