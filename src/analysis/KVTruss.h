@@ -64,6 +64,39 @@ struct TTrussMember {
   double DiagWidth = 0;
 };
 
+// A node under a column's plate by the ties that meet it: none (compression only), one,
+// or more. A member counts as a tie when its force exceeds 1 % of MaxAbsForce.
+enum class TNodeType { CCC, CCT, CTT };
+// "CCC", "CCT" or "CTT".
+const char* NodeTypeName(TNodeType Type);
+
+// Checks of one column load: the node under its plate, the partially loaded area below
+// it and the splitting force that spreads it into the wall. Lengths mm, areas mm2,
+// forces kN, stresses MPa.
+struct TColumnCheck {
+  double FEd = 0;  // design load
+  int Node = -1;   // top-row node that carries it
+  // Node under the plate.
+  double NodeStress = 0;  // F,Ed / (c t)
+  TNodeType NodeType = TNodeType::CCC;
+  int NodeTies = 0;            // ties meeting the node
+  double NodeStressLimit = 0;  // sigma,Rd,max of the node type
+  double NodeUtil = 0;
+  // Partially loaded area.
+  double Ac0 = 0, Ac1 = 0;  // c t and c1 t1
+  double C1 = 0, T1 = 0;    // sides of the largest spread area
+  double SpreadDepth = 0;   // depth h at which it lies below the plate
+  double FRdu = 0;
+  double AreaUtil = 0;  // F,Ed / F,Rdu
+  // Splitting under the plate.
+  double SplitWidth = 0;           // b = 2 e, the width the load spreads to
+  double SplitHeight = 0;          // H, wall below the plate down to the bottom edge or the opening
+  bool FullDiscontinuity = false;  // b > H/2
+  double SplitForce = 0;           // T, never negative
+  double SplitDepth = 0;           // depth below the plate over which T is spread: b, or H
+  double SplitAsReq = 0;           // T / f,yd, mm2
+};
+
 // The grid never holds more lines than this in either direction.
 constexpr int kMaxGridLines = 64;
 
@@ -103,6 +136,10 @@ class TTrussModel {
   // the last of them relative to MaxAbsForce (a fraction); 0 for the optimisation.
   int StiffnessSolves = 0;
   double LastForceChange = 0;
+  // Sum of the column loads' design loads (kN), part of TotalLoadEd, and the checks of
+  // each load in the order of the input.
+  double ColumnLoadsEd = 0;
+  std::vector<TColumnCheck> ColumnChecks;
   double StrutCostFactor = 0.15;
   double WebTieCostFactor = 1.5;
   std::string ErrorText;

@@ -175,6 +175,18 @@ double TTrussModel::MaxAbsForce() const {
   return best;
 }
 
+const char* NodeTypeName(TNodeType Type) {
+  switch (Type) {
+    case TNodeType::CCC:
+      return "CCC";
+    case TNodeType::CCT:
+      return "CCT";
+    case TNodeType::CTT:
+      return "CTT";
+  }
+  return "?";
+}
+
 std::string TTrussModel::MemberLabel(int Index) const {
   const TTrussMember& m = Members[Index];
   return Format("%d-%d", {m.NodeI + 1, m.NodeJ + 1});
