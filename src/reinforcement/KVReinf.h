@@ -47,6 +47,18 @@ struct TPosition {
   std::string Dims;
 };
 
+// Splitting reinforcement under one column's plate: the horizontal web mesh within the
+// splitting depth counts, new bars carry the rest.
+struct TSplitDesign {
+  double AsReq = 0;    // T / f,yd
+  double AsMesh = 0;   // horizontal mesh bars within the splitting depth, both faces
+  double AsExtra = 0;  // what new bars must carry; 0 when the mesh suffices
+  int Count = 0;       // new bars, 0 when none
+  double Diameter = 0;
+  double AsProv = 0;  // mesh and new bars
+  int Position = -1;  // index into Positions of the new bars, -1 when none
+};
+
 struct TDiameterTotal {
   double Diameter = 0;
   double LengthM = 0;  // m
@@ -71,6 +83,7 @@ class TReinfDesign {
   bool Hooked = false;
   double OpeningAnchLen = 0;
   double MainLayerPitch = 0, MainCentroid = 0, MainTopLayer = 0;
+  std::vector<TSplitDesign> Splitting;  // one per column load, in the order of the input
   std::vector<TPosition> Positions;
   std::vector<TDiameterTotal> Totals;
   double TotalMass = 0, ConcreteVolume = 0, FormworkArea = 0, SteelPerM3 = 0;
