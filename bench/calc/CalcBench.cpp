@@ -1,6 +1,9 @@
 // The whole calculation run of the default beam: analysis, design, three drawings
 // and the plain-text report; and of the same beam carrying three columns, whose run
-// should take less than 1.3 times as long.
+// should take less than 1.3 times as long. Nearly all of a run is the optimisation,
+// whose time follows the grid: a column whose line adds a grid column (the one at
+// 6000 mm splits 5355 - 6800 into four intervals instead of three) makes a programme
+// larger by a fifteenth that needs a fifth more pivots; at 6200 mm it adds none.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,10 +18,10 @@ kv::TKVInput DefaultBeam() {
   return input;
 }
 
-// Columns left of the opening, over it and right of it.
-kv::TKVInput ThreeColumns() {
+// Columns left of the opening, over it and right of it at RightX.
+kv::TKVInput ThreeColumns(double RightX) {
   kv::TKVInput input = DefaultBeam();
-  input.ColumnLoads = {{2000, 400, 250, 450, 200}, {4800, 400, 250, 300, 150}, {6000, 400, 250, 450, 200}};
+  input.ColumnLoads = {{2000, 400, 250, 450, 200}, {4800, 400, 250, 300, 150}, {RightX, 400, 250, 450, 200}};
   return input;
 }
 
@@ -43,14 +46,18 @@ void AnalysisAlone(benchmark::State& State, const kv::TKVInput& Input) {
 }
 
 BENCHMARK_CAPTURE(AnalysisAlone, DefaultBeam, DefaultBeam())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnalysisAlone, ThreeColumns, ThreeColumns())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalysisAlone, ThreeColumns, ThreeColumns(6000))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisation, DefaultBeam(), kv::TMethod::Optimisation)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationThreeColumns, ThreeColumns(), kv::TMethod::Optimisation)
+BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationThreeColumns, ThreeColumns(6000),
+                  kv::TMethod::Optimisation)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationThreeColumnsSameGridSize, ThreeColumns(6200),
+                  kv::TMethod::Optimisation)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CalculationRun, StiffnessIteration, DefaultBeam(), kv::TMethod::Stiffness)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CalculationRun, StiffnessIterationThreeColumns, ThreeColumns(), kv::TMethod::Stiffness)
+BENCHMARK_CAPTURE(CalculationRun, StiffnessIterationThreeColumns, ThreeColumns(6000), kv::TMethod::Stiffness)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
