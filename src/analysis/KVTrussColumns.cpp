@@ -54,12 +54,17 @@ TSpreadArea LargestSpreadArea(const TKVInput& In, std::size_t Index) {
   const double wallThickness = f.C * (In.b / f.T);        // t1 <= b
   const double beamEnds = 2 * std::min(f.X, In.L - f.X);  // within the beam's ends
   const double bottomEdge = f.C + In.H / depthPerLength;  // h within the wall's height
-  double neighbours = kNoLimit;                           // up to the middle of each clear gap
+  // Up to the middle of the clear gap between this plate and each neighbour's.
+  double neighbours = kNoLimit;
   const TNeighbours n = NeighboursOf(In, Index);
-  if (n.Left)
-    neighbours = std::min(neighbours, 2 * (f.X - ((n.Left->X + n.Left->C / 2) + (f.X - f.C / 2)) / 2));
-  if (n.Right)
-    neighbours = std::min(neighbours, 2 * (((f.X + f.C / 2) + (n.Right->X - n.Right->C / 2)) / 2 - f.X));
+  if (n.Left) {
+    const double middle = (n.Left->X + n.Left->C / 2 + f.X - f.C / 2) / 2;
+    neighbours = std::min(neighbours, 2 * (f.X - middle));
+  }
+  if (n.Right) {
+    const double middle = (f.X + f.C / 2 + n.Right->X - n.Right->C / 2) / 2;
+    neighbours = std::min(neighbours, 2 * (middle - f.X));
+  }
   double opening = kNoLimit;
   if (In.HasOpening) {
     // The spread's depth, c1 wide and h deep under the plate, meets the opening only when
