@@ -105,6 +105,21 @@ inline TKVInput OutOfBalanceOptimum() {
   return in;
 }
 
+// Two columns on a beam 8 m long and 3 m high with an opening between them.
+inline TKVInput TransferBeam() {
+  TKVInput in = DefaultBeam();
+  in.L = 8000;
+  in.H = 3000;
+  in.OpX = 3500;
+  in.OpW = 1000;
+  in.OpY = 900;
+  in.OpH = 1200;
+  in.gkTop = 30;
+  in.qkTop = 10;
+  in.ColumnLoads = {{2500, 400, 250, 1500, 700}, {5500, 400, 250, 1500, 700}};
+  return in;
+}
+
 // The construction steps of the analysis run, without solving.
 inline TTrussModel Built(const TKVInput& in) {
   TTrussModel m(in);
