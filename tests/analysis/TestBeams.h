@@ -120,6 +120,15 @@ inline TKVInput TransferBeam() {
   return in;
 }
 
+// The transfer beam with its columns 700 mm from the ends, where the load spreads
+// over less than half the wall's height.
+inline TKVInput EndColumns() {
+  TKVInput in = TransferBeam();
+  in.ColumnLoads[0].X = 700;
+  in.ColumnLoads[1].X = 7300;
+  return in;
+}
+
 // The construction steps of the analysis run, without solving.
 inline TTrussModel Built(const TKVInput& in) {
   TTrussModel m(in);
