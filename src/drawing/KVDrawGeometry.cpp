@@ -2,6 +2,7 @@
 // editable dimension.
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,14 @@ double DrawColumnLoads(TDrawing& Drawing, const TKVInput& In, const std::vector<
 // texts from the nearest load to the farthest; returns the height of the last.
 double AddColumnDims(TDrawing& Drawing, const TKVInput& In, double TextTop, double th) {
   std::vector<std::size_t> order(In.ColumnLoads.size());
-  for (std::size_t k = 0; k < order.size(); ++k)
-    order[k] = k;
+  std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t i, std::size_t j) { return In.ColumnLoads[i].X < In.ColumnLoads[j].X; });
-  double y = TextTop + kColumnDimFirst * th;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    y = TextTop + (kColumnDimFirst + i * kColumnDimPitch) * th;
-    const double x = In.ColumnLoads[order[i]].X;
-    Drawing.AddDimH(FormatCm(x), ColumnDimId(order[i]), 0, x, y, TextTop + kColumnDimRef * th, 1.05 * th);
+  double y = TextTop;
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    y = TextTop + (kColumnDimFirst + row * kColumnDimPitch) * th;
+    const double x = In.ColumnLoads[order[row]].X;
+    Drawing.AddDimH(FormatCm(x), ColumnDimId(order[row]), 0, x, y, TextTop + kColumnDimRef * th, 1.05 * th);
   }
   return y;
 }
