@@ -4,6 +4,7 @@
 // Lengths mm, forces kN (tension positive), stresses MPa, EA kN.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,6 +98,23 @@ struct TColumnCheck {
   double SplitAsReq = 0;           // T / f,yd, mm2
 };
 
+// A member counts as active, and in tension as a tie, when its force exceeds this share
+// of MaxAbsForce.
+constexpr double kActiveForceShare = 0.01;
+
+// The largest area of the plate's shape that a column load spreads to below its plate:
+// sides C1 along the beam and T1 across the wall (C1/T1 = c/t), at Depth below the plate
+// (mm).
+struct TSpreadArea {
+  double C1 = 0, T1 = 0, Depth = 0;
+};
+// The spread area of column load Index of a valid input: centred under the plate, at
+// most the wall thick and three plate lengths long, within the beam's ends, deep enough
+// for its growth from the plate, and with its depth clear of the opening, of the bottom
+// edge and of the neighbouring loads' spreads (which meet in the middle of the clear
+// distance between the plates). Never smaller than the plate.
+TSpreadArea LargestSpreadArea(const TKVInput& Input, std::size_t Index);
+
 // The grid never holds more lines than this in either direction.
 constexpr int kMaxGridLines = 64;
 
@@ -152,6 +170,11 @@ class TTrussModel {
   // The part of BuildGrid that follows the support and chord axes: grid step,
   // breakpoints, lines, nodes and supports, laid on the current axis values.
   void LayGrid();
+  // Adds a breakpoint at every column centre to the thinned XBreaks (kept sorted) and
+  // returns, per column load, the x of the grid line that carries it: its centre, or an
+  // opening tie axis within the merge distance, to which the centre yields. A centre
+  // that close to the mid-span breakpoint replaces it.
+  std::vector<double> PlaceColumnBreakpoints(std::vector<double>& XBreaks) const;
   void BuildMembers();
   void AssignGroups();
   void ApplyLoads();
@@ -180,6 +203,9 @@ class TTrussModel {
   bool Solve();
   void ComputeReactions();
   void ComputeStresses();
+  // The node, partially loaded area and splitting checks of every column load, from the
+  // solved forces (ColumnChecks, whose FEd and Node the loads and the grid set).
+  void ComputeColumnChecks();
   // Whether every force, reaction, the equilibrium error and every utilisation is finite.
   bool ResultsFinite() const;
   // Whether the results may stand as a design: finite, and the forces in equilibrium
@@ -191,6 +217,9 @@ class TTrussModel {
   // is its index (the first of equal forces), -1 when none.
   double MaxTieForce(TMemberGroup Group, int& Member) const;
   double MaxAbsForce() const;
+  // The largest utilisation of the concrete under the column loads (node under a plate
+  // or partially loaded area); 0 without column loads.
+  double MaxColumnUtil() const;
   std::string MemberLabel(int Index) const;
   // The Croatian name of a group; "?" for a number that is no group.
   static std::string GroupName(TMemberGroup Group);

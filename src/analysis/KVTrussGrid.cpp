@@ -132,10 +132,14 @@ void TTrussModel::LayGrid() {
   }
   xBreaks = Thinned(xBreaks);
   yBreaks = Thinned(yBreaks);
+  const std::vector<double> columnLines = PlaceColumnBreakpoints(xBreaks);
   if (in.HasOpening) {
     const double x0 = in.OpX - OpeningOffset + kZoneMargin;
     const double x1 = in.OpX + in.OpW + OpeningOffset - kZoneMargin;
-    std::erase_if(xBreaks, [&](double x) { return x0 < x && x < x1; });
+    // A column's centre stays: a load over the opening keeps its node above it.
+    std::erase_if(xBreaks, [&](double x) {
+      return x0 < x && x < x1 && std::find(columnLines.begin(), columnLines.end(), x) == columnLines.end();
+    });
   }
   GridStep = FittingStep(xBreaks, yBreaks, GridStep);
   XLines = Subdivide(xBreaks, GridStep);
@@ -154,11 +158,49 @@ void TTrussModel::LayGrid() {
       n.Active = !InOpeningZone(n.X, n.Y);
     }
   }
+  ColumnChecks.assign(in.ColumnLoads.size(), TColumnCheck{});
+  for (std::size_t i = 0; i < columnLines.size(); ++i) {
+    // The line is a breakpoint, so it is one of XLines exactly; the nearest is taken all the same.
+    const auto nearest = std::min_element(XLines.begin(), XLines.end(), [&](double p, double q) {
+      return std::abs(p - columnLines[i]) < std::abs(q - columnLines[i]);
+    });
+    ColumnChecks[i].Node = NodeIndex(RowCount - 1, static_cast<int>(nearest - XLines.begin()));
+  }
   LeftSupportNode = NodeIndex(0, 0);
   RightSupportNode = NodeIndex(0, ColCount - 1);
   Nodes[LeftSupportNode].FixX = true;
   Nodes[LeftSupportNode].FixY = true;
   Nodes[RightSupportNode].FixY = true;
+}
+
+std::vector<double> TTrussModel::PlaceColumnBreakpoints(std::vector<double>& XBreaks) const {
+  const TKVInput& in = Input;
+  const double mid = (XLeftSupport + XRightSupport) / 2;
+  auto isOpeningAxis = [&](double x) {
+    return in.HasOpening && (x == in.OpX - OpeningOffset || x == in.OpX + in.OpW + OpeningOffset);
+  };
+  std::vector<double> lines, centres;
+  for (const TColumnLoad& load : in.ColumnLoads) {
+    auto near = [&](double x) { return std::abs(x - load.X) <= kBreakpointMerge; };
+    const auto axis =
+        std::find_if(XBreaks.begin(), XBreaks.end(), [&](double x) { return isOpeningAxis(x) && near(x); });
+    const auto other = std::find_if(XBreaks.begin(), XBreaks.end(), near);
+    if (axis != XBreaks.end()) {
+      // The opening's ties keep their lines; the load goes to the axis's node.
+      lines.push_back(*axis);
+    } else if (other != XBreaks.end() && *other != mid) {
+      // A support axis: out of a valid plate's reach, kept for the rule's sake.
+      lines.push_back(*other);
+    } else {
+      // The mid-span breakpoint, when this close, gives way to the centre.
+      if (other != XBreaks.end()) XBreaks.erase(other);
+      lines.push_back(load.X);
+      centres.push_back(load.X);
+    }
+  }
+  XBreaks.insert(XBreaks.end(), centres.begin(), centres.end());
+  std::sort(XBreaks.begin(), XBreaks.end());
+  return lines;
 }
 
 void TTrussModel::AddMember(int NodeI, int NodeJ, TMemberKind Kind) {
@@ -347,7 +389,15 @@ void TTrussModel::ApplyLoads() {
     for (std::size_t i = 0; i < Nodes.size(); ++i)
       Nodes[i].Fy -= share[i] * SelfWeightEd / sum;
   }
-  TotalLoadEd = (QTopEd + QBottomEd) * in.L / 1000 + SelfWeightEd;
+  // Each column's design load on the top-row node the grid gave it.
+  ColumnLoadsEd = 0;
+  for (std::size_t i = 0; i < ColumnChecks.size(); ++i) {
+    TColumnCheck& check = ColumnChecks[i];
+    check.FEd = ColumnLoadEd(in, in.ColumnLoads[i]);
+    Nodes[check.Node].Fy -= check.FEd;
+    ColumnLoadsEd += check.FEd;
+  }
+  TotalLoadEd = (QTopEd + QBottomEd) * in.L / 1000 + SelfWeightEd + ColumnLoadsEd;
 }
 
 }  // namespace kv

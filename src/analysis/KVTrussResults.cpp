@@ -57,6 +57,7 @@ bool TTrussModel::Solve() {
   if (Method != TMethod::Optimisation && !RunStiffnessIteration()) return false;
   ComputeReactions();
   ComputeStresses();
+  ComputeColumnChecks();
   return ResultsStand();
 }
 
@@ -85,6 +86,8 @@ bool TTrussModel::ResultsFinite() const {
     if (!isfinite(m.Force) || !isfinite(m.Stress) || !isfinite(m.Utilisation)) return false;
   for (const TTrussNode& n : Nodes)
     if (!isfinite(n.Rx) || !isfinite(n.Ry)) return false;
+  for (const TColumnCheck& c : ColumnChecks)
+    if (!isfinite(c.NodeUtil) || !isfinite(c.AreaUtil) || !isfinite(c.SplitForce)) return false;
   return isfinite(ReactionLeft) && isfinite(ReactionRight) && isfinite(EquilibriumError) &&
          isfinite(BearingUtilLeft) && isfinite(BearingUtilRight) && isfinite(TopNodeUtil) &&
          isfinite(MaxStrutUtil);

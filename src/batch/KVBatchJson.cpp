@@ -6,14 +6,21 @@ namespace kv {
 
 // Enumerations go out as their numbers (the library's way with enums): the method,
 // the solver status, member kinds and groups keep the codes of the model's tables.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TColumnLoad, X, C, T, Gk, Qk)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVInput, Project, Element, L, H, b, a, HasOpening, OpX, OpY, OpW, OpH,
                                    gkTop, qkTop, gkBottom, qkBottom, GammaG, GammaQ, UnitWeight,
-                                   ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover)
+                                   ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover, ColumnLoads)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVMaterial, Name, fck, fcd, fctm, fctk005, fctd, Ecm, Nu, fyd, SigRdStrut,
                                    SigRdChord, SigRdCCC, SigRdCCT, SigRdCTT, fbd, fbdPoor)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussNode, X, Y, Row, Col, Active, FixX, FixY, Fx, Fy, Ux, Uy, Rx, Ry)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussMember, NodeI, NodeJ, Kind, Length, Cx, Cy, Width, EA, Force, Stress,
                                    StressLimit, Utilisation, Group, TopChord, Partner, DiagWidth)
+// The node type goes out by its name, as the report writes it.
+NLOHMANN_JSON_SERIALIZE_ENUM(TNodeType,
+                             {{TNodeType::CCC, "CCC"}, {TNodeType::CCT, "CCT"}, {TNodeType::CTT, "CTT"}})
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TColumnCheck, FEd, Node, NodeStress, NodeType, NodeTies, NodeStressLimit,
+                                   NodeUtil, Ac0, Ac1, C1, T1, SpreadDepth, FRdu, AreaUtil, SplitWidth,
+                                   SplitHeight, FullDiscontinuity, SplitForce, SplitDepth, SplitAsReq)
 // Input and Material of the model stand at the top of the results.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussModel, Nodes, Members, XLines, YLines, RowCount, ColCount,
                                    YBottomTie, YTopChord, OpeningOffset, GridStep, XLeftSupport,
@@ -22,7 +29,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussModel, Nodes, Members, XLines, YLines, 
                                    BearingStressRight, BearingUtilLeft, BearingUtilRight, TopLoadStress,
                                    TopNodeUtil, MaxStrutUtil, MaxStrutMember, EquilibriumError, Method,
                                    LPIterations, LPStatus, StrutLimitMet, LPRejectedError, StiffnessSolves,
-                                   LastForceChange, StrutCostFactor, WebTieCostFactor, ErrorText)
+                                   LastForceChange, ColumnLoadsEd, ColumnChecks, StrutCostFactor,
+                                   WebTieCostFactor, ErrorText)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTieDesign, Name, Group, Force, AsReq, Count, Diameter, AsProv, Util)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarPoint, X, Y, Z)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarInst, Pts)

@@ -29,7 +29,8 @@ std::string CompletionStatus(std::int64_t ElapsedMs, const TTrussModel& Model, c
       joined += (i == 0 ? "" : " | ") + Design.Warnings[i];
     return Format("Proračun završen (%d ms) - UPOZORENJA: %s", {elapsed, joined});
   }
-  const double maxUtil = std::max({Model.BearingUtilRight, Model.BearingUtilLeft, Model.MaxStrutUtil});
+  const double maxUtil =
+      std::max({Model.BearingUtilRight, Model.BearingUtilLeft, Model.MaxStrutUtil, Model.MaxColumnUtil()});
   return Format(
       "Proračun završen (%d ms).  Glavna zatega %d%s%.0f,  armatura %.1f kg,  max iskorištenost betona %.2f",
       {elapsed, Design.MainTie.Count, "fi", Design.MainTie.Diameter, Design.TotalMass, maxUtil});

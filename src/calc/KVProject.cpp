@@ -46,6 +46,26 @@ const std::array<TNumberKey, 2> kMaterialKeys = {{
     {"Materijal", "alfacc", &TKVInput::AlphaCC, 3},
 }};
 
+// Column loads: "[Sile]" with "Broj" and, for load i from 1, the prefix followed by i.
+constexpr char kColumnSection[] = "Sile";
+constexpr char kColumnCountKey[] = "Broj";
+struct TColumnKey {
+  const char* Prefix;
+  double TColumnLoad::*Field;
+  int Decimals;
+};
+const std::array<TColumnKey, 5> kColumnKeys = {{
+    {"x", &TColumnLoad::X, 1},
+    {"c", &TColumnLoad::C, 1},
+    {"t", &TColumnLoad::T, 1},
+    {"Gk", &TColumnLoad::Gk, 3},
+    {"Qk", &TColumnLoad::Qk, 3},
+}};
+
+std::string ColumnKey(const TColumnKey& Key, std::size_t Index) {
+  return Key.Prefix + std::to_string(Index + 1);
+}
+
 template <std::size_t N>
 bool HasAnyKey(const TProfileFile& Profile, const std::array<TNumberKey, N>& Keys) {
   for (const TNumberKey& k : Keys)
@@ -55,9 +75,9 @@ bool HasAnyKey(const TProfileFile& Profile, const std::array<TNumberKey, N>& Key
 
 // Whether the profile holds at least one key of a project.
 bool HasProjectKey(const TProfileFile& Profile) {
-  for (const auto& [section, key] :
-       {std::pair{"Projekt", "Naziv"}, std::pair{"Projekt", "Element"}, std::pair{"Otvor", "Postoji"},
-        std::pair{"Materijal", "Beton"}, std::pair{"Metoda", "STM"}})
+  for (const auto& [section, key] : {std::pair{"Projekt", "Naziv"}, std::pair{"Projekt", "Element"},
+                                     std::pair{"Otvor", "Postoji"}, std::pair{"Materijal", "Beton"},
+                                     std::pair{"Metoda", "STM"}, std::pair{kColumnSection, kColumnCountKey}})
     if (Profile.HasKey(section, key)) return true;
   return HasAnyKey(Profile, kGeometryKeys) || HasAnyKey(Profile, kOpeningAndLoadKeys) ||
          HasAnyKey(Profile, kMaterialKeys);
@@ -87,6 +107,14 @@ bool TextToInteger(std::string_view Text, int& Value) {
   return true;
 }
 
+// A count of column loads: a whole number, not negative.
+bool TextToCount(std::string_view Text, int& Value) {
+  int n = 0;
+  if (!TextToInteger(Text, n) || n < 0) return false;
+  Value = n;
+  return true;
+}
+
 // Reads the keys of a project one at a time: a key that is present sets its field, a
 // missing one leaves it as it is, and the first value that cannot be read ends the
 // reading with its message.
@@ -101,6 +129,7 @@ class TKeyReader {
     Read(Section, Key, Field, TextToNumber);
   }
   void Integer(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToInteger); }
+  void Count(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToCount); }
 
   bool Ok() const { return Message.empty(); }
   const std::string& Error() const { return Message; }
@@ -128,6 +157,34 @@ void ReadNumbers(TKeyReader& Reader, TKVInput& Input, const std::array<TNumberKe
     Reader.Number(K.Section, K.Key, Input.*K.Field);
 }
 
+// The column loads, written only when there are any: a beam without them keeps the
+// file of a program that knows none. The section is written whole, so no key of a
+// load removed since the last save stays behind.
+void WriteColumnLoads(TProfileFile& Profile, const TKVInput& Input) {
+  Profile.EraseSection(kColumnSection);
+  if (Input.ColumnLoads.empty()) return;
+  Profile.WriteInteger(kColumnSection, kColumnCountKey, static_cast<int>(Input.ColumnLoads.size()));
+  for (std::size_t i = 0; i < Input.ColumnLoads.size(); ++i)
+    for (const TColumnKey& K : kColumnKeys)
+      Profile.WriteString(kColumnSection, ColumnKey(K, i),
+                          FloatToTextPoint(Input.ColumnLoads[i].*K.Field, K.Decimals));
+}
+
+// No section, no loads. A missing plate depth is the wall's thickness, any other missing
+// key 0. A count past the limit keeps one load too many, so that the validation names the
+// count; a larger count would only fill the memory.
+void ReadColumnLoads(TKeyReader& Reader, TKVInput& Input) {
+  int count = 0;
+  Reader.Count(kColumnSection, kColumnCountKey, count);
+  Input.ColumnLoads.assign(static_cast<std::size_t>(std::min(count, kMaxColumnLoads + 1)), TColumnLoad{});
+  for (std::size_t i = 0; i < Input.ColumnLoads.size(); ++i) {
+    TColumnLoad& load = Input.ColumnLoads[i];
+    load.T = Input.b;
+    for (const TColumnKey& K : kColumnKeys)
+      Reader.Number(kColumnSection, ColumnKey(K, i).c_str(), load.*K.Field);
+  }
+}
+
 }  // namespace
 
 void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) {
@@ -139,6 +196,7 @@ void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) 
   Profile.WriteInteger("Materijal", "Beton", Input.ConcreteClass);
   WriteNumbers(Profile, Input, kMaterialKeys);
   Profile.WriteInteger("Metoda", "STM", static_cast<int>(Method));
+  WriteColumnLoads(Profile, Input);
 }
 
 bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, std::string& Error) {
@@ -156,6 +214,7 @@ bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, 
   ReadNumbers(read, Input, kMaterialKeys);
   int stored = static_cast<int>(TMethod::Optimisation);
   read.Integer("Metoda", "STM", stored);
+  ReadColumnLoads(read, Input);
   if (!read.Ok()) {
     SetInputDefaults(Input);
     Error = read.Error();

@@ -16,11 +16,14 @@ namespace kv {
 inline constexpr char kProjectExtension[] = "kvs";
 
 // Writes every project key in its fixed order; keys already present are replaced,
-// other sections and keys stay.
+// other sections and keys stay. The column loads' section "[Sile]" is written whole,
+// and only when there are column loads (it is removed otherwise).
 void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method);
 // The defaults, overridden by every key present. Numbers take either decimal mark; the
 // integer keys ("Postoji", "Beton", "STM") take whole numbers; a method other than the
-// three known ones is read as layout optimisation. Texts come with every control
+// three known ones is read as layout optimisation. Without "[Sile]" there are no
+// column loads; a load's missing plate depth is the wall's thickness b, its other
+// missing keys 0; the count "Broj" is a whole number not below 0. Texts come with every control
 // character as a blank. A value that is no finite number (empty, garbled, "NaN",
 // "inf", past the range of double) ends the reading: false with the Croatian Error
 // "Neispravan broj u projektu: [Section] Key=value", Input and Method then at their

@@ -151,4 +151,13 @@ void TProfileFile::WriteBool(const std::string& section, const std::string& key,
   WriteString(section, key, value ? "1" : "0");
 }
 
+void TProfileFile::EraseSection(const std::string& section) {
+  for (int h = FindSection(section); h >= 0; h = FindSection(section)) {
+    std::size_t end = static_cast<std::size_t>(h) + 1;
+    while (end < Lines.size() && !IsSectionLine(Lines[end], nullptr))
+      ++end;
+    Lines.erase(Lines.begin() + h, Lines.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+}
+
 }  // namespace kv

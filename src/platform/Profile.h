@@ -39,6 +39,8 @@ class TProfileFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
+  // Removes every section of that name with all its lines; nothing when there is none.
+  void EraseSection(const std::string& section);
 
   std::vector<std::string> Lines;  // UTF-8, without line ends
 

@@ -93,6 +93,17 @@ void TReinfDesign::FinalChecks() {
   if (std::max(Model.BearingUtilLeft, Model.BearingUtilRight) > 1)
     Warn("Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača.");
   if (Model.TopNodeUtil > 1) Warn("Prekoračena nosivost čvora pod opterećenjem na gornjem rubu.");
+  for (std::size_t i = 0; i < Model.ColumnChecks.size(); ++i) {
+    const TColumnCheck& column = Model.ColumnChecks[i];
+    const int number = static_cast<int>(i) + 1;
+    if (column.NodeUtil > 1)
+      Warn(Format("Sila %d: prekoračena nosivost čvora ispod ploče - povećajte ploču ili klasu betona.",
+                  {number}));
+    if (column.AreaUtil > 1)
+      Warn(Format(
+          "Sila %d: prekoračena nosivost djelomično opterećene površine - povećajte ploču ili klasu betona.",
+          {number}));
+  }
   if ((Model.XRightSupport - Model.XLeftSupport) / Input.H > 3)
     Warn("L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).");
   const double changePercent = 100 * Model.LastForceChange;

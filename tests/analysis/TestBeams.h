@@ -129,6 +129,21 @@ inline TKVInput EndColumns() {
   return in;
 }
 
+// A transfer beam: the default beam with two columns (G=450 kN, Q=200 kN on 400 x 250 mm
+// plates), one either side of the opening.
+inline TKVInput TwoColumns() {
+  TKVInput in = DefaultBeam();
+  in.ColumnLoads = {{2000, 400, 250, 450, 200}, {6000, 400, 250, 450, 200}};
+  return in;
+}
+
+// The default beam with three columns: left, over the opening and right of it.
+inline TKVInput ThreeColumns() {
+  TKVInput in = TwoColumns();
+  in.ColumnLoads.insert(in.ColumnLoads.begin() + 1, TColumnLoad{4800, 400, 250, 300, 150});
+  return in;
+}
+
 // The construction steps of the analysis run, without solving.
 inline TTrussModel Built(const TKVInput& in) {
   TTrussModel m(in);

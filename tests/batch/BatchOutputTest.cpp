@@ -153,6 +153,29 @@ TEST_F(Batch, OptimumOutOfBalanceIsReplacedAndSaidSo) {
   EXPECT_EQ(text.find("statički dopustivo"), std::string::npos);
 }
 
+// A transfer beam from its project file: the loads reach the JSON, and the largest
+// concrete utilisation of its status line counts the concrete under the plates.
+TEST_F(Batch, ColumnLoadsFromTheProjectReachTheJson) {
+  WriteProject("prijenosni.kvs",
+               "[Sile]\r\nBroj=2\r\nx1=2000\r\nc1=300\r\nt1=200\r\nGk1=800\r\nQk1=300\r\n"
+               "x2=6000\r\nc2=400\r\nGk2=450\r\nQk2=200\r\n");
+  const TBatchRun R = RunBatch(Dir, "prijenosni.kvs --json");
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  const nlohmann::json J = nlohmann::json::parse(Slurp(Dir / "out" / "prijenosni.json"));
+  const nlohmann::json& loads = J["Input"]["ColumnLoads"];
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[1]["T"], 250.0);  // the wall's thickness
+  const nlohmann::json& checks = J["Model"]["ColumnChecks"];
+  ASSERT_EQ(checks.size(), 2u);
+  // 1.35*800 + 1.5*300 = 1530 kN on 300 x 200 mm: 25.5 MPa, more than any node takes.
+  EXPECT_EQ(checks[0]["FEd"], 1530.0);
+  EXPECT_DOUBLE_EQ(checks[0]["NodeStress"].get<double>(), 25.5);
+  EXPECT_GT(checks[0]["NodeUtil"].get<double>(), 1);
+  EXPECT_NE(R.Out.find("Sila 1: prekoračena nosivost čvora ispod ploče"), std::string::npos) << R.Out;
+  EXPECT_NEAR(J["Model"]["TotalLoadEd"].get<double>(), J["Model"]["ColumnLoadsEd"].get<double>() + 1589.8125,
+              1e-9);
+}
+
 // The stiffness iteration run until it settles, chosen on the command line.
 TEST_F(Batch, ConvergedStiffnessMethodFromTheCommandLine) {
   WriteProject("zid.kvs", "[Metoda]\r\nSTM=0\r\n");

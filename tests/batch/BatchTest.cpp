@@ -90,6 +90,43 @@ TEST(BatchJson, CodesAsNumbersAndWarningsAsOneText) {
   EXPECT_EQ(json["Design"]["MainTie"]["Group"], 1);
 }
 
+// Column loads in the echo of the input and their checks in the model, the node type by
+// its name; without column loads both lists are empty.
+TEST(BatchJson, ColumnLoadsAndTheirChecks) {
+  TKVInput in;
+  SetInputDefaults(in);
+  TCalcResults plain;
+  std::string error;
+  ASSERT_TRUE(RunCalculation(in, TMethod::Optimisation, plain, error)) << error;
+  const nlohmann::json none = ResultsJson(plain);
+  EXPECT_EQ(none["Input"]["ColumnLoads"], nlohmann::json::array());
+  EXPECT_EQ(none["Model"]["ColumnChecks"], nlohmann::json::array());
+  EXPECT_EQ(none["Model"]["ColumnLoadsEd"], 0.0);
+
+  in.ColumnLoads = {{2000, 400, 250, 450, 200}, {6000, 300, 200, 450, 200}};
+  TCalcResults R;
+  ASSERT_TRUE(RunCalculation(in, TMethod::Optimisation, R, error)) << error;
+  const nlohmann::json json = ResultsJson(R);
+  const nlohmann::json& loads = json["Input"]["ColumnLoads"];
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[1],
+            (nlohmann::json{{"X", 6000.0}, {"C", 300.0}, {"T", 200.0}, {"Gk", 450.0}, {"Qk", 200.0}}));
+  const nlohmann::json& checks = json["Model"]["ColumnChecks"];
+  ASSERT_EQ(checks.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const TColumnCheck& c = R.Model->ColumnChecks[i];
+    EXPECT_EQ(checks[i]["FEd"], c.FEd);
+    EXPECT_EQ(checks[i]["NodeStress"], c.NodeStress);
+    EXPECT_EQ(checks[i]["NodeType"], NodeTypeName(c.NodeType));
+    EXPECT_EQ(checks[i]["NodeUtil"], c.NodeUtil);
+    EXPECT_EQ(checks[i]["FRdu"], c.FRdu);
+    EXPECT_EQ(checks[i]["AreaUtil"], c.AreaUtil);
+    EXPECT_EQ(checks[i]["SplitForce"], c.SplitForce);
+    EXPECT_EQ(checks[i]["Node"], c.Node);
+  }
+  EXPECT_EQ(json["Model"]["ColumnLoadsEd"], 2 * 907.5);
+}
+
 TEST_F(Batch, InvalidProjectWritesNothingAndFails) {
   WriteProject("kratki.kvs", "[Geometrija]\r\nL=500\r\n");
   const TBatchRun R = RunBatch(Dir, "kratki.kvs --out izlaz");

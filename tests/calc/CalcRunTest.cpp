@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "calc/KVCalc.h"
@@ -49,6 +50,33 @@ TEST(CalcRun, InvalidInputLeavesNoResults) {
   EXPECT_FALSE(R.Model || R.Design || R.GeometryDrawing || R.StmDrawing || R.ReinforcementDrawing);
   EXPECT_TRUE(R.ReportLines.empty());
   EXPECT_TRUE(R.StatusText.empty());
+}
+
+// A column on a plate far too small for its load: its node and its partially loaded
+// area each give their warning, naming the load, after the beam's own concrete checks.
+TEST(CalcRun, OverloadedColumnPlateWarnsByTheLoadsNumber) {
+  TKVInput in = Defaults();
+  in.ColumnLoads = {{2000, 400, 250, 100, 50}, {6000, 100, 100, 2000, 0}};
+  TCalcResults R;
+  std::string error;
+  ASSERT_TRUE(RunCalculation(in, TMethod::Optimisation, R, error)) << error;
+  const TColumnCheck& small = R.Model->ColumnChecks[1];
+  EXPECT_GT(small.NodeUtil, 1);
+  EXPECT_GT(small.AreaUtil, 1);
+  EXPECT_LT(R.Model->ColumnChecks[0].NodeUtil, 1);
+  EXPECT_LT(R.Model->ColumnChecks[0].AreaUtil, 1);
+  const std::vector<std::string>& w = R.Design->Warnings;
+  const std::string node =
+      "Sila 2: prekoračena nosivost čvora ispod ploče - povećajte ploču ili klasu betona.";
+  const std::string area =
+      "Sila 2: prekoračena nosivost djelomično opterećene površine - povećajte ploču ili klasu betona.";
+  const auto at = std::find(w.begin(), w.end(), node);
+  ASSERT_NE(at, w.end());
+  ASSERT_NE(at + 1, w.end());
+  EXPECT_EQ(at[1], area);
+  EXPECT_EQ(std::count_if(w.begin(), w.end(), [](const std::string& l) { return l.rfind("Sila", 0) == 0; }),
+            2);
+  EXPECT_NE(R.StatusText.find(node + " | " + area), std::string::npos) << R.StatusText;
 }
 
 }  // namespace

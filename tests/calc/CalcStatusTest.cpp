@@ -6,24 +6,55 @@
 namespace kv {
 namespace {
 
-TEST(CalcRun, CompletionStatusShowsFiguresOrWarnings) {
+TTrussModel DefaultModel() {
   SetDecimalSeparator(',');
   TKVInput in;
   SetInputDefaults(in);
   TTrussModel model(in);
   model.BearingUtilLeft = 0.52;
-  model.BearingUtilRight = 0.874;
   model.MaxStrutUtil = 0.61;
-  TReinfDesign design(model);
+  return model;
+}
+
+// A design of six bars of 16 mm in the main tie and 1234.46 kg of steel.
+TReinfDesign DesignOf(const TTrussModel& Model) {
+  TReinfDesign design(Model);
   design.MainTie.Count = 6;
   design.MainTie.Diameter = 16;
   design.TotalMass = 1234.46;
+  return design;
+}
+
+TEST(CalcRun, CompletionStatusShowsFiguresOrWarnings) {
+  TTrussModel model = DefaultModel();
+  model.BearingUtilRight = 0.874;
+  TReinfDesign design = DesignOf(model);
   EXPECT_EQ(
       CompletionStatus(12, model, design),
       "Proračun završen (12 ms).  Glavna zatega 6fi16,  armatura 1234,5 kg,  max iskorištenost betona 0,87");
   design.Warnings = {"Prvo upozorenje.", "Drugo upozorenje."};
   EXPECT_EQ(CompletionStatus(7, model, design),
             "Proračun završen (7 ms) - UPOZORENJA: Prvo upozorenje. | Drugo upozorenje.");
+}
+
+// The concrete under a column's plate counts among the utilisations: its node and its
+// partially loaded area.
+TEST(CalcRun, CompletionStatusIncludesTheColumnChecks) {
+  TTrussModel model = DefaultModel();
+  model.ColumnChecks.resize(2);
+  const TReinfDesign design = DesignOf(model);
+  const struct {
+    double NodeUtil, AreaUtil;
+    const char* Shown;
+  } cases[] = {{0.3, 0.4, "0,61"}, {0.934, 0.2, "0,93"}, {0.3, 0.955, "0,96"}};
+  for (const auto& c : cases) {
+    model.ColumnChecks[1].NodeUtil = c.NodeUtil;
+    model.ColumnChecks[1].AreaUtil = c.AreaUtil;
+    EXPECT_EQ(CompletionStatus(12, model, design),
+              std::string("Proračun završen (12 ms).  Glavna zatega 6fi16,  armatura 1234,5 kg,  max "
+                          "iskorištenost betona ") +
+                  c.Shown);
+  }
 }
 
 }  // namespace

@@ -397,5 +397,118 @@ TEST_F(ProjectFile, SavingKeepsForeignKeysAndNeverHalfWrites) {
   EXPECT_FALSE(error.empty());
 }
 
+// The loads read, field by field, as the file's decimals give them.
+void ExpectLoads(const std::vector<TColumnLoad>& Actual, const std::vector<TColumnLoad>& Expected) {
+  ASSERT_EQ(Actual.size(), Expected.size());
+  for (std::size_t i = 0; i < Actual.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_DOUBLE_EQ(Actual[i].X, Expected[i].X);
+    EXPECT_DOUBLE_EQ(Actual[i].C, Expected[i].C);
+    EXPECT_DOUBLE_EQ(Actual[i].T, Expected[i].T);
+    EXPECT_DOUBLE_EQ(Actual[i].Gk, Expected[i].Gk);
+    EXPECT_DOUBLE_EQ(Actual[i].Qk, Expected[i].Qk);
+  }
+}
+
+// Column loads travel in their own section, lengths with one decimal and loads with three.
+TEST_F(ProjectFile, ColumnLoadsRoundTripInTheirOwnSection) {
+  TKVInput in = Defaults();
+  in.ColumnLoads = {{2000, 400, 250, 450, 200}, {6000.04, 350.55, 200, 12.3456, 0}};
+  std::string error, bytes;
+  ASSERT_TRUE(WriteProjectFile(PathOf("sile.kvs"), in, TMethod::Stiffness, error)) << error;
+  ASSERT_TRUE(ReadFileContent(PathOf("sile.kvs"), bytes, error)) << error;
+  const std::string section =
+      "[Metoda]\r\nSTM=1\r\n[Sile]\r\nBroj=2\r\n"
+      "x1=2000.0\r\nc1=400.0\r\nt1=250.0\r\nGk1=450.000\r\nQk1=200.000\r\n"
+      "x2=6000.0\r\nc2=350.6\r\nt2=200.0\r\nGk2=12.346\r\nQk2=0.000\r\n";
+  ASSERT_GE(bytes.size(), section.size());
+  EXPECT_EQ(bytes.substr(bytes.size() - section.size()), section);
+
+  TKVInput out;
+  TMethod method;
+  ASSERT_TRUE(ReadProjectFile(PathOf("sile.kvs"), out, method, error)) << error;
+  ExpectLoads(out.ColumnLoads, {{2000, 400, 250, 450, 200}, {6000, 350.6, 200, 12.346, 0}});
+  // Saved again as it was read, the file stays byte for byte.
+  std::string again;
+  ASSERT_TRUE(WriteProjectFile(PathOf("sile.kvs"), out, method, error)) << error;
+  ASSERT_TRUE(ReadFileContent(PathOf("sile.kvs"), again, error)) << error;
+  EXPECT_EQ(again, bytes);
+}
+
+// A beam without column loads writes no section: its file is that of a program that
+// knows none. Saving one over a file that had loads takes the section out.
+TEST_F(ProjectFile, BeamWithoutColumnLoadsHasNoSection) {
+  std::string error, bytes;
+  ASSERT_TRUE(WriteProjectFile(PathOf("bez.kvs"), Defaults(), TMethod::Optimisation, error)) << error;
+  ASSERT_TRUE(ReadFileContent(PathOf("bez.kvs"), bytes, error)) << error;
+  EXPECT_EQ(bytes.find("Sile"), std::string::npos);
+  const std::string last = "[Metoda]\r\nSTM=0\r\n";
+  EXPECT_EQ(bytes.substr(bytes.size() - last.size()), last);
+  TKVInput out;
+  TMethod method;
+  ASSERT_TRUE(ReadProjectFile(PathOf("bez.kvs"), out, method, error)) << error;
+  EXPECT_TRUE(out.ColumnLoads.empty());
+
+  const std::string path =
+      WriteRaw("bile.kvs", "[Sile]\r\nBroj=3\r\nx1=2000\r\nStari=1\r\n[Korisnik]\r\nIme=Ana\r\n");
+  ASSERT_TRUE(WriteProjectFile(path, Defaults(), TMethod::Optimisation, error)) << error;
+  ASSERT_TRUE(ReadFileContent(path, bytes, error)) << error;
+  EXPECT_EQ(bytes.find("Sile"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("[Korisnik]\r\nIme=Ana\r\n"), std::string::npos) << bytes;
+  ASSERT_TRUE(ReadProjectFile(path, out, method, error)) << error;
+  EXPECT_TRUE(out.ColumnLoads.empty());
+}
+
+// A missing plate depth is the wall's thickness (as the file gives it), any other
+// missing key of a load 0.
+TEST_F(ProjectFile, MissingColumnKeysTakeTheWallThicknessOrZero) {
+  const std::string path = WriteRaw("dio.kvs",
+                                    "[Sile]\r\nBroj=2\r\nx1=2000\r\nc1=300\r\nQk1=15,5\r\n"
+                                    "[Geometrija]\r\nb=300\r\n");
+  TKVInput in;
+  TMethod method;
+  std::string error;
+  ASSERT_TRUE(ReadProjectFile(path, in, method, error)) << error;
+  ExpectLoads(in.ColumnLoads, {{2000, 300, 300, 0, 15.5}, {0, 0, 300, 0, 0}});
+  // A section without its count holds no load.
+  ASSERT_TRUE(ReadProjectFile(WriteRaw("bez_broja.kvs", "[Geometrija]\r\nL=7000\r\n[Sile]\r\nx1=2000\r\n"),
+                              in, method, error))
+      << error;
+  EXPECT_TRUE(in.ColumnLoads.empty());
+}
+
+// Unreadable values of the section are named like any other. A count past the limit is
+// read, one load too many, so that the validation names the count.
+TEST_F(ProjectFile, UnreadableColumnValuesAreErrorsAndTooManyLoadsFailValidation) {
+  const struct {
+    const char* Content;
+    const char* Error;
+  } cases[] = {
+      {"[Sile]\r\nBroj=1\r\nx1=NaN\r\n", "[Sile] x1=NaN"},
+      {"[Sile]\r\nBroj=1\r\nGk1=\r\n", "[Sile] Gk1="},
+      {"[Sile]\r\nBroj=2\r\nx1=2000\r\nt2=20 cm\r\n", "[Sile] t2=20 cm"},
+      {"[Sile]\r\nBroj=dvije\r\n", "[Sile] Broj=dvije"},
+      {"[Sile]\r\nBroj=1.5\r\n", "[Sile] Broj=1.5"},
+      {"[Sile]\r\nBroj=-1\r\n", "[Sile] Broj=-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Content);
+    TKVInput in;
+    TMethod method;
+    std::string error;
+    EXPECT_FALSE(ReadProjectFile(WriteRaw("sile.kvs", c.Content), in, method, error));
+    EXPECT_EQ(error, std::string("Neispravan broj u projektu: ") + c.Error);
+    EXPECT_TRUE(in.ColumnLoads.empty());
+  }
+  TKVInput in;
+  TMethod method;
+  std::string error;
+  ASSERT_TRUE(ReadProjectFile(WriteRaw("puno.kvs", "[Sile]\r\nBroj=2000000000\r\n"), in, method, error))
+      << error;
+  EXPECT_EQ(in.ColumnLoads.size(), static_cast<std::size_t>(kMaxColumnLoads + 1));
+  EXPECT_FALSE(ValidateInput(in, error));
+  EXPECT_EQ(error, "Broj koncentriranih sila mora biti 0 - 6.");
+}
+
 }  // namespace
 }  // namespace kv

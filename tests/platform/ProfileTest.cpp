@@ -35,6 +35,16 @@ TEST(Profile, WritesInPlaceOrAtSectionEnd) {
   EXPECT_EQ(p.Lines, expected);
 }
 
+TEST(Profile, ErasesEverySectionOfTheNameWithItsLines) {
+  TProfileFile p;
+  p.Lines = {"; comment", "[A]", "x=1", "[b]", "y=2", "", "[C]", "z=3", "[B]", "w=4"};
+  p.EraseSection("B");
+  const std::vector<std::string> expected = {"; comment", "[A]", "x=1", "[C]", "z=3"};
+  EXPECT_EQ(p.Lines, expected);
+  p.EraseSection("Nema");
+  EXPECT_EQ(p.Lines, expected);
+}
+
 TEST(Profile, SavesWindows1250AndLoadsBack) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("kv_profile_" + std::to_string(::getpid()) + ".kvs"))
