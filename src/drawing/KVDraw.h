@@ -3,6 +3,7 @@
 // dimension identities; the shared routines and the three drawing builders.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,9 +23,10 @@ struct TDrawPoint {
 enum TEntityKind : std::uint8_t { kEntLine = 0, kEntPolyline = 1, kEntCircle = 2, kEntText = 3 };
 
 // Editable-dimension identities: the input quantity a dimension text stands for, by
-// the numbers 1 to 12 the drawings carry; kDimNone marks a text that is not
-// editable. Both bearing-length dimensions carry kDimBearing. The drawing view takes
-// them as numbers, so they convert to int (but no int becomes one unasked).
+// the numbers 1 to 18 the drawings carry; kDimNone marks a text that is not
+// editable. Both bearing-length dimensions carry kDimBearing; the column loads' x
+// follow in the order of the input (kDimColumnX + k for load k + 1). The drawing view
+// takes them as numbers, so they convert to int (but no int becomes one unasked).
 enum TDimId : int {
   kDimNone = 0,
   kDimTotalLength = 1,     // L
@@ -39,7 +41,10 @@ enum TDimId : int {
   kDimThickness = 10,      // b
   kDimSpan = 11,           // L - a, between the bearing axes
   kDimClearSpan = 12,      // L - 2a, between the bearings
+  kDimColumnX = 13,        // X of the first column load, from the left end
+  kDimLastColumnX = 18,    // X of the sixth
 };
+static_assert(kDimLastColumnX - kDimColumnX + 1 == kMaxColumnLoads);
 
 // Anchors of a text: the point (X1, Y1) lies at its left end, centre or right end, and
 // on its baseline, in its middle or at its top. The numbers are those of the DXF file.
@@ -115,6 +120,8 @@ class TDrawing {
 };
 
 TDrawPoint MakePoint(double X, double Y);
+// Width of a text of Height as the extents estimate it: 0.65 Height per character.
+double EstimatedTextWidth(const std::string& Text, double Height);
 // Screen colour (R, G, B) of a colour index: white for a negative index, black for one
 // outside the palette.
 void AciToRgb(int Index, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
@@ -132,6 +139,8 @@ std::string CmText(double Mm);
 // Adds the beam (filled with kBeamFillColour when Filled), its opening with the cross
 // and the two hatched bearing blocks; leaves the pen on layer "LEZAJ".
 void DrawBeamOutline(TDrawing& Drawing, const TKVInput& Input, bool Filled);
+// The identity of the x of column load Index (from 0); kDimNone past the last one.
+TDimId ColumnDimId(std::size_t Index);
 // Label of an editable dimension, empty for kDimNone or a number that is none.
 std::string DimensionLabel(TDimId DimId);
 // The value (mm) an editable dimension shows for an input; 0 for kDimNone or a number

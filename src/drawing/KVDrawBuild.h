@@ -3,6 +3,9 @@
 // scale, mark fractions) with its section, schedule and notes blocks. Lengths mm.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "drawing/KVDraw.h"
 
 namespace kv {
@@ -13,6 +16,25 @@ int LoadArrowIntervals(const TKVInput& Input, double th);
 void DrawTopLoadArrows(TDrawing& Drawing, const TKVInput& Input, double th);
 // The arrows hanging from the underside between the bearing blocks.
 void DrawHangingLoadArrows(TDrawing& Drawing, const TKVInput& Input, double th);
+
+// A column load over the top edge: its arrow points down at (X, Tip), its text stands
+// above the arrow.
+struct TColumnArrow {
+  double X = 0, Tip = 0;
+  std::string Text;
+};
+// The column loads' arrows with their texts of height 0.9 th, on layer "OPTERECENJE"
+// in the load colour. Each text stands over its arrow or beside it, in rows 1.4 th
+// apart from YText up, so that no two texts overlap and no arrow passes through a
+// lower text, in as few rows as can be. Returns the top of the highest text (YText
+// when there is no arrow).
+double DrawColumnArrows(TDrawing& Drawing, const std::vector<TColumnArrow>& Arrows, double YText, double th);
+// x of the line load's text of Width over the top edge: the beam's middle, unless a
+// column's arrow passes through the text there; then the middle of the stretch between
+// the arrows that the fewest arrows pass, the widest of equals.
+double LineLoadTextX(const TKVInput& Input, double Width, const std::vector<TColumnArrow>& Arrows, double th);
+// A load in kN on a drawing: the whole number, or one decimal where it is not whole.
+std::string LoadText(double Kn);
 
 // Total length on the second row and both bearing lengths on the first (1, 3, 3).
 void AddLengthAndBearingDims(TDrawing& Drawing, const TKVInput& Input, double th);

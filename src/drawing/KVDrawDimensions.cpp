@@ -30,6 +30,7 @@ struct TDimension {
   TDimId Id;
   const char* Label;
   double TKVInput::*Field;  // the one field the dimension is, or none when worked out
+  int Column = -1;          // the column load whose x it is, or -1
 };
 
 constexpr TDimension kDimensions[] = {
@@ -45,12 +46,25 @@ constexpr TDimension kDimensions[] = {
     {kDimThickness, "Debljina b", &TKVInput::b},
     {kDimSpan, "Raspon (osi oslonaca)", nullptr},
     {kDimClearSpan, "Svijetli razmak oslonaca", nullptr},
+    {kDimColumnX, "Položaj sile 1", nullptr, 0},
+    {static_cast<TDimId>(kDimColumnX + 1), "Položaj sile 2", nullptr, 1},
+    {static_cast<TDimId>(kDimColumnX + 2), "Položaj sile 3", nullptr, 2},
+    {static_cast<TDimId>(kDimColumnX + 3), "Položaj sile 4", nullptr, 3},
+    {static_cast<TDimId>(kDimColumnX + 4), "Položaj sile 5", nullptr, 4},
+    {kDimLastColumnX, "Položaj sile 6", nullptr, 5},
 };
 
 const TDimension* Find(TDimId DimId) {
   for (const TDimension& dimension : kDimensions)
     if (dimension.Id == DimId) return &dimension;
   return nullptr;
+}
+
+// Index of the column load a dimension is the x of, or -1 when it is none or the
+// input has no such load.
+int ColumnOf(const TKVInput& Input, const TDimension* Dimension) {
+  if (!Dimension || Dimension->Column < 0) return -1;
+  return static_cast<std::size_t>(Dimension->Column) < Input.ColumnLoads.size() ? Dimension->Column : -1;
 }
 
 }  // namespace
@@ -63,6 +77,11 @@ std::string CmText(double Mm) {
   return CentimetreText(Mm, kPanelWholeCmTol);
 }
 
+TDimId ColumnDimId(std::size_t Index) {
+  return Index < static_cast<std::size_t>(kMaxColumnLoads) ? static_cast<TDimId>(kDimColumnX + Index)
+                                                           : kDimNone;
+}
+
 std::string DimensionLabel(TDimId DimId) {
   const TDimension* dimension = Find(DimId);
   return dimension ? dimension->Label : "";
@@ -71,6 +90,8 @@ std::string DimensionLabel(TDimId DimId) {
 double DimensionValue(const TKVInput& Input, TDimId DimId) {
   const TDimension* dimension = Find(DimId);
   if (dimension && dimension->Field) return Input.*dimension->Field;
+  if (const int k = ColumnOf(Input, dimension); k >= 0)
+    return Input.ColumnLoads[static_cast<std::size_t>(k)].X;
   switch (DimId) {
     case kDimLeftToOpening:
       return Input.OpX - Input.a;
@@ -91,6 +112,10 @@ void SetDimensionValue(TKVInput& Input, TDimId DimId, double V) {
   const TDimension* dimension = Find(DimId);
   if (dimension && dimension->Field) {
     Input.*dimension->Field = V;
+    return;
+  }
+  if (const int k = ColumnOf(Input, dimension); k >= 0) {
+    Input.ColumnLoads[static_cast<std::size_t>(k)].X = V;
     return;
   }
   switch (DimId) {

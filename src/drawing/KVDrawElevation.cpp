@@ -2,8 +2,10 @@
 // face, the position marks, the section cut and the dimensions; then the section,
 // the schedule and the notes blocks.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "drawing/KVDrawBuild.h"
 #include "drawing/KVDrawRound.h"
@@ -24,6 +26,11 @@ constexpr double kAcrossTol = 0.1;
 constexpr double kMinMarkSegment2 = 1;
 // Step between the fractions of successive marks: the golden section keeps them apart.
 constexpr double kMarkFractionStep = 0.381966;
+// The mark of a splitting bar position keeps this many base text heights between its
+// centre and that of an earlier mark where it can, trying these fractions of its
+// segment in turn; where none keeps it, the one farthest from the earlier marks.
+constexpr double kMarkClearance = 2;
+constexpr double kSplitMarkFractions[] = {0.5, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9};
 
 bool IsShown(const TBarInst& Bar) {
   return !Bar.Pts.empty() && Bar.Pts[0].Y >= kFrontFaceY;
@@ -59,7 +66,19 @@ const TBarInst* RepresentativeBar(const TPosition& P) {
   return nullptr;
 }
 
+bool IsSplittingPosition(const TReinfDesign& Design, std::size_t t) {
+  return std::any_of(Design.Splitting.begin(), Design.Splitting.end(),
+                     [t](const TSplitDesign& s) { return s.Position == static_cast<int>(t); });
+}
+
 void DrawElevationMarks(TDrawing& Drawing, const TReinfDesign& Design, double th) {
+  std::vector<TDrawPoint> marks;
+  auto nearest = [&](const TDrawPoint& P) {
+    double d = 1e30;
+    for (const TDrawPoint& M : marks)
+      d = std::min(d, std::hypot(M.X - P.X, M.Y - P.Y));
+    return d;
+  };
   for (std::size_t t = 0; t < Design.Positions.size(); ++t) {
     const TPosition& P = Design.Positions[t];
     const TBarInst* bar = RepresentativeBar(P);
@@ -67,6 +86,7 @@ void DrawElevationMarks(TDrawing& Drawing, const TReinfDesign& Design, double th
     const std::vector<TBarPoint>& pts = bar->Pts;
     if (pts.size() < 2) {
       DrawPositionMark(Drawing, th, P.Number, P.Colour, pts[0].X, pts[0].Z);
+      marks.push_back(MakePoint(pts[0].X, pts[0].Z));
       continue;
     }
     std::size_t best = 1;
@@ -78,9 +98,27 @@ void DrawElevationMarks(TDrawing& Drawing, const TReinfDesign& Design, double th
         best = j;
       }
     }
-    const double f = best2 < kMinMarkSegment2 ? 0.5 : MarkFraction(static_cast<int>(t));
+    double f = best2 < kMinMarkSegment2 ? 0.5 : MarkFraction(static_cast<int>(t));
     const TBarPoint &A = pts[best - 1], &B = pts[best];
-    DrawPositionMark(Drawing, th, P.Number, P.Colour, A.X + f * (B.X - A.X), A.Z + f * (B.Z - A.Z));
+    auto at = [&](double g) { return MakePoint(A.X + g * (B.X - A.X), A.Z + g * (B.Z - A.Z)); };
+    // The splitting bars lie among the marks of the top edge and the web: theirs moves
+    // along its bar to the first place clear of the others.
+    if (IsSplittingPosition(Design, t) && nearest(at(f)) < kMarkClearance * th) {
+      double farthest = nearest(at(f));
+      for (double g : kSplitMarkFractions) {
+        const double d = nearest(at(g));
+        if (d >= kMarkClearance * th) {
+          f = g;
+          break;
+        }
+        if (d > farthest) {
+          farthest = d;
+          f = g;
+        }
+      }
+    }
+    DrawPositionMark(Drawing, th, P.Number, P.Colour, at(f).X, at(f).Y);
+    marks.push_back(at(f));
   }
 }
 

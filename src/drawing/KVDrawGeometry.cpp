@@ -1,6 +1,11 @@
 // The geometry and load drawing: the beam, its characteristic loads and every
 // editable dimension.
 
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
 #include "analysis/KVTruss.h"
 #include "drawing/KVDrawBuild.h"
 #include "platform/Format.h"
@@ -8,8 +13,46 @@
 namespace kv {
 
 namespace {
+
 // Hung loads at or below this sum (kN/m) are not drawn.
 constexpr double kNoBottomLoad = 0.001;
+// Column loads, in base text heights: the plate's drawn thickness, the first row of
+// their texts over the top edge (above the line load's text), the space from the
+// highest text to the extension lines of their x dimensions and to the first of
+// those dimensions, the pitch of those dimensions, and the space from the last of
+// them to the title.
+constexpr double kPlateThickness = 0.4, kColumnTextRow = 5, kColumnDimRef = 0.4, kColumnDimFirst = 1.4,
+                 kColumnDimPitch = 1.9, kTitleOverDims = 2.6;
+
+// The plates on the top edge and the arrows with the characteristic loads; returns the
+// top of the highest text.
+double DrawColumnLoads(TDrawing& Drawing, const TKVInput& In, const std::vector<TColumnArrow>& Arrows,
+                       double th) {
+  Drawing.Layer = "OPTERECENJE";
+  Drawing.Colour = 3;
+  Drawing.LineWeight = 1;
+  for (const TColumnLoad& load : In.ColumnLoads)
+    Drawing.AddRect(true, kBearingFillColour, load.X - load.C / 2, In.H, load.X + load.C / 2,
+                    In.H + kPlateThickness * th);
+  return DrawColumnArrows(Drawing, Arrows, In.H + kColumnTextRow * th, th);
+}
+
+// The x of every column load from the beam's left end, stacked over the loads'
+// texts from the nearest load to the farthest; returns the height of the last.
+double AddColumnDims(TDrawing& Drawing, const TKVInput& In, double TextTop, double th) {
+  std::vector<std::size_t> order(In.ColumnLoads.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t i, std::size_t j) { return In.ColumnLoads[i].X < In.ColumnLoads[j].X; });
+  double y = TextTop;
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    y = TextTop + (kColumnDimFirst + row * kColumnDimPitch) * th;
+    const double x = In.ColumnLoads[order[row]].X;
+    Drawing.AddDimH(FormatCm(x), ColumnDimId(order[row]), 0, x, y, TextTop + kColumnDimRef * th, 1.05 * th);
+  }
+  return y;
+}
+
 }  // namespace
 
 void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
@@ -23,9 +66,16 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
   Drawing.Colour = 3;
   Drawing.LineWeight = 1;
   DrawTopLoadArrows(Drawing, in, th);
-  Drawing.AddText(
-      Format("g,k = %s kN/m;  q,k = %s kN/m", {FloatToTextPoint(in.gkTop, 1), FloatToTextPoint(in.qkTop, 1)}),
-      THAlign::Centre, L / 2, H + 3.4 * th, th, TVAlign::Baseline, 0);
+  std::vector<TColumnArrow> arrows;
+  for (const TColumnLoad& load : in.ColumnLoads)
+    arrows.push_back({load.X, H + kPlateThickness * th,
+                      Format("G=%s kN, Q=%s kN", {LoadText(load.Gk), LoadText(load.Qk)})});
+  const std::string lineLoad =
+      Format("g,k = %s kN/m;  q,k = %s kN/m", {FloatToTextPoint(in.gkTop, 1), FloatToTextPoint(in.qkTop, 1)});
+  Drawing.AddText(lineLoad, THAlign::Centre, LineLoadTextX(in, EstimatedTextWidth(lineLoad, th), arrows, th),
+                  H + 3.4 * th, th, TVAlign::Baseline, 0);
+  const double textTop = arrows.empty() ? 0 : DrawColumnLoads(Drawing, in, arrows, th);
+  Drawing.LineWeight = 1;
   if (in.gkBottom + in.qkBottom > kNoBottomLoad) {
     DrawHangingLoadArrows(Drawing, in, th);
     Drawing.AddText(Format("donji rub: g,k = %s kN/m;  q,k = %s kN/m",
@@ -44,12 +94,14 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
     AddOpeningDimsV(Drawing, in, th);
   }
   Drawing.AddDimV(FormatCm(H), kDimHeight, 0, H, -5.6 * th, 0, 1.25 * th);
+  const double yTitle =
+      arrows.empty() ? H + 5.4 * th : AddColumnDims(Drawing, in, textTop, th) + kTitleOverDims * th;
 
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
-  Drawing.AddText("GEOMETRIJA I OPTEREĆENJE", THAlign::Left, 0, H + 5.4 * th, 1.4 * th, TVAlign::Baseline, 0);
+  Drawing.AddText("GEOMETRIJA I OPTEREĆENJE", THAlign::Left, 0, yTitle, 1.4 * th, TVAlign::Baseline, 0);
   Drawing.AddText(Format("b = %s cm, %s;  kote u cm", {FormatCm(in.b), Model.Material.Name}), THAlign::Right,
-                  L, H + 5.4 * th, 0.9 * th, TVAlign::Baseline, 0);
+                  L, yTitle, 0.9 * th, TVAlign::Baseline, 0);
 }
 
 }  // namespace kv

@@ -24,7 +24,7 @@ struct TExtents {
 };
 
 void AddTextExtents(const TEntity& E, TExtents& Box) {
-  const double w = static_cast<double>(Utf8Length(E.Text)) * E.TextHeight * kCharWidthFactor;
+  const double w = EstimatedTextWidth(E.Text, E.TextHeight);
   const double h = E.TextHeight;
   if (std::abs(E.Angle) >= kRotatedTextAngle) {
     Box.Add(E.X1 - h, E.Y1 - w / 2);
@@ -151,15 +151,19 @@ TDrawPoint MakePoint(double X, double Y) {
   return TDrawPoint{X, Y};
 }
 
+double EstimatedTextWidth(const std::string& Text, double Height) {
+  return static_cast<double>(Utf8Length(Text)) * Height * kCharWidthFactor;
+}
+
 void AciToRgb(int Index, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B) {
   struct TPaletteEntry {
     int Index;
     std::uint8_t R, G, B;
   };
   static constexpr TPaletteEntry kPalette[] = {
-      {1, 220, 0, 0},      {2, 190, 150, 0},     {3, 0, 150, 0},      {4, 0, 150, 160},  {5, 0, 60, 230},
-      {6, 190, 0, 190},    {8, 120, 120, 120},   {9, 200, 200, 200},  {30, 235, 120, 0}, {140, 0, 130, 210},
-      {200, 130, 60, 170}, {252, 225, 225, 225}, {254, 242, 242, 242}};
+      {1, 220, 0, 0},     {2, 190, 150, 0},    {3, 0, 150, 0},       {4, 0, 150, 160},    {5, 0, 60, 230},
+      {6, 190, 0, 190},   {8, 120, 120, 120},  {9, 200, 200, 200},   {30, 235, 120, 0},   {34, 150, 75, 0},
+      {140, 0, 130, 210}, {200, 130, 60, 170}, {252, 225, 225, 225}, {254, 242, 242, 242}};
   if (Index < 0) {
     R = G = B = 255;
     return;

@@ -32,13 +32,20 @@ bool IsVerticalShape(const TBarInst& Bar) {
                      [x0](const TBarPoint& P) { return std::abs(P.X - x0) <= kVerticalTol; });
 }
 
-// Index of the first horizontal segment whose x range holds xs, or 0 when none does.
-std::size_t HorizontalRunAt(const TBarInst& Bar, double xs) {
-  for (std::size_t j = 1; j < Bar.Pts.size(); ++j) {
+// Index of the first horizontal segment from From on whose x range holds xs, or 0
+// when none does.
+std::size_t HorizontalRunAt(const TBarInst& Bar, double xs, std::size_t From = 1) {
+  for (std::size_t j = From; j < Bar.Pts.size(); ++j) {
     const TBarPoint &A = Bar.Pts[j - 1], &B = Bar.Pts[j];
     if (std::abs(B.Z - A.Z) < kLevelTol && std::min(A.X, B.X) <= xs && xs <= std::max(A.X, B.X)) return j;
   }
   return 0;
+}
+
+bool IsSplittingPosition(const TReinfDesign& Design, const TPosition& P) {
+  return std::any_of(Design.Splitting.begin(), Design.Splitting.end(), [&](const TSplitDesign& s) {
+    return s.Position >= 0 && &Design.Positions[static_cast<std::size_t>(s.Position)] == &P;
+  });
 }
 
 }  // namespace
@@ -71,6 +78,8 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
 
   std::vector<TSectionLabel> labels;
   for (const TPosition& P : Design.Positions) {
+    // A splitting U-bar lies flat across the cut: both its legs show.
+    const bool everyRun = IsSplittingPosition(Design, P);
     bool drawn = false;
     TSectionLabel label{&P, 0, 0};
     Drawing.Layer = "ARMATURA";
@@ -89,6 +98,9 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
         Drawing.AddCircle(true, P.Colour, xc + k * pts[j].Y, pts[j].Z, r);
         if (!drawn) label = {&P, xc + k * pts[j].Y, pts[j].Z};
         drawn = true;
+        for (std::size_t i = HorizontalRunAt(bar, xs, j + 1); everyRun && i > 0;
+             i = HorizontalRunAt(bar, xs, i + 1))
+          Drawing.AddCircle(true, P.Colour, xc + k * pts[i].Y, pts[i].Z, r);
       }
     }
     if (drawn) labels.push_back(label);

@@ -2,6 +2,7 @@
 // forces labelled, nodes, design loads, reactions and a legend.
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "analysis/KVTruss.h"
@@ -19,6 +20,9 @@ constexpr double kDrawnShare = 0.01;
 constexpr double kLabelShare = 0.3;
 // Hung design loads at or below this (kN/m) are not drawn.
 constexpr double kNoBottomLoad = 0.01;
+// The first row of the column loads' texts over the top edge, above the line load's
+// text, and the space from the highest of them to the title, in base text heights.
+constexpr double kColumnTextRow = 5, kTitleOverColumns = 1.2;
 
 void SetMemberPen(TDrawing& Drawing, double F) {
   Drawing.Layer = F > 0 ? "STM_ZATEGE" : "STM_STAPOVI";
@@ -64,15 +68,40 @@ void DrawMembers(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
     if (flagged[i]) Drawing.AddCircle(true, 7, Model.Nodes[i].X, Model.Nodes[i].Y, 0.18 * th);
 }
 
-void DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
+// Each column's design load pointing at the node that carries it (at the top edge
+// over its centre while the model names no node).
+std::vector<TColumnArrow> ColumnArrows(const TTrussModel& Model) {
+  const TKVInput& in = Model.Input;
+  std::vector<TColumnArrow> arrows;
+  for (std::size_t k = 0; k < in.ColumnLoads.size(); ++k) {
+    const TColumnLoad& load = in.ColumnLoads[k];
+    TColumnArrow a{load.X, in.H, Format("F,Ed = %s kN", {FloatToTextPoint(ColumnLoadEd(in, load), 1)})};
+    if (k < Model.ColumnChecks.size()) {
+      const int node = Model.ColumnChecks[k].Node;
+      if (node >= 0 && static_cast<std::size_t>(node) < Model.Nodes.size()) {
+        a.X = Model.Nodes[static_cast<std::size_t>(node)].X;
+        a.Tip = Model.Nodes[static_cast<std::size_t>(node)].Y;
+      }
+    }
+    arrows.push_back(a);
+  }
+  return arrows;
+}
+
+// Returns the top of the column loads' texts, or 0 without column loads.
+double DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
   const TKVInput& in = Model.Input;
   const double L = in.L, H = in.H, th = DrawingTextHeight(in), bd = BearingDepth(in);
   Drawing.Layer = "OPTERECENJE";
   Drawing.Colour = 3;
   Drawing.LineWeight = 1;
   DrawTopLoadArrows(Drawing, in, th);
-  Drawing.AddText(Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)}), THAlign::Centre,
-                  L / 2, H + 3.4 * th, th, TVAlign::Baseline, 0);
+  const std::vector<TColumnArrow> arrows = ColumnArrows(Model);
+  const std::string lineLoad = Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)});
+  Drawing.AddText(lineLoad, THAlign::Centre, LineLoadTextX(in, EstimatedTextWidth(lineLoad, th), arrows, th),
+                  H + 3.4 * th, th, TVAlign::Baseline, 0);
+  const double textTop = arrows.empty() ? 0 : DrawColumnArrows(Drawing, arrows, H + kColumnTextRow * th, th);
+  Drawing.LineWeight = 1;
   if (Model.QBottomEd > kNoBottomLoad) {
     DrawHangingLoadArrows(Drawing, in, th);
     Drawing.AddText(Format("q,Ed,donji = %s kN/m (obješeno)", {FloatToTextPoint(Model.QBottomEd, 1)}),
@@ -88,15 +117,17 @@ void DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
                   -bd - 3.5 * th, th, TVAlign::Middle, 0);
   Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionRight, 1) + " kN", THAlign::Right, xr - 0.5 * th,
                   -bd - 3.5 * th, th, TVAlign::Middle, 0);
+  return textTop;
 }
 
-void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
+void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, double ColumnTextTop, TDrawing& Drawing) {
   const TKVInput& in = Model.Input;
   const double th = DrawingTextHeight(in), yl = -BearingDepth(in) - 7 * th;
+  const double yTitle = in.ColumnLoads.empty() ? in.H + 5.4 * th : ColumnTextTop + kTitleOverColumns * th;
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
-  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(in.Element), THAlign::Left, 0, in.H + 5.4 * th,
-                  1.6 * th, TVAlign::Baseline, 0);
+  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(in.Element), THAlign::Left, 0, yTitle, 1.6 * th,
+                  TVAlign::Baseline, 0);
 
   SetMemberPen(Drawing, 1);
   Drawing.LineWeight = 4;
@@ -122,8 +153,8 @@ void BuildStmDrawing(const TTrussModel& Model, TDrawing& Drawing) {
   Drawing.Title = "STM model";
   DrawBeamOutline(Drawing, Model.Input, true);
   DrawMembers(Model, fmax, Drawing);
-  DrawLoadsAndReactions(Model, Drawing);
-  DrawTitleAndLegend(Model, fmax, Drawing);
+  const double columnTextTop = DrawLoadsAndReactions(Model, Drawing);
+  DrawTitleAndLegend(Model, fmax, columnTextTop, Drawing);
 }
 
 }  // namespace kv

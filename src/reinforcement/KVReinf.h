@@ -53,7 +53,7 @@ struct TSplitDesign {
   double AsReq = 0;    // T / f,yd
   double AsMesh = 0;   // horizontal mesh bars within the splitting depth, both faces
   double AsExtra = 0;  // what new bars must carry; 0 when the mesh suffices
-  int Count = 0;       // new bars, 0 when none
+  int Count = 0;       // new U-bars, two legs each; 0 when none
   double Diameter = 0;
   double AsProv = 0;  // mesh and new bars
   int Position = -1;  // index into Positions of the new bars, -1 when none
@@ -155,6 +155,9 @@ class TReinfDesign {
   void BuildCornerBars(const TLayout& Lay);
   void BuildUBars(const TLayout& Lay);
   void BuildUCaps(const TLayout& Lay);
+  // Fills Splitting from the model's column checks and adds a position of U-bars for
+  // each load whose splitting force the web mesh does not carry.
+  void BuildSplitting(const TLayout& Lay);
 };
 
 TBarPoint BarPoint(double X, double Y, double Z);

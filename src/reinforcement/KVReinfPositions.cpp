@@ -135,6 +135,7 @@ void TReinfDesign::BuildPositions() {
   }
   BuildUBars(lay);
   BuildUCaps(lay);
+  BuildSplitting(lay);
 }
 
 void TReinfDesign::BuildMainTie() {

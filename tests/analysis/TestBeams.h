@@ -105,6 +105,30 @@ inline TKVInput OutOfBalanceOptimum() {
   return in;
 }
 
+// Two columns on a beam 8 m long and 3 m high with an opening between them.
+inline TKVInput TransferBeam() {
+  TKVInput in = DefaultBeam();
+  in.L = 8000;
+  in.H = 3000;
+  in.OpX = 3500;
+  in.OpW = 1000;
+  in.OpY = 900;
+  in.OpH = 1200;
+  in.gkTop = 30;
+  in.qkTop = 10;
+  in.ColumnLoads = {{2500, 400, 250, 1500, 700}, {5500, 400, 250, 1500, 700}};
+  return in;
+}
+
+// The transfer beam with its columns 700 mm from the ends, where the load spreads
+// over less than half the wall's height.
+inline TKVInput EndColumns() {
+  TKVInput in = TransferBeam();
+  in.ColumnLoads[0].X = 700;
+  in.ColumnLoads[1].X = 7300;
+  return in;
+}
+
 // A transfer beam: the default beam with two columns (G=450 kN, Q=200 kN on 400 x 250 mm
 // plates), one either side of the opening.
 inline TKVInput TwoColumns() {

@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "analysis/TestBeams.h"
 #include "canvas/KVCanvas.h"
 
 namespace kv {
@@ -232,6 +234,22 @@ TEST(Canvas, BitmapHeightFollowsTheDrawingWithinLimits) {
     EXPECT_EQ(img.height(), C.Height);
     EXPECT_EQ(img.format(), QImage::Format_RGB888);
     EXPECT_GT(CountPixels(img, QRect(0, C.Height / 2, C.Width, 1), IsInk), 0);
+  }
+}
+
+// The x of each column load on the geometry drawing is a blue dimension the pointer finds.
+TEST(Canvas, ColumnLoadPositionsAreEditableDimensions) {
+  TDrawing D;
+  BuildGeometryDrawing(test::Built(test::TransferBeam()), D);
+  const QImage img = Paint(&D, 1600, 1000, 0);
+  const TDimensionHitBoxes boxes = DimensionHitBoxes(&D, &img, QRect(0, 0, 1600, 1000));
+  for (int id : {13, 14}) {
+    SCOPED_TRACE(id);
+    const auto box = std::find_if(boxes.begin(), boxes.end(), [id](const auto& B) { return B.first == id; });
+    ASSERT_NE(box, boxes.end());
+    const QPoint centre = box->second.center();
+    EXPECT_EQ(HitTestDimension(boxes, centre), id);
+    EXPECT_GT(CountPixels(img, box->second, IsBlue), 10);
   }
 }
 

@@ -52,7 +52,7 @@ TEST(DrawingShared, DimensionLabels) {
   EXPECT_EQ(DimensionLabel(kDimOpeningWidth), "Širina otvora");
   EXPECT_EQ(DimensionLabel(kDimClearSpan), "Svijetli razmak oslonaca");
   EXPECT_EQ(DimensionLabel(kDimNone), "");
-  EXPECT_EQ(DimensionLabel(static_cast<TDimId>(13)), "");
+  EXPECT_EQ(DimensionLabel(static_cast<TDimId>(19)), "");
 }
 
 TEST(DimensionTest, EachDimensionSetsTheValueItShows) {
@@ -92,10 +92,10 @@ TEST(DimensionTest, EachDimensionSetsTheValueItShows) {
   EXPECT_EQ(input.OpH, 1200);
   EXPECT_EQ(input.OpY, 800);
   // An unknown identity shows nothing and changes nothing.
-  EXPECT_EQ(DimensionValue(defaults, static_cast<TDimId>(13)), 0);
+  EXPECT_EQ(DimensionValue(defaults, static_cast<TDimId>(19)), 0);
   EXPECT_EQ(DimensionValue(defaults, kDimNone), 0);
   SetDimensionValue(input, kDimNone, 1);
-  SetDimensionValue(input, static_cast<TDimId>(13), 1);
+  SetDimensionValue(input, static_cast<TDimId>(19), 1);
   EXPECT_EQ(input.L, 7000);
 }
 

@@ -1,8 +1,10 @@
 // Writes a DXF file for the check by an independent DXF reader, together with what
 // the reader must find, tab-separated: "COUNT layer type n" per layer and entity
-// type, and "TEXT value" per text. Usage: kv_dxf_sample OUT.dxf OUT.expected [beam]
-// where "beam" writes the default beam's reinforcement drawing with its
-// strut-and-tie drawing stacked below, and no argument a hand-made pair of drawings.
+// type, and "TEXT value" per text. Usage: kv_dxf_sample OUT.dxf OUT.expected
+// [beam|columns] where "beam" writes the default beam's reinforcement drawing with its
+// strut-and-tie drawing stacked below, "columns" the same of a beam with column loads
+// and their splitting bars, and no argument a hand-made pair of drawings.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -12,6 +14,7 @@
 
 #include "exchange/KVDxf.h"
 #include "reinforcement/KVReinf.h"
+#include "reinforcement/ReinfTestSupport.h"
 
 namespace {
 
@@ -70,21 +73,25 @@ std::vector<TDrawing> HandMadeDrawings() {
   return drawings;
 }
 
-// The DXF command's pair: the reinforcement drawing, and under it the strut-and-tie
-// drawing separated by 15 % of its own height.
-void DefaultBeamDrawings(std::vector<TDrawing>& Drawings, std::vector<double>& Offsets) {
-  TKVInput input;
-  SetInputDefaults(input);
+// The DXF command's pair for a beam: the reinforcement drawing, and under it the
+// strut-and-tie drawing separated by 15 % of its own height. False when the beam has
+// column loads but its design no splitting bars to show.
+bool BeamDrawings(const TKVInput& input, std::vector<TDrawing>& Drawings, std::vector<double>& Offsets) {
   TTrussModel model(input);
   // The drawings show whatever the model and design hold; judging the solution is
   // the analysis tests' part.
   if (!model.Solve()) std::fprintf(stderr, "note: %s\n", model.ErrorText.c_str());
+  if (model.ColumnChecks.size() != input.ColumnLoads.size()) test::FillSplitChecks(model);
   TReinfDesign design(model);
   design.Design();
   Drawings.assign(2, TDrawing());
   BuildReinforcementDrawing(design, Drawings[0]);
   BuildStmDrawing(model, Drawings[1]);
   Offsets = {0, StackedBelowOffset(Drawings[0], Drawings[1])};
+  const bool split = std::any_of(design.Splitting.begin(), design.Splitting.end(),
+                                 [](const TSplitDesign& s) { return s.Position >= 0; });
+  if (!input.ColumnLoads.empty() && !split) std::fprintf(stderr, "the design has no splitting bars\n");
+  return input.ColumnLoads.empty() || split;
 }
 
 std::string TypeOf(const TEntity& E) {
@@ -113,14 +120,20 @@ std::string DxfTextValue(const std::string& Text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool beam = argc == 4 && std::string(argv[3]) == "beam";
-  if (argc != 3 && !beam) {
-    std::fprintf(stderr, "usage: kv_dxf_sample OUT.dxf OUT.expected [beam]\n");
+  const std::string which = argc == 4 ? argv[3] : "";
+  if (argc != 3 && which != "beam" && which != "columns") {
+    std::fprintf(stderr, "usage: kv_dxf_sample OUT.dxf OUT.expected [beam|columns]\n");
     return 2;
   }
   std::vector<TDrawing> drawings = HandMadeDrawings();
   std::vector<double> offsets{0, -6000};
-  if (beam) DefaultBeamDrawings(drawings, offsets);
+  if (which == "beam") {
+    TKVInput input;
+    SetInputDefaults(input);
+    if (!BeamDrawings(input, drawings, offsets)) return 1;
+  } else if (which == "columns") {
+    if (!BeamDrawings(test::EndColumns(), drawings, offsets)) return 1;
+  }
 
   std::vector<const TDrawing*> list;
   std::map<std::pair<std::string, std::string>, int> counts;

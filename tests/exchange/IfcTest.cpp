@@ -14,6 +14,7 @@
 #include "exchange/KVIfc.h"
 #include "platform/Clock.h"
 #include "platform/SafeFile.h"
+#include "reinforcement/ReinfTestSupport.h"
 
 namespace kv {
 namespace {
@@ -30,8 +31,11 @@ constexpr double kFileRounding = 0.00005;  // half the last of four decimals
 // The writer reads whatever the design holds, so the design is made even when the
 // analysis reports a failure (the analysis tests judge the solution).
 struct TDesigned {
-  explicit TDesigned(const TKVInput& Input) : Model(Input), Design(Model) {
+  // With Checked, the column loads' splitting checks are filled by hand where the
+  // analysis leaves them empty.
+  explicit TDesigned(const TKVInput& Input, bool Checked = false) : Model(Input), Design(Model) {
     Model.Solve();
+    if (Checked && Model.ColumnChecks.size() != Input.ColumnLoads.size()) test::FillSplitChecks(Model);
     Design.Design();
   }
   TTrussModel Model;
@@ -196,6 +200,7 @@ TEST(IfcRoutines, BarRoleOfEveryDescription) {
       {"kose u kutovima otvora (2 po kutu)", ".MAIN."},
       {"U-šipke - krajevi i bokovi otvora", ".MAIN."},
       {"U-kape - vrh zida i rubovi otvora", ".EDGE."},
+      {"U-spone - cijepanje ispod sile 2", ".USERDEFINED."},
       {"ukosnice", ".LIGATURE."},
       {"Zatega", ".USERDEFINED."},  // the tests are case-sensitive
   };
@@ -333,10 +338,8 @@ TEST_F(Ifc, WithoutOpeningTheProfileIs33AndLaterNumbersFiveLower) {
   EXPECT_EQ(without.Get(53).Type, "IFCRELDEFINESBYPROPERTIES");
 }
 
-// The whole default beam read back: syntax, references, numbering and every bar.
-TEST_F(Ifc, DefaultBeamReadsBackWithEveryBar) {
-  const TReinfDesign& d = DefaultDesign().Design;
-  const TStepFile f = Read(d);
+// A whole beam read back: syntax, references, numbering and every bar.
+void ExpectEveryBarReadBack(const TStepFile& f, const TReinfDesign& d) {
   ASSERT_FALSE(f.Entities.empty());
 
   for (std::size_t i = 0; i < f.Entities.size(); ++i) {
@@ -397,6 +400,26 @@ TEST_F(Ifc, DefaultBeamReadsBackWithEveryBar) {
   barNumbers.insert(barNumbers.begin(), 45);
   EXPECT_EQ(refs, barNumbers);
   EXPECT_EQ(contained.Args[5].RefNumber, 23);
+}
+
+TEST_F(Ifc, DefaultBeamReadsBackWithEveryBar) {
+  const TReinfDesign& d = DefaultDesign().Design;
+  ExpectEveryBarReadBack(Read(d), d);
+}
+
+// Column loads near the beam's ends: their splitting bars go out like every other bar.
+TEST_F(Ifc, ColumnLoadBeamReadsBackWithItsSplittingBars) {
+  TDesigned designed(test::EndColumns(), true);
+  const TReinfDesign& d = designed.Design;
+  int splitting = 0;
+  for (const TSplitDesign& s : d.Splitting)
+    if (s.Position >= 0) {
+      ++splitting;
+      EXPECT_EQ(TIfcWriter::BarRole(d.Positions[static_cast<std::size_t>(s.Position)].Description),
+                ".USERDEFINED.");
+    }
+  EXPECT_EQ(splitting, 2);
+  ExpectEveryBarReadBack(Read(d), d);
 }
 
 // A bar of n points takes n + 6 entities, its end parameter is the segment count.

@@ -335,6 +335,25 @@ class TInputSweep {
     return in;
   }
 
+  // For every other beam one to three column loads, each on a plate within its own
+  // stretch of the length between the bearings, heavy ones among them.
+  void AddColumnLoads(TKVInput& in) {
+    if (Uniform() < 0.5) return;
+    const int n = 1 + static_cast<int>(Uniform() * 2.999);
+    const double first = in.a + 50, stretch = (in.L - 2 * in.a - 100) / n;  // plates lie a + 50 from the ends
+    for (int k = 0; k < n; ++k) {
+      TColumnLoad f;
+      f.C = Pick(100, std::min(2000.0, stretch - 2));
+      if (f.C < 100) return;
+      const double start = first + k * stretch + 1;  // 1 mm between neighbouring stretches' plates
+      f.X = Pick(start + f.C / 2, start + stretch - 2 - f.C / 2);
+      f.T = Pick(100, in.b);
+      f.Gk = Pick(0, 3000);
+      f.Qk = Pick(0, 1500);
+      in.ColumnLoads.push_back(f);
+    }
+  }
+
  private:
   double Uniform() {
     state_ ^= state_ << 13;
@@ -364,18 +383,25 @@ bool AllFinite(const TReinfDesign& d) {
     v.insert(v.end(), {p.Diameter, p.Length});
   for (const TDiameterTotal& t : d.Totals)
     v.insert(v.end(), {t.LengthM, t.Mass});
+  for (const TSplitDesign& s : d.Splitting)
+    v.insert(v.end(), {s.AsReq, s.AsMesh, s.AsExtra, s.Diameter, s.AsProv});
   for (double x : v)
     if (!std::isfinite(x)) return false;
   return true;
 }
 
 std::string Describe(const TKVInput& in, TMethod method) {
-  return Format(
-      "method %d L %.1f H %.1f b %.1f a %.1f c %.1f opening %d at %.1f, %.1f size %.1f x %.1f loads %.1f "
-      "%.1f %.1f "
-      "%.1f",
-      {static_cast<int>(method), in.L, in.H, in.b, in.a, in.Cover, in.HasOpening ? 1 : 0, in.OpX, in.OpY,
-       in.OpW, in.OpH, in.gkTop, in.qkTop, in.gkBottom, in.qkBottom});
+  std::string loads;
+  for (const TColumnLoad& f : in.ColumnLoads)
+    loads += Format(" column %.1f c %.1f t %.1f G %.1f Q %.1f", {f.X, f.C, f.T, f.Gk, f.Qk});
+  return loads.insert(
+      0,
+      Format(
+          "method %d L %.1f H %.1f b %.1f a %.1f c %.1f opening %d at %.1f, %.1f size %.1f x %.1f loads %.1f "
+          "%.1f %.1f "
+          "%.1f",
+          {static_cast<int>(method), in.L, in.H, in.b, in.a, in.Cover, in.HasOpening ? 1 : 0, in.OpX, in.OpY,
+           in.OpW, in.OpH, in.gkTop, in.qkTop, in.gkBottom, in.qkBottom}));
 }
 
 // Four shards of 260 inputs each, so that the sweep runs in parallel. Methods alternate;
@@ -388,25 +414,40 @@ TEST_P(DesignSweep, BarsStayInTheConcrete) {
   constexpr double kOptimisedAspect = 3, kStiffnessAspect = 12;
   SetDecimalSeparator('.');
   TInputSweep sweep(0x4b56524549u + static_cast<std::uint64_t>(GetParam()));
-  int designed = 0, withOpening = 0, faults = 0;
+  // The column loads come from a stream of their own, so that the beams stay those of
+  // the sweep without them.
+  TInputSweep columns(0x53494c45u + static_cast<std::uint64_t>(GetParam()));
+  int designed = 0, withOpening = 0, withSplittingBars = 0, faults = 0;
   for (int i = 0; i < kInputs; ++i) {
     const TMethod method = i % 2 == 0 ? TMethod::Optimisation : TMethod::Stiffness;
-    const TKVInput in =
+    TKVInput in =
         sweep.Next(i % 4 < 2, method == TMethod::Optimisation ? kOptimisedAspect : kStiffnessAspect);
+    columns.AddColumnLoads(in);
+    std::string invalid;
+    EXPECT_TRUE(ValidateInput(in, invalid)) << Describe(in, method) << ": " << invalid;
     TTrussModel model(in);
     model.Method = method;
     if (!model.Solve()) continue;
+    if (model.ColumnChecks.size() != in.ColumnLoads.size()) test::FillSplitChecks(model);
     TReinfDesign d(model);
     ASSERT_NO_THROW(d.Design()) << Describe(in, method);
     ++designed;
     if (in.HasOpening) ++withOpening;
     EXPECT_TRUE(AllFinite(d)) << Describe(in, method);
-    const std::string fault = GeometryFault(d);
+    std::string fault = GeometryFault(d);
+    bool split = false;
+    for (const TSplitDesign& s : d.Splitting) {
+      if (s.Position < 0) continue;
+      split = true;
+      if (fault.empty()) fault = test::ParallelBarFault(d, static_cast<std::size_t>(s.Position));
+    }
+    withSplittingBars += split ? 1 : 0;
     if (!fault.empty() && ++faults <= 10) ADD_FAILURE() << Describe(in, method) << ": " << fault;
   }
   EXPECT_EQ(faults, 0);
   EXPECT_GE(designed, 250);
   EXPECT_GE(withOpening, 100);
+  EXPECT_GE(withSplittingBars, 5);  // the new position is swept too
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, DesignSweep, testing::Range(0, 4));

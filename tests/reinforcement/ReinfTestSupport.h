@@ -126,6 +126,90 @@ inline std::string GeometryFault(const TReinfDesign& d) {
   return "";
 }
 
+// The splitting part of each column load's check by the rules of the analysis (load
+// spread to the nearer beam end or half-way to the neighbour, the wall below the plate
+// down to the bottom edge or to an opening under the plate), and the top-row node
+// nearest its centre: what the tests of the splitting bars read from a model.
+inline void FillSplitChecks(TTrussModel& m) {
+  const TKVInput& in = m.Input;
+  m.ColumnChecks.assign(in.ColumnLoads.size(), TColumnCheck());
+  for (std::size_t k = 0; k < in.ColumnLoads.size(); ++k) {
+    const TColumnLoad& load = in.ColumnLoads[k];
+    TColumnCheck& c = m.ColumnChecks[k];
+    c.FEd = ColumnLoadEd(in, load);
+    double e = std::min(load.X, in.L - load.X);
+    for (std::size_t j = 0; j < in.ColumnLoads.size(); ++j)
+      if (j != k) e = std::min(e, std::fabs(in.ColumnLoads[j].X - load.X) / 2);
+    c.SplitWidth = 2 * e;
+    const bool openingBelow =
+        in.HasOpening && in.OpX < load.X + load.C / 2 && load.X - load.C / 2 < in.OpX + in.OpW;
+    c.SplitHeight = openingBelow ? in.H - in.OpY - in.OpH : in.H;
+    c.FullDiscontinuity = c.SplitWidth > c.SplitHeight / 2;
+    c.SplitForce = c.FullDiscontinuity ? 0.25 * (1 - 0.7 * load.C / (c.SplitHeight / 2)) * c.FEd
+                                       : 0.25 * (c.SplitWidth - load.C) / c.SplitWidth * c.FEd;
+    c.SplitForce = std::max(0.0, c.SplitForce);
+    c.SplitDepth = c.FullDiscontinuity ? c.SplitHeight : c.SplitWidth;
+    c.SplitAsReq = c.SplitForce * 1000 / m.Material.fyd;
+    double nearest = 1e30;
+    for (int col = 0; col < m.ColCount; ++col) {
+      const int node = m.NodeIndex(m.RowCount - 1, col);
+      const double d = std::fabs(m.Nodes[static_cast<std::size_t>(node)].X - load.X);
+      if (d < nearest) {
+        nearest = d;
+        c.Node = node;
+      }
+    }
+  }
+}
+
+// Empty when no bar of the position at index pos meets a bar running beside it: two
+// straight segments both along the beam (or both across the wall) over a common stretch
+// longer than 1 mm, whose axes lie closer than half the sum of their diameters.
+// Otherwise what meets what, first.
+inline std::string ParallelBarFault(const TReinfDesign& d, std::size_t pos) {
+  constexpr double kStraight = 0.5;  // mm: a segment moving less than this in a coordinate keeps it
+  constexpr double kTouch = 0.5;     // mm of overlap of two bars' surfaces that still count as touching
+  struct TSeg {
+    double From, To;  // along the axis
+    double U, V;      // the other two coordinates
+  };
+  // Segments of a bar along X (axis 0) or Y (axis 1).
+  auto segments = [&](const TBarInst& bar, int axis) {
+    std::vector<TSeg> out;
+    for (std::size_t i = 1; i < bar.Pts.size(); ++i) {
+      const TBarPoint &a = bar.Pts[i - 1], &b = bar.Pts[i];
+      const bool alongX = std::fabs(a.Y - b.Y) < kStraight && std::fabs(a.Z - b.Z) < kStraight;
+      const bool alongY = std::fabs(a.X - b.X) < kStraight && std::fabs(a.Z - b.Z) < kStraight;
+      if (axis == 0 && alongX) out.push_back({std::min(a.X, b.X), std::max(a.X, b.X), a.Y, a.Z});
+      if (axis == 1 && alongY) out.push_back({std::min(a.Y, b.Y), std::max(a.Y, b.Y), a.X, a.Z});
+    }
+    return out;
+  };
+  const TPosition& p = d.Positions[pos];
+  for (std::size_t b = 0; b < p.Bars.size(); ++b) {
+    for (int axis = 0; axis < 2; ++axis) {
+      for (const TSeg& s : segments(p.Bars[b], axis)) {
+        for (std::size_t q = 0; q < d.Positions.size(); ++q) {
+          const TPosition& other = d.Positions[q];
+          for (std::size_t ob = 0; ob < other.Bars.size(); ++ob) {
+            if (q == pos && ob == b) continue;
+            for (const TSeg& t : segments(other.Bars[ob], axis)) {
+              if (std::min(s.To, t.To) - std::max(s.From, t.From) <= 1) continue;
+              if (std::hypot(s.U - t.U, s.V - t.V) >= (p.Diameter + other.Diameter) / 2 - kTouch) continue;
+              std::ostringstream what;
+              what << "position " << p.Number << " bar " << b + 1 << " at (" << s.U << ", " << s.V
+                   << ") meets position " << other.Number << " \"" << other.Description << "\" at (" << t.U
+                   << ", " << t.V << ")";
+              return what.str();
+            }
+          }
+        }
+      }
+    }
+  }
+  return "";
+}
+
 using TLines = std::vector<std::string>;
 
 // How many warning lines hold part.

@@ -1,0 +1,172 @@
+// Splitting reinforcement under the column loads: the horizontal web mesh within the
+// splitting depth below each plate carries what it can; horizontal U-bars laid
+// between its levels, inside the cover and clear of the other horizontal bars,
+// carry the rest. Each load that needs them gets its own position.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Format.h"
+#include "reinforcement/KVReinf.h"
+
+namespace kv {
+namespace {
+
+// Splitting bar diameters in the order they are tried, mm.
+constexpr std::array<double, 7> kSplitDiameters = {8, 10, 12, 14, 16, 20, 25};
+constexpr int kSplittingColour = 34;  // brown
+constexpr double kNoChoiceCost = 1e30;
+constexpr double kBarSurcharge = 0.02;  // per U-bar: fewer, larger bars win at similar areas
+constexpr double kCostMargin = 1;       // mm2: the smaller diameter wins a near tie
+constexpr double kClear = 25;           // mm between a splitting bar and a parallel bar beside it
+// mm each U-bar stops short of the middle between two loads, so that the bars of
+// neighbouring loads never touch.
+constexpr double kNeighbourGap = 25;
+// mm a U-bar's legs reach at least on each side of the load's axis.
+constexpr double kLeastReach = 100;
+constexpr double kAreaTol = 1e-6;      // mm2: rounding noise needs no bar
+constexpr double kLevelTol = 1e-6;     // mm: a mesh level on the splitting depth's edge counts
+constexpr double kTieLayerClear = 30;  // mm between layers of the opening ties (as they are laid)
+
+// A horizontal bar already laid: its axis height, diameter and x extent.
+struct TRun {
+  double Z, D, X0, X1;
+};
+
+}  // namespace
+
+void TReinfDesign::BuildSplitting(const TLayout& Lay) {
+  Splitting.assign(Input.ColumnLoads.size(), TSplitDesign());
+  const TKVInput& in = Input;
+  const double c = in.Cover, L = in.L, H = in.H, dH = MeshDiamH, dV = MeshDiamV;
+
+  // Horizontal bars a splitting bar must keep clear of.
+  std::vector<TRun> runs;
+  runs.push_back({MainTopLayer, MainTie.Diameter, c, L - c});
+  runs.push_back({Lay.zTopLowest, TopEdge.Diameter, c, L - c});
+  for (double z : Lay.Levels)
+    runs.push_back({z, dH, c, L - c});
+  if (in.HasOpening) {
+    const double e = OpeningAnchLen, f = Model.OpeningOffset, openTop = in.OpY + in.OpH;
+    const double xL = std::max(in.OpX - e, c), xR = std::min(in.OpX + in.OpW + e, L - c);
+    for (int k = 0; k < TieBelowOpening.Count / 2; ++k)
+      runs.push_back(
+          {in.OpY - f - k * (TieBelowOpening.Diameter + kTieLayerClear), TieBelowOpening.Diameter, xL, xR});
+    for (int k = 0; k < TieAboveOpening.Count / 2; ++k)
+      runs.push_back(
+          {openTop + f + k * (TieAboveOpening.Diameter + kTieLayerClear), TieAboveOpening.Diameter, xL, xR});
+    // The runs of the U-caps across the thickness over and under the opening.
+    runs.push_back({in.OpY - c - dV / 2, dV, in.OpX - c, in.OpX + in.OpW + c});
+    runs.push_back({openTop + c + dV / 2, dV, in.OpX - c, in.OpX + in.OpW + c});
+  }
+  // Places between the full-length horizontal bars, bottom to top.
+  std::vector<double> bands = {MainTopLayer, Lay.zTopLowest};
+  bands.insert(bands.end(), Lay.Levels.begin(), Lay.Levels.end());
+  std::sort(bands.begin(), bands.end());
+
+  for (std::size_t k = 0; k < Input.ColumnLoads.size() && k < Model.ColumnChecks.size(); ++k) {
+    const double x = Input.ColumnLoads[k].X;
+    const TColumnCheck& check = Model.ColumnChecks[k];
+    TSplitDesign& s = Splitting[k];
+    const int number = static_cast<int>(k) + 1;
+    const double zFloor = H - check.SplitDepth;  // the lowest height that counts
+    s.AsReq = check.SplitAsReq;
+
+    int levels = 0;  // mesh levels within the depth whose bars pass under the load
+    for (double z : Lay.Levels) {
+      if (z < zFloor - kLevelTol) continue;
+      if (BesideOpening(z) && in.OpX - c < x && x < in.OpX + in.OpW + c) continue;
+      ++levels;
+    }
+    s.AsMesh = 2 * levels * BarArea(dH);
+    s.AsExtra = std::max(0.0, s.AsReq - s.AsMesh);
+    s.AsProv = s.AsMesh;
+    if (s.AsExtra <= kAreaTol) {
+      s.AsExtra = 0;
+      continue;
+    }
+
+    // The heights a U-bar of diameter d fits at, top first, with its x extent.
+    const double half = check.SplitWidth / 2;
+    struct TSlot {
+      double Z, X0, X1;
+    };
+    auto slotsFor = [&](double d) {
+      std::vector<TSlot> slots;
+      for (std::size_t i = bands.size(); i-- > 1;) {
+        const double z = (bands[i] + bands[i - 1]) / 2;
+        if (z < zFloor || z > H - c) continue;
+        double x0 = std::max(c, x - half + kNeighbourGap), x1 = std::min(L - c, x + half - kNeighbourGap);
+        if (in.HasOpening && in.OpY - c - d / 2 < z && z < in.OpY + in.OpH + c + d / 2) {
+          if (x <= in.OpX - c)
+            x1 = std::min(x1, in.OpX - c);
+          else if (x >= in.OpX + in.OpW + c)
+            x0 = std::max(x0, in.OpX + in.OpW + c);
+          else
+            continue;
+        }
+        if (x - x0 < kLeastReach || x1 - x < kLeastReach) continue;
+        const bool clear = std::all_of(runs.begin(), runs.end(), [&](const TRun& r) {
+          return r.X1 <= x0 || r.X0 >= x1 || std::fabs(z - r.Z) - d / 2 - r.D / 2 >= kClear;
+        });
+        if (clear) slots.push_back({z, x0, x1});
+      }
+      return slots;
+    };
+
+    // The cheapest diameter and count, as for the ties; two legs of a U-bar per level.
+    double bestCost = kNoChoiceCost, most = 0;
+    double diameter = kSplitDiameters.front();
+    int count = 0;
+    std::vector<TSlot> chosen;
+    for (double d : kSplitDiameters) {
+      if (Face(dV, d).Held) continue;
+      const std::vector<TSlot> slots = slotsFor(d);
+      const int n = static_cast<int>(std::ceil(s.AsExtra / (2 * BarArea(d)) - kAreaTol));
+      if (n <= static_cast<int>(slots.size())) {
+        const double cost = 2 * n * BarArea(d) * (1 + kBarSurcharge * n);
+        if (cost < bestCost - kCostMargin) {
+          bestCost = cost;
+          diameter = d;
+          count = n;
+          chosen = slots;
+        }
+      } else if (bestCost > kNoChoiceCost / 10 && 2 * slots.size() * BarArea(d) > most) {
+        // Nothing suffices yet: keep the most steel that fits.
+        most = 2 * static_cast<double>(slots.size()) * BarArea(d);
+        diameter = d;
+        count = static_cast<int>(slots.size());
+        chosen = slots;
+      }
+    }
+
+    if (count > 0) {
+      const TFace face = Face(dV, diameter);
+      s.Position =
+          AddPosition("U", Format("U-spone - cijepanje ispod sile %d", {number}), diameter, kSplittingColour);
+      double leg = 0;
+      const int slotCount = static_cast<int>(chosen.size());
+      for (int j = 0; j < count; ++j) {
+        // Spread over the depth; the bends alternate between the ends so that the
+        // bars close the zone on both sides.
+        const TSlot& slot = chosen[static_cast<std::size_t>((2 * j + 1) * slotCount / (2 * count))];
+        const double from = j % 2 == 0 ? slot.X1 : slot.X0, bend = j % 2 == 0 ? slot.X0 : slot.X1;
+        AddU(s.Position, face.Y, {{from, slot.Z}, {bend, slot.Z}, {bend, slot.Z}, {from, slot.Z}});
+        leg = std::max(leg, slot.X1 - slot.X0);
+      }
+      Positions[static_cast<std::size_t>(s.Position)].Dims =
+          Format("%.0f / %.0f / %.0f", {leg, 2 * face.Y, leg});
+      ClosePosition();
+      s.Count = count;
+      s.Diameter = diameter;
+      s.AsProv = s.AsMesh + 2 * count * BarArea(diameter);
+    }
+    if (s.AsProv < s.AsReq - kAreaTol)
+      Warn(
+          Format("Sila %d: potrebna armatura za cijepanje %.0f mm2 ne stane ispod ploče (%.0f mm2) - "
+                 "povećajte debljinu nosača ili ploču.",
+                 {number, s.AsReq, s.AsProv}));
+  }
+}
+
+}  // namespace kv
