@@ -101,17 +101,18 @@ void WriteSplittingForce(TReportContext& C, std::size_t I, const TColumnCheck& C
   // A spread narrower than the plate, or a plate long against the depth, leaves no tension.
   const std::string result = Check.SplitForce > 0 ? Format("= %s kN", {N(Check.SplitForce, 1)})
                                                   : std::string("{le} 0  ->  T = 0 kN");
-  if (Check.FullDiscontinuity)
-    w.Equation(Format(
-        "b > H/2 = %s mm (potpuni diskontinuitet, izraz 6.59, h = H/2):  T = 1/4{x}(1 - 0,7{x}a/h){x}F,Ed = "
-        "0,25{x}(1 - 0,7{x}%s/%s){x}%s %s",
-        {N(halfH, 0), N(load.C, 0), N(halfH, 0), N(Check.FEd, 1), result}));
-  else
+  if (Check.FullDiscontinuity) {
+    w.Equation(Format("b = %s mm > H/2 = %s mm:  potpuni diskontinuitet, h = H/2 = %s mm (izraz 6.59)",
+                      {N(Check.SplitWidth, 0), N(halfH, 0), N(halfH, 0)}));
+    w.Equation(Format("T = 1/4{x}(1 - 0,7{x}a/h){x}F,Ed = 0,25{x}(1 - 0,7{x}%s/%s){x}%s %s",
+                      {N(load.C, 0), N(halfH, 0), N(Check.FEd, 1), result}));
+  } else {
+    w.Equation(Format("b = %s mm {le} H/2 = %s mm:  djelomični diskontinuitet (izraz 6.58)",
+                      {N(Check.SplitWidth, 0), N(halfH, 0)}));
     w.Equation(
-        Format("b {le} H/2 = %s mm (djelomični diskontinuitet, izraz 6.58):  T = 1/4{x}(b - a)/b{x}F,Ed = "
-               "0,25{x}(%s - %s)/%s{x}%s %s",
-               {N(halfH, 0), N(Check.SplitWidth, 0), N(load.C, 0), N(Check.SplitWidth, 0), N(Check.FEd, 1),
-                result}));
+        Format("T = 1/4{x}(b - a)/b{x}F,Ed = 0,25{x}(%s - %s)/%s{x}%s %s",
+               {N(Check.SplitWidth, 0), N(load.C, 0), N(Check.SplitWidth, 0), N(Check.FEd, 1), result}));
+  }
   w.Equation(Format(
       "A,s,req = T / f,yd = %s{x}10{3} / %s = %s mm{2}  (horizontalno, na dubini 0 - %s mm ispod ploče)",
       {N(Check.SplitForce, 1), N(C.Material.fyd, 1), N(Check.SplitAsReq, 0), N(Check.SplitDepth, 0)}));
@@ -181,21 +182,20 @@ void WriteColumnNodeChecks(TReportContext& C) {
   TReportWriter& w = C.Writer;
   w.Heading2("6.3 Čvorovi ispod ploča koncentriranih sila");
   w.Paragraph(
-      "Naprezanje ispod ploče: {s},Ed = F,Ed / (c{x}t) {le} {s},Rd,max = k{x}{n}'{x}f,cd "
-      "(EN 1992-1-1, 6.5.4). Vrsta čvora slijedi iz riješenog modela prema broju zatega koje se u njemu "
-      "sastaju (zatega je štap s vlačnom silom većom od 1 % najveće sile): CCC bez zatega (k1 = 1,0; "
-      "izraz 6.60), CCT s jednom zategom (k2 = 0,85; izraz 6.61), CTT s više zatega (k3 = 0,75; "
-      "izraz 6.62).");
+      "Naprezanje ispod ploče: {s},Ed = F,Ed / (c{x}t) {le} {s},Rd,max = k{x}{n}'{x}f,cd (EN 1992-1-1, "
+      "6.5.4). Vrsta čvora slijedi iz riješenog modela prema broju zatega koje se u njemu sastaju (zatega je "
+      "štap s vlačnom silom većom od 1 % najveće sile): CCC bez zatega (k1 = 1,0; izraz 6.60), CCT s jednom "
+      "zategom (k2 = 0,85; izraz 6.61), CTT s više zatega (k3 = 0,75; izraz 6.62).");
   for (std::size_t i = 0; i < count; ++i)
     WriteNodeUnderPlate(C, i, C.Model.ColumnChecks[i]);
 
   w.Heading2("6.4 Djelomično opterećene površine ispod ploča (EN 1992-1-1, 6.7)");
   w.Paragraph(
-      "F,Rdu = A,c0{x}f,cd{x}(A,c1/A,c0)^0,5 {le} 3,0{x}f,cd{x}A,c0 (izraz 6.63), gdje je A,c0 = c{x}t "
-      "površina ploče, a A,c1 = c1{x}t1 najveća površina istog oblika (c1/t1 = c/t) na dubini h ispod "
-      "ploče, sa središtem na pravcu sile: t1 {le} b, c1 {le} 3c, h {ge} c1 - c i h {ge} t1 - t; "
-      "rasprostiranje ostaje unutar nosača, iznad donjeg ruba i otvora i ne preklapa se sa susjednom "
-      "silom. Kad je t = b, A,c1 = A,c0 i F,Rdu = A,c0{x}f,cd.");
+      "Nosivost djelomično opterećene površine (izraz 6.63): F,Rdu = A,c0{x}f,cd{x}(A,c1/A,c0)^0,5 {le} "
+      "3,0{x}f,cd{x}A,c0, gdje je A,c0 = c{x}t površina ploče, a A,c1 = c1{x}t1 najveća površina istog "
+      "oblika (c1/t1 = c/t) na dubini h ispod ploče, sa središtem na pravcu sile: t1 {le} b, c1 {le} 3c, h "
+      "{ge} c1 - c i h {ge} t1 - t; rasprostiranje ostaje unutar nosača, iznad donjeg ruba i otvora i ne "
+      "preklapa se sa susjednom silom. Kad je t = b, A,c1 = A,c0 i F,Rdu = A,c0{x}f,cd.");
   for (std::size_t i = 0; i < count; ++i)
     WritePartiallyLoadedArea(C, i, C.Model.ColumnChecks[i]);
 }
@@ -207,13 +207,12 @@ void WriteSplittingReinforcement(TReportContext& C, int Section) {
   w.Heading2("7." + std::to_string(Section) +
              " Armatura za cijepanje ispod ploča (EN 1992-1-1, 6.5.3(3) i 6.7(4))");
   w.Paragraph(
-      "Sila se ispod ploče (a = c) širi u zid na širinu b = 2e, gdje je e udaljenost središta ploče "
-      "do bližeg kraja nosača ili polovina razmaka do susjedne sile, što je manje. H je visina zida "
-      "ispod ploče do donjeg ruba, odnosno do otvora kad je otvor ispod ploče. Za b {le} H/2 "
-      "(djelomični diskontinuitet) T = 1/4{x}(b - a)/b{x}F,Ed (izraz 6.58) na dubini 0 do b ispod "
-      "ploče; za b > H/2 (potpuni diskontinuitet) T = 1/4{x}(1 - 0,7{x}a/h){x}F,Ed uz h = H/2 (izraz "
-      "6.59, slika 6.25 b) na dubini 0 do H. Horizontalna mreža u toj dubini se uračunava; ostatak "
-      "preuzimaju nove šipke za cijepanje.");
+      "Sila se ispod ploče (a = c) širi u zid na širinu b = 2e, gdje je e udaljenost središta ploče do "
+      "bližeg kraja nosača ili polovina razmaka do susjedne sile, što je manje. H je visina zida ispod ploče "
+      "do donjeg ruba, odnosno do otvora kad je otvor ispod ploče. Za b {le} H/2 (djelomični diskontinuitet) "
+      "T = 1/4{x}(b - a)/b{x}F,Ed (izraz 6.58) na dubini 0 do b ispod ploče; za b > H/2 (potpuni "
+      "diskontinuitet) T = 1/4{x}(1 - 0,7{x}a/h){x}F,Ed uz h = H/2 (izraz 6.59, slika 6.25 b) na dubini 0 do "
+      "H. Horizontalna mreža u toj dubini se uračunava; ostatak preuzimaju nove šipke za cijepanje.");
   for (std::size_t i = 0; i < count; ++i) {
     WriteSplittingForce(C, i, C.Model.ColumnChecks[i]);
     if (i < C.Design.Splitting.size()) WriteSplittingBarsOf(C, C.Design.Splitting[i]);

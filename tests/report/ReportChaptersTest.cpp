@@ -553,8 +553,9 @@ TEST_F(ReportChapters, NodeAndPartiallyLoadedAreaOfEachLoad) {
       Between(lines, "  6.4 Djelomično opterećene površine ispod ploča (EN 1992-1-1, 6.7)", "");
   const Lines expectedAreas = {
       "  6.4 Djelomično opterećene površine ispod ploča (EN 1992-1-1, 6.7)",
-      "  F,Rdu = A,c0*f,cd*(A,c1/A,c0)^0,5 <= 3,0*f,cd*A,c0 (izraz 6.63), gdje je A,c0 = c*t površina ploče, "
-      "a A,c1 = c1*t1 najveća površina istog oblika (c1/t1 = c/t) na dubini h ispod ploče, sa središtem na "
+      "  Nosivost djelomično opterećene površine (izraz 6.63): F,Rdu = A,c0*f,cd*(A,c1/A,c0)^0,5 <= "
+      "3,0*f,cd*A,c0, gdje je A,c0 = c*t površina ploče, a A,c1 = c1*t1 najveća površina istog oblika (c1/t1 "
+      "= c/t) na dubini h ispod ploče, sa središtem na "
       "pravcu sile: t1 <= b, c1 <= 3c, h >= c1 - c i h >= t1 - t; rasprostiranje ostaje unutar nosača, iznad "
       "donjeg ruba i otvora i ne preklapa se sa susjednom silom. Kad je t = b, A,c1 = A,c0 i F,Rdu = "
       "A,c0*f,cd.",
@@ -646,8 +647,8 @@ TEST_F(ReportChapters, SplittingForceAndItsReinforcement) {
   const Lines load1 = block("sila 1 (x = 2000 mm)");
   const Lines expected1 = {
       "      sila 1 (x = 2000 mm):  a = c = 400 mm;  b = 2e = 3900 mm;  H = 3000 mm;  F,Ed = 907,5 kN",
-      "      b > H/2 = 1500 mm (potpuni diskontinuitet, izraz 6.59, h = H/2):  T = 1/4*(1 - 0,7*a/h)*F,Ed = "
-      "0,25*(1 - 0,7*400/1500)*907,5 = 184,5 kN",
+      "      b = 3900 mm > H/2 = 1500 mm:  potpuni diskontinuitet, h = H/2 = 1500 mm (izraz 6.59)",
+      "      T = 1/4*(1 - 0,7*a/h)*F,Ed = 0,25*(1 - 0,7*400/1500)*907,5 = 184,5 kN",
       "      A,s,req = T / f,yd = 184,5*10^3 / 434,8 = 424 mm^2  (horizontalno, na dubini 0 - 3000 mm ispod "
       "ploče)",
       "      horizontalna mreža u toj dubini (obostrano):  A,s,mreža = 1508 mm^2",
@@ -656,8 +657,8 @@ TEST_F(ReportChapters, SplittingForceAndItsReinforcement) {
   EXPECT_EQ(Lines(load1.begin(), load1.begin() + std::min(load1.size(), expected1.size())), expected1);
   const Lines expected2 = {
       "      sila 2 (x = 5900 mm):  a = c = 300 mm;  b = 2e = 2200 mm;  H = 3000 mm;  F,Ed = 630,0 kN",
-      "      b > H/2 = 1500 mm (potpuni diskontinuitet, izraz 6.59, h = H/2):  T = 1/4*(1 - 0,7*a/h)*F,Ed = "
-      "0,25*(1 - 0,7*300/1500)*630,0 = 135,5 kN",
+      "      b = 2200 mm > H/2 = 1500 mm:  potpuni diskontinuitet, h = H/2 = 1500 mm (izraz 6.59)",
+      "      T = 1/4*(1 - 0,7*a/h)*F,Ed = 0,25*(1 - 0,7*300/1500)*630,0 = 135,5 kN",
       "      A,s,req = T / f,yd = 135,5*10^3 / 434,8 = 312 mm^2  (horizontalno, na dubini 0 - 3000 mm ispod "
       "ploče)",
       "      horizontalna mreža u toj dubini (obostrano):  A,s,mreža = 201 mm^2",
@@ -678,8 +679,8 @@ TEST_F(ReportChapters, SplittingForceAndItsReinforcement) {
   design_.Splitting[1] = {check.SplitAsReq, 301, 0, 0, 0, 301, -1};
   const Lines partial = {
       "      sila 2 (x = 5900 mm):  a = c = 300 mm;  b = 2e = 1200 mm;  H = 3000 mm;  F,Ed = 630,0 kN",
-      "      b <= H/2 = 1500 mm (djelomični diskontinuitet, izraz 6.58):  T = 1/4*(b - a)/b*F,Ed = "
-      "0,25*(1200 - 300)/1200*630,0 = 118,1 kN",
+      "      b = 1200 mm <= H/2 = 1500 mm:  djelomični diskontinuitet (izraz 6.58)",
+      "      T = 1/4*(b - a)/b*F,Ed = 0,25*(1200 - 300)/1200*630,0 = 118,1 kN",
       "      A,s,req = T / f,yd = 118,1*10^3 / 434,8 = 272 mm^2  (horizontalno, na dubini 0 - 1200 mm ispod "
       "ploče)",
       "      horizontalna mreža u toj dubini (obostrano):  A,s,mreža = 301 mm^2",
@@ -696,8 +697,8 @@ TEST_F(ReportChapters, SplittingForceAndItsReinforcement) {
   design_.Splitting[1] = {};
   const Lines none = {
       "      sila 2 (x = 5900 mm):  a = c = 300 mm;  b = 2e = 250 mm;  H = 3000 mm;  F,Ed = 630,0 kN",
-      "      b <= H/2 = 1500 mm (djelomični diskontinuitet, izraz 6.58):  T = 1/4*(b - a)/b*F,Ed = 0,25*(250 "
-      "- 300)/250*630,0 <= 0  ->  T = 0 kN",
+      "      b = 250 mm <= H/2 = 1500 mm:  djelomični diskontinuitet (izraz 6.58)",
+      "      T = 1/4*(b - a)/b*F,Ed = 0,25*(250 - 300)/250*630,0 <= 0  ->  T = 0 kN",
       "      A,s,req = T / f,yd = 0,0*10^3 / 434,8 = 0 mm^2  (horizontalno, na dubini 0 - 1200 mm ispod "
       "ploče)",
       "   [OK] Armatura za cijepanje nije potrebna.",
@@ -706,7 +707,7 @@ TEST_F(ReportChapters, SplittingForceAndItsReinforcement) {
 
   // Without the design's splitting records only the force and its steel are written.
   design_.Splitting.clear();
-  EXPECT_EQ(block("sila 2 (x = 5900 mm)"), Lines(none.begin(), none.begin() + 3));
+  EXPECT_EQ(block("sila 2 (x = 5900 mm)"), Lines(none.begin(), none.begin() + 4));
 }
 
 // The splitting section follows the mesh, so the numbers of the tie sections stay.
