@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportBeams.h"
 #include "analysis/KVTruss.h"
 #include "platform/Clock.h"
 #include "reinforcement/KVReinf.h"
@@ -78,7 +79,7 @@ class ReportChapters : public ::testing::Test {
     return w.Lines;
   }
 
-  // Two column loads on the default beam with their checks and splitting design as the
+  // The transfer beam's two column loads with their checks and splitting design as the
   // analysis and the reinforcement design give them. By hand, C30/37: f,cd = 20 MPa,
   // nu' = 0,88; f,yd = 434,78 MPa; H = 3000, b = 250, the opening at x 4300 to 5300.
   // Load 1: x 2000, plate 400 x 250 (t = b), G 450, Q 200 kN: F,Ed = 1,35*450 + 1,5*200 = 907,5 kN.
@@ -94,7 +95,7 @@ class ReportChapters : public ::testing::Test {
   //   e = min(7000 - 5900, 1950) = 1100, b = 2200 > 1500: T = 0,25*(1 - 0,7*300/1500)*630 =
   //   135,45 kN, A,s = 312 mm2; the mesh gives 201 mm2, new bars 2@12 (226 mm2) as position 15.
   void AddColumnLoads() {
-    model_.Input.ColumnLoads = {{2000, 400, 250, 450, 200}, {5900, 300, 200, 300, 150}};
+    model_.Input.ColumnLoads.assign(std::begin(test::kTransferColumns), std::end(test::kTransferColumns));
     const TKVMaterial& mat = model_.Material;
     // The checks of a plate c x t under F,Ed by the formulas above, the wall below it
     // 3000 mm deep and the spread wider than half of that.
