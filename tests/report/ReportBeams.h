@@ -1,6 +1,8 @@
-// The transfer beam of the report tests: the default beam with two columns standing on
-// its top edge and its opening between them.
+// The transfer beam of the report tests: the default beam on 500 mm bearings with two
+// columns standing on its top edge and its opening between them.
 #pragma once
+
+#include <iterator>
 
 #include "design/KVTypes.h"
 
@@ -14,6 +16,7 @@ inline TKVInput TransferBeam() {
   TKVInput in;
   SetInputDefaults(in);
   in.Element = "Prijenosni nosač PN-1";
+  in.a = 500;  // the bearings carry the columns too
   in.ColumnLoads.assign(std::begin(kTransferColumns), std::end(kTransferColumns));
   return in;
 }
