@@ -30,6 +30,15 @@ inline std::string N(double Value, int Decimals) {
 // A strut or tie passes at a utilisation that prints as 1,000 plus rounding noise.
 constexpr double kMemberUtilLimit = 1.000001;
 
+// The column loads on the top edge; each writes nothing for a beam without them.
+void WriteColumnLoadTable(TReportContext& C);   // section 2.3, the table of the loads
+void WriteColumnLoadLines(TReportContext& C);   // chapter 3, each load's design load and their sum
+void WriteColumnNodeChecks(TReportContext& C);  // sections 6.3 and 6.4, node and partially loaded area
+// Section 7.Section, the splitting force under each plate and its reinforcement.
+void WriteSplittingReinforcement(TReportContext& C, int Section);
+// The largest utilisation of a node under a plate or of a partially loaded area; 0 when none.
+double ColumnConcreteUtil(const TTrussModel& Model);
+
 void WriteHeadAndInput(TReportContext& C);           // head, chapters 1 to 3
 void WriteModelAndChecks(TReportContext& C);         // chapters 4 to 6
 void WriteReinforcementChapters(TReportContext& C);  // chapters 7 to 11

@@ -145,6 +145,7 @@ void WriteInputData(TReportContext& C) {
   AddCells(C.Cells, {"čvor CCT (jedna zatega - ležaj)", "k2{x}{n}'{x}f,cd", N(mat.SigRdCCT, 2)});
   AddCells(C.Cells, {"čvor CTT (više zatega)", "k3{x}{n}'{x}f,cd", N(mat.SigRdCTT, 2)});
   w.Table(C.Cells, 3);
+  WriteColumnLoadTable(C);
 }
 
 void WriteLoads(TReportContext& C) {
@@ -163,6 +164,7 @@ void WriteLoads(TReportContext& C) {
       "vlastita težina:  G,Ed = {g},G{x}{r}{x}b{x}A = %s{x}%s{x}%s{x}%s = %s kN  (raspodijeljeno na čvorove "
       "prema pripadnoj površini)",
       {N(in.GammaG, 2), N(in.UnitWeight, 1), N(in.b / 1000, 3), N(areaMm2 * 1e-6, 3), N(m.SelfWeightEd, 1)}));
+  WriteColumnLoadLines(C);
   w.Equation(Format("ukupno:  {S}F,Ed = %s kN", {N(m.TotalLoadEd, 1)}));
   w.Equation(Format("reakcije:  R,A = %s kN;  R,B = %s kN;  R,A + R,B = %s kN",
                     {N(m.ReactionLeft, 1), N(m.ReactionRight, 1), N(m.ReactionLeft + m.ReactionRight, 1)}));

@@ -110,6 +110,7 @@ void WriteNodeChecks(TReportContext& C) {
       Format("{s},Ed = q,Ed / b = %s / %s = %s MPa  %s  %s MPa",
              {N(m.QTopEd, 2), N(C.Input.b, 0), N(m.TopLoadStress, 3), "{le}", N(C.Material.SigRdCCC, 2)}));
   w.Check(Format("{e} = %s", {N(m.TopNodeUtil, 3)}), m.TopNodeUtil <= 1.0);
+  WriteColumnNodeChecks(C);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ void WriteTies(TReportContext& C) {
           meshOk);
   w.Paragraph(
       "Na krajevima nosača horizontalna mreža povezuje se ukosnicama (U-šipke) jednakog promjera i razmaka.");
+  WriteSplittingReinforcement(C, section + 1);
 }
 
 void WriteAnchorage(TReportContext& C) {
@@ -129,8 +130,8 @@ void WriteConclusion(TReportContext& C) {
   const TTrussModel& m = C.Model;
   w.Heading1("10. Zaključak");
   if (C.Design.Warnings.empty()) {
-    const double concreteUtil =
-        std::max({m.BearingUtilLeft, m.BearingUtilRight, m.MaxStrutUtil, m.TopNodeUtil});
+    const double concreteUtil = std::max(
+        {m.BearingUtilLeft, m.BearingUtilRight, m.MaxStrutUtil, m.TopNodeUtil, ColumnConcreteUtil(m)});
     w.Check(Format("Sve provjere GSN su zadovoljene. Najveća iskorištenost betona {e} = %s.",
                    {N(concreteUtil, 3)}),
             true);

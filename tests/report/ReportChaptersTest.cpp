@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "ReportBeams.h"
 #include "analysis/KVTruss.h"
 #include "platform/Clock.h"
 #include "reinforcement/KVReinf.h"
@@ -75,6 +77,67 @@ class ReportChapters : public ::testing::Test {
     THtmlWriter w;
     WriteCalculationReport(w, model_, design_, images);
     return w.Lines;
+  }
+
+  // The transfer beam's two column loads with their checks and splitting design as the
+  // analysis and the reinforcement design give them. By hand, C30/37: f,cd = 20 MPa,
+  // nu' = 0,88; f,yd = 434,78 MPa; H = 3000, b = 250, the opening at x 4300 to 5300.
+  // Load 1: x 2000, plate 400 x 250 (t = b), G 450, Q 200 kN: F,Ed = 1,35*450 + 1,5*200 = 907,5 kN.
+  //   Node CCT: sigma = 907,5e3 / (400*250) = 9,075 <= 0,85*0,88*20 = 14,96 MPa, eta = 0,607.
+  //   t = b: A,c1 = A,c0 = 100000 mm2, F,Rdu = 100000*20 / 1e3 = 2000 kN, eta = 0,454.
+  //   e = min(2000, (5900 - 2000) / 2) = 1950, b = 3900 > H/2 = 1500, h = 1500:
+  //   T = 0,25*(1 - 0,7*400/1500)*907,5 = 184,5 kN, A,s = 184525 / 434,78 = 424 mm2 within
+  //   0 to 3000 mm, where the mesh gives 1508 mm2: no new bars.
+  // Load 2: x 5900, plate 300 x 200, G 300, Q 150 kN: F,Ed = 405 + 225 = 630 kN.
+  //   Node CTT, 2 ties: sigma = 630e3 / (300*200) = 10,5 <= 0,75*0,88*20 = 13,2 MPa, eta = 0,795.
+  //   t1 = b = 250, c1 = 250*300/200 = 375 <= 3c, h = max(375 - 300, 250 - 200) = 75 mm:
+  //   A,c1 = 93750 mm2, F,Rdu = 60000*20*1,25 / 1e3 = 1500 <= 3*20*60000 / 1e3 = 3600 kN, eta = 0,42.
+  //   e = min(7000 - 5900, 1950) = 1100, b = 2200 > 1500: T = 0,25*(1 - 0,7*300/1500)*630 =
+  //   135,45 kN, A,s = 312 mm2; the mesh gives 201 mm2, new bars 2@12 (226 mm2) as position 15.
+  void AddColumnLoads() {
+    model_.Input.ColumnLoads.assign(std::begin(test::kTransferColumns), std::end(test::kTransferColumns));
+    const TKVMaterial& mat = model_.Material;
+    // The checks of a plate c x t under F,Ed by the formulas above, the wall below it
+    // 3000 mm deep and the spread wider than half of that.
+    const auto check = [&](double fEd, int node, TNodeType type, int ties, double limit, double c, double t,
+                           double c1, double t1, double h, double splitWidth) {
+      TColumnCheck k;
+      k.FEd = fEd;
+      k.Node = node;
+      k.NodeStress = fEd * 1000 / (c * t);
+      k.NodeType = type;
+      k.NodeTies = ties;
+      k.NodeStressLimit = limit;
+      k.NodeUtil = k.NodeStress / limit;
+      k.Ac0 = c * t;
+      k.Ac1 = c1 * t1;
+      k.C1 = c1;
+      k.T1 = t1;
+      k.SpreadDepth = h;
+      k.FRdu = k.Ac0 * mat.fcd * std::sqrt(k.Ac1 / k.Ac0) / 1000;
+      k.AreaUtil = fEd / k.FRdu;
+      k.SplitWidth = splitWidth;
+      k.SplitHeight = 3000;
+      k.FullDiscontinuity = true;
+      k.SplitForce = 0.25 * (1 - 0.7 * c / 1500) * fEd;
+      k.SplitDepth = 3000;
+      k.SplitAsReq = k.SplitForce * 1000 / mat.fyd;
+      return k;
+    };
+    const TColumnCheck first =
+        check(907.5, 112, TNodeType::CCT, 1, mat.SigRdCCT, 400, 250, 400, 250, 0, 3900);
+    const TColumnCheck second =
+        check(630, 118, TNodeType::CTT, 2, mat.SigRdCTT, 300, 200, 375, 250, 75, 2200);
+    model_.ColumnChecks = {first, second};
+    model_.ColumnLoadsEd = 907.5 + 630;
+    model_.TotalLoadEd += model_.ColumnLoadsEd;
+
+    TPosition bars;
+    bars.Number = 15;
+    design_.Positions.push_back(bars);
+    const double twelve = 2 * BarArea(12);
+    design_.Splitting = {{first.SplitAsReq, 1508, 0, 0, 0, 1508, -1},
+                         {second.SplitAsReq, 201, second.SplitAsReq - 201, 2, 12, 201 + twelve, 0}};
   }
 
   TTrussModel model_;
@@ -415,6 +478,267 @@ TEST_F(ReportChapters, PicturesOnlyWhereTheirPathIsGiven) {
             "<p>Crveno - zatege (vlak), plavo - tlačni štapovi; debljina linije razmjerna je sili.</p>");
   const Lines tail(with.end() - 2, with.end());
   EXPECT_EQ(tail, (Lines{"<h1>11. Nacrt armature</h1>", img("kv_armatura.bmp", "25.0")}));
+}
+
+// The rows of the check lines ("   [OK] ..." or "   [!!] ...") among the lines.
+Lines Checks(const Lines& lines) {
+  Lines checks;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(checks),
+               [](const std::string& l) { return l.rfind("   [", 0) == 0; });
+  return checks;
+}
+
+TEST_F(ReportChapters, ColumnLoadTableAndLoadLines) {
+  AddColumnLoads();
+  const Lines lines = Text();
+  const Lines table = Between(lines, "  2.3 Koncentrirane sile na gornjem rubu", "");
+  const Lines expectedTable = {
+      "  2.3 Koncentrirane sile na gornjem rubu",
+      "  Stupovi se oslanjaju na gornji rub preko ležajnih ploča: x je položaj središta ploče od lijevog "
+      "kraja nosača, c duljina ploče uzduž nosača, t dubina ploče po debljini zida (ploča je centrirana na "
+      "debljini zida).",
+      "   Sila  x [mm]  c [mm]  t [mm]  G,k [kN]  Q,k [kN]  F,Ed [kN]",
+      "   " + std::string(59, '-'),
+      "   1     2000    400     250     450,0     200,0     907,5",
+      "   2     5900    300     200     300,0     150,0     630,0",
+  };
+  EXPECT_EQ(table, expectedTable);
+  // The loads' lines come after the self-weight, and the total includes them.
+  const Lines loads = Between(lines, "      sila 1 (x = 2000 mm):  F,Ed = 1,35*450,0 + 1,50*200,0 = 907,5 kN",
+                              "   [OK] Ravnoteža zadovoljena (greška 0,0000 kN)");
+  const Lines expectedLoads = {
+      "      sila 1 (x = 2000 mm):  F,Ed = 1,35*450,0 + 1,50*200,0 = 907,5 kN",
+      "      sila 2 (x = 5900 mm):  F,Ed = 1,35*300,0 + 1,50*150,0 = 630,0 kN",
+      "      koncentrirane sile:  Suma F,Ed = 1537,5 kN",
+      "      ukupno:  Suma F,Ed = 1637,5 kN",
+      "      reakcije:  R,A = 0,0 kN;  R,B = 0,0 kN;  R,A + R,B = 0,0 kN",
+  };
+  EXPECT_EQ(loads, expectedLoads);
+  const auto selfWeight = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("      vlastita težina:", 0) == 0;
+  });
+  ASSERT_NE(selfWeight, lines.end());
+  EXPECT_EQ(*(selfWeight + 1), expectedLoads[0]);
+
+  // The HTML page holds the same table with its seven columns.
+  const Lines html = Between(Html(), "<h2>2.3 Koncentrirane sile na gornjem rubu</h2>", "</table>");
+  EXPECT_TRUE(Has(html,
+                  "<tr><th>Sila</th><th>x [mm]</th><th>c [mm]</th><th>t [mm]</th><th>G,k [kN]</th><th>Q,k "
+                  "[kN]</th><th>F,Ed [kN]</th></tr>"));
+  EXPECT_TRUE(Has(
+      html,
+      "<tr><td>2</td><td>5900</td><td>300</td><td>200</td><td>300,0</td><td>150,0</td><td>630,0</td></tr>"));
+}
+
+TEST_F(ReportChapters, NodeAndPartiallyLoadedAreaOfEachLoad) {
+  AddColumnLoads();
+  const Lines lines = Text();
+  const Lines nodes = Between(lines, "  6.3 Čvorovi ispod ploča koncentriranih sila", "");
+  const Lines expectedNodes = {
+      "  6.3 Čvorovi ispod ploča koncentriranih sila",
+      "  Naprezanje ispod ploče: s,Ed = F,Ed / (c*t) <= s,Rd,max = k*v'*f,cd (EN 1992-1-1, 6.5.4). Vrsta "
+      "čvora slijedi iz riješenog modela prema broju zatega koje se u njemu sastaju (zatega je štap s "
+      "vlačnom silom većom od 1 % najveće sile): CCC bez zatega (k1 = 1,0; izraz 6.60), CCT s jednom zategom "
+      "(k2 = 0,85; izraz 6.61), CTT s više zatega (k3 = 0,75; izraz 6.62).",
+      "      sila 1 (x = 2000 mm):  čvor 113, CCT (jedna zatega), izraz 6.61:  s,Rd,max = k2*v'*f,cd = "
+      "0,85*0,880*20,00 = 14,96 MPa",
+      "      s,Ed = F,Ed / (c*t) = 907,5*10^3 / (400*250) = 9,08 MPa  <=  14,96 MPa",
+      "   [OK] eta = 0,607",
+      "      sila 2 (x = 5900 mm):  čvor 119, CTT (2 zatege), izraz 6.62:  s,Rd,max = k3*v'*f,cd = "
+      "0,75*0,880*20,00 = 13,20 MPa",
+      "      s,Ed = F,Ed / (c*t) = 630,0*10^3 / (300*200) = 10,50 MPa  <=  13,20 MPa",
+      "   [OK] eta = 0,795",
+  };
+  EXPECT_EQ(nodes, expectedNodes);
+  const Lines areas =
+      Between(lines, "  6.4 Djelomično opterećene površine ispod ploča (EN 1992-1-1, 6.7)", "");
+  const Lines expectedAreas = {
+      "  6.4 Djelomično opterećene površine ispod ploča (EN 1992-1-1, 6.7)",
+      "  Nosivost djelomično opterećene površine (izraz 6.63): F,Rdu = A,c0*f,cd*(A,c1/A,c0)^0,5 <= "
+      "3,0*f,cd*A,c0, gdje je A,c0 = c*t površina ploče, a A,c1 = c1*t1 najveća površina istog oblika (c1/t1 "
+      "= c/t) na dubini h ispod ploče, sa središtem na "
+      "pravcu sile: t1 <= b, c1 <= 3c, h >= c1 - c i h >= t1 - t; rasprostiranje ostaje unutar nosača, iznad "
+      "donjeg ruba i otvora i ne preklapa se sa susjednom silom. Kad je t = b, A,c1 = A,c0 i F,Rdu = "
+      "A,c0*f,cd.",
+      "      sila 1 (x = 2000 mm):  A,c0 = c*t = 400*250 = 100000 mm^2;  A,c1 = c1*t1 = 400*250 = 100000 "
+      "mm^2  (h = 0 mm)",
+      "      F,Rdu = A,c0*f,cd*(A,c1/A,c0)^0,5 = 100000*20,00*(100000/100000)^0,5 / 10^3 = 2000,0 kN  <=  "
+      "3,0*f,cd*A,c0 = 6000,0 kN",
+      "   [OK] eta = F,Ed / F,Rdu = 907,5 / 2000,0 = 0,454",
+      "      sila 2 (x = 5900 mm):  A,c0 = c*t = 300*200 = 60000 mm^2;  A,c1 = c1*t1 = 375*250 = 93750 mm^2  "
+      "(h = 75 mm)",
+      "      F,Rdu = A,c0*f,cd*(A,c1/A,c0)^0,5 = 60000*20,00*(93750/60000)^0,5 / 10^3 = 1500,0 kN  <=  "
+      "3,0*f,cd*A,c0 = 3600,0 kN",
+      "   [OK] eta = F,Ed / F,Rdu = 630,0 / 1500,0 = 0,420",
+  };
+  EXPECT_EQ(areas, expectedAreas);
+  // The bearing and top-edge checks keep their numbers and come first.
+  const Lines ch6 = Between(lines, "6. PROVJERA ČVOROVA", "7. ZATEGE I ODABIR ARMATURE");
+  Lines headings;
+  std::copy_if(ch6.begin(), ch6.end(), std::back_inserter(headings),
+               [](const std::string& l) { return l.rfind("  6.", 0) == 0; });
+  EXPECT_EQ(headings,
+            (Lines{"  6.1 Ležajni čvorovi (CCT)", "  6.2 Čvorovi pod opterećenjem na gornjem rubu (CCC)",
+                   expectedNodes[0], expectedAreas[0]}));
+}
+
+// The strength of the node under a plate by its type, and the limits of both checks:
+// exactly 1,0 passes, a hair above fails although it prints as 1,000.
+TEST_F(ReportChapters, NodeTypesAndCheckLimitsUnderAPlate) {
+  AddColumnLoads();
+  struct Case {
+    TNodeType type;
+    int ties;
+    double util;
+    const char* head;  // the first node line of load 1 after the load's name
+    const char* check;
+  };
+  const double justAbove = 1.0000005;
+  const Case cases[] = {
+      {TNodeType::CCC, 0, 1.0,
+       "čvor 113, CCC (bez zatega), izraz 6.60:  s,Rd,max = k1*v'*f,cd = 1,0*0,880*20,00",
+       "   [OK] eta = 1,000"},
+      {TNodeType::CCT, 1, justAbove,
+       "čvor 113, CCT (jedna zatega), izraz 6.61:  s,Rd,max = k2*v'*f,cd = 0,85*0,880*20,00",
+       "   [!!] eta = 1,000"},
+      {TNodeType::CTT, 3, 0.5,
+       "čvor 113, CTT (3 zatege), izraz 6.62:  s,Rd,max = k3*v'*f,cd = 0,75*0,880*20,00",
+       "   [OK] eta = 0,500"},
+      {TNodeType::CTT, 5, 0.5,
+       "čvor 113, CTT (5 zatega), izraz 6.62:  s,Rd,max = k3*v'*f,cd = 0,75*0,880*20,00",
+       "   [OK] eta = 0,500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    TColumnCheck& check = model_.ColumnChecks[0];
+    check.NodeType = c.type;
+    check.NodeTies = c.ties;
+    check.NodeUtil = c.util;
+    check.AreaUtil = c.util;
+    const Lines block = Between(Text(), "  6.3 Čvorovi ispod ploča koncentriranih sila", "");
+    ASSERT_GE(block.size(), 5u);
+    const std::string head = std::string("      sila 1 (x = 2000 mm):  ") + c.head;
+    EXPECT_EQ(block[2].substr(0, head.size()), head);
+    EXPECT_EQ(block[4], c.check);
+    const Lines areaChecks =
+        Checks(Between(Text(), "  6.4 Djelomično opterećene površine ispod ploča (EN 1992-1-1, 6.7)", ""));
+    ASSERT_EQ(areaChecks.size(), 2u);
+    EXPECT_EQ(areaChecks[0].substr(0, 8), std::string(c.check).substr(0, 8));
+  }
+  // Without the node's number the line names the type alone.
+  model_.ColumnChecks[0].Node = -1;
+  const std::string alone = "      sila 1 (x = 2000 mm):  čvor CTT (5 zatega), izraz 6.62:";
+  EXPECT_EQ(Between(Text(), "  6.3 Čvorovi ispod ploča koncentriranih sila", "")[2].substr(0, alone.size()),
+            alone);
+}
+
+// The splitting force by the discontinuity, and what carries it: the mesh alone, new
+// bars beside it, nothing when there is no force; the force alone while the design
+// holds no splitting record.
+TEST_F(ReportChapters, SplittingForceAndItsReinforcement) {
+  AddColumnLoads();
+  // The lines of one load from its first line to the end of the chapter.
+  const auto block = [&](const char* load) {
+    const Lines lines = Text();
+    const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind(std::string("      ") + load + ":  a = c", 0) == 0;
+    });
+    return Lines(first, std::find(first, lines.end(), ""));
+  };
+  const Lines load1 = block("sila 1 (x = 2000 mm)");
+  const Lines expected1 = {
+      "      sila 1 (x = 2000 mm):  a = c = 400 mm;  b = 2e = 3900 mm;  H = 3000 mm;  F,Ed = 907,5 kN",
+      "      b = 3900 mm > H/2 = 1500 mm:  potpuni diskontinuitet, h = H/2 = 1500 mm (izraz 6.59)",
+      "      T = 1/4*(1 - 0,7*a/h)*F,Ed = 0,25*(1 - 0,7*400/1500)*907,5 = 184,5 kN",
+      "      A,s,req = T / f,yd = 184,5*10^3 / 434,8 = 424 mm^2  (horizontalno, na dubini 0 - 3000 mm ispod "
+      "ploče)",
+      "      horizontalna mreža u toj dubini (obostrano):  A,s,mreža = 1508 mm^2",
+      "   [OK] Mreža je dovoljna, dodatne šipke nisu potrebne:  A,s,req / A,s,mreža = 0,281 <= 1,0",
+  };
+  EXPECT_EQ(Lines(load1.begin(), load1.begin() + std::min(load1.size(), expected1.size())), expected1);
+  const Lines expected2 = {
+      "      sila 2 (x = 5900 mm):  a = c = 300 mm;  b = 2e = 2200 mm;  H = 3000 mm;  F,Ed = 630,0 kN",
+      "      b = 2200 mm > H/2 = 1500 mm:  potpuni diskontinuitet, h = H/2 = 1500 mm (izraz 6.59)",
+      "      T = 1/4*(1 - 0,7*a/h)*F,Ed = 0,25*(1 - 0,7*300/1500)*630,0 = 135,5 kN",
+      "      A,s,req = T / f,yd = 135,5*10^3 / 434,8 = 312 mm^2  (horizontalno, na dubini 0 - 3000 mm ispod "
+      "ploče)",
+      "      horizontalna mreža u toj dubini (obostrano):  A,s,mreža = 201 mm^2",
+      "      za nove šipke:  A,s,req - A,s,mreža = 111 mm^2",
+      "      Odabrano: 2fi12, poz. 15  ->  A,s,prov = 201 + 226 = 427 mm^2",
+      "   [OK] eta = A,s,req / A,s,prov = 0,729 <= 1,0",
+  };
+  EXPECT_EQ(block("sila 2 (x = 5900 mm)"), expected2);
+
+  // A narrow spread over a deep wall: partial discontinuity over the depth b, the mesh
+  // enough or, when short of the force and without new bars, failing.
+  TColumnCheck& check = model_.ColumnChecks[1];
+  check.FullDiscontinuity = false;
+  check.SplitWidth = 1200;
+  check.SplitForce = 0.25 * (1200 - 300) / 1200 * 630;
+  check.SplitDepth = 1200;
+  check.SplitAsReq = check.SplitForce * 1000 / model_.Material.fyd;
+  design_.Splitting[1] = {check.SplitAsReq, 301, 0, 0, 0, 301, -1};
+  const Lines partial = {
+      "      sila 2 (x = 5900 mm):  a = c = 300 mm;  b = 2e = 1200 mm;  H = 3000 mm;  F,Ed = 630,0 kN",
+      "      b = 1200 mm <= H/2 = 1500 mm:  djelomični diskontinuitet (izraz 6.58)",
+      "      T = 1/4*(b - a)/b*F,Ed = 0,25*(1200 - 300)/1200*630,0 = 118,1 kN",
+      "      A,s,req = T / f,yd = 118,1*10^3 / 434,8 = 272 mm^2  (horizontalno, na dubini 0 - 1200 mm ispod "
+      "ploče)",
+      "      horizontalna mreža u toj dubini (obostrano):  A,s,mreža = 301 mm^2",
+      "   [OK] Mreža je dovoljna, dodatne šipke nisu potrebne:  A,s,req / A,s,mreža = 0,903 <= 1,0",
+  };
+  EXPECT_EQ(block("sila 2 (x = 5900 mm)"), partial);
+  design_.Splitting[1].AsMesh = design_.Splitting[1].AsProv = 250;
+  EXPECT_EQ(block("sila 2 (x = 5900 mm)").back(),
+            "   [!!] Mreža je dovoljna, dodatne šipke nisu potrebne:  A,s,req / A,s,mreža = 1,087 <= 1,0");
+
+  // A spread narrower than the plate leaves no tension and needs no bars.
+  check.SplitWidth = 250;
+  check.SplitForce = check.SplitAsReq = 0;
+  design_.Splitting[1] = {};
+  const Lines none = {
+      "      sila 2 (x = 5900 mm):  a = c = 300 mm;  b = 2e = 250 mm;  H = 3000 mm;  F,Ed = 630,0 kN",
+      "      b = 250 mm <= H/2 = 1500 mm:  djelomični diskontinuitet (izraz 6.58)",
+      "      T = 1/4*(b - a)/b*F,Ed = 0,25*(250 - 300)/250*630,0 <= 0  ->  T = 0 kN",
+      "      A,s,req = T / f,yd = 0,0*10^3 / 434,8 = 0 mm^2  (horizontalno, na dubini 0 - 1200 mm ispod "
+      "ploče)",
+      "   [OK] Armatura za cijepanje nije potrebna.",
+  };
+  EXPECT_EQ(block("sila 2 (x = 5900 mm)"), none);
+
+  // Without the design's splitting records only the force and its steel are written.
+  design_.Splitting.clear();
+  EXPECT_EQ(block("sila 2 (x = 5900 mm)"), Lines(none.begin(), none.begin() + 4));
+}
+
+// The splitting section follows the mesh, so the numbers of the tie sections stay.
+TEST_F(ReportChapters, SplittingSectionFollowsTheMesh) {
+  AddColumnLoads();
+  const auto last = [&] {
+    const Lines ch7 = Between(Text(), "7. ZATEGE I ODABIR ARMATURE",
+                              "8. SIDRENJE GLAVNE ZATEGE (EN 1992-1-1, 8.4 I 9.7(3))");
+    Lines h;
+    std::copy_if(ch7.begin(), ch7.end(), std::back_inserter(h),
+                 [](const std::string& l) { return l.rfind("  7.", 0) == 0; });
+    return Lines(h.end() - 2, h.end());
+  };
+  const std::string splitting = " Armatura za cijepanje ispod ploča (EN 1992-1-1, 6.5.3(3) i 6.7(4))";
+  EXPECT_EQ(last(), (Lines{"  7.6 Hrptena armatura - mreža (EN 1992-1-1, 9.7)", "  7.7" + splitting}));
+  model_.Input.HasOpening = false;
+  EXPECT_EQ(last(), (Lines{"  7.3 Hrptena armatura - mreža (EN 1992-1-1, 9.7)", "  7.4" + splitting}));
+}
+
+// The largest concrete utilisation of the conclusion takes in the nodes under the plates
+// and the partially loaded areas.
+TEST_F(ReportChapters, ConclusionTakesInTheColumnChecks) {
+  AddColumnLoads();
+  model_.MaxStrutUtil = 0.7;
+  const auto conclusion = [&] { return Text().back(); };
+  EXPECT_EQ(conclusion(),
+            "   [OK] Sve provjere GSN su zadovoljene. Najveća iskorištenost betona eta = 0,795.");
+  model_.ColumnChecks[0].AreaUtil = 0.912;
+  EXPECT_EQ(conclusion(),
+            "   [OK] Sve provjere GSN su zadovoljene. Najveća iskorištenost betona eta = 0,912.");
 }
 
 }  // namespace

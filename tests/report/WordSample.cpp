@@ -4,14 +4,16 @@
 // independent reader. Beside it goes what the reader must find, as JSON: the header,
 // the document's properties, each writer operation with its text as the document
 // shows it, and the file the document was shown from.
-// Usage: kv_word_sample OUT_PREFIX [thin]   ("thin" writes the thin wall, whose
-// checks fail, instead of the default beam)
+// Usage: kv_word_sample OUT_PREFIX [thin|transfer]   ("thin" writes the thin wall, whose
+// checks fail, "transfer" the transfer beam with its two column loads, instead of the
+// default beam)
 #include <nlohmann/json.hpp>
 
 #include <QGuiApplication>
 #include <cstdio>
 #include <fstream>
 
+#include "ReportBeams.h"
 #include "analysis/TestBeams.h"
 #include "calc/KVCalc.h"
 #include "output/KVOutput.h"
@@ -65,13 +67,16 @@ class TExpectation : public TReportWriter {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kv_word_sample OUT_PREFIX [thin]\n");
+    std::fprintf(stderr, "usage: kv_word_sample OUT_PREFIX [thin|transfer]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const std::string prefix = argv[1];
-  const TKVInput input = argc > 2 && std::string(argv[2]) == "thin" ? test::ThinWall() : test::DefaultBeam();
+  const std::string beam = argc > 2 ? argv[2] : "";
+  const TKVInput input = beam == "thin"       ? test::ThinWall()
+                         : beam == "transfer" ? test::TransferBeam()
+                                              : test::DefaultBeam();
 
   // A time whose UTC falls on the day before: the properties carry it in UTC, the
   // package's entries as the local time.
