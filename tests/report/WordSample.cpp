@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "QtTestPlatform.h"
 #include "analysis/TestBeams.h"
 #include "calc/KVCalc.h"
 #include "output/KVOutput.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kv_word_sample OUT_PREFIX [thin]\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  test::UseTestPlatform();
   QGuiApplication app(argc, argv);
   const std::string prefix = argv[1];
   const TKVInput input = argc > 2 && std::string(argv[2]) == "thin" ? test::ThinWall() : test::DefaultBeam();
