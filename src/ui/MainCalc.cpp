@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -92,7 +93,7 @@ TMainForm::TMainForm(TDialogs& Dialogs, QWidget* Parent) : QMainWindow(Parent), 
   ConnectEvents();
   setAcceptDrops(true);
   SetCaption(ProgramTitle());
-  RunCommand([this] { NewProject(); });
+  RunCommand([this] { StartNewProject(); });
 }
 
 void TMainForm::ConnectEvents() {
@@ -264,7 +265,18 @@ void TMainForm::dropEvent(QDropEvent* Event) {
   const std::string path = DroppedProject(Event->mimeData());
   if (path.empty()) return;
   Event->acceptProposedAction();
-  RunCommand([&] { OpenProjectFile(path); });
+  RunCommand([&] {
+    if (MayDiscardProject()) OpenProjectFile(path);
+  });
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+  bool mayClose = false;
+  RunCommand([&] { mayClose = MayDiscardProject(); });
+  if (mayClose)
+    Event->accept();
+  else
+    Event->ignore();
 }
 
 }  // namespace kv

@@ -26,6 +26,7 @@ class QTabWidget;
 namespace kv {
 
 inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.";
+inline constexpr char kProjectChangedQuestion[] = "Projekt je promijenjen. Spremiti promjene?";
 
 class TDrawingBox;
 class TRadioGroup;
@@ -59,6 +60,7 @@ struct TMainFormState {
   bool InputChanged;
   const std::string& ProjectFileName;
   TDimId HotDimGeometry, HotDimReinforcement;
+  bool ProjectChanged;  // since the project was last saved, opened or made new
 };
 
 class TMainForm : public QMainWindow {
@@ -86,7 +88,14 @@ class TMainForm : public QMainWindow {
   void SetCaption(const std::string& Text);
   TMessageAnswer ShowMessageBox(const std::string& Text, TMessageKind Kind);
 
-  // Commands, run by their actions.
+  // True when the panel or the method differs from the project as it was last saved,
+  // opened or made new; an edit taken back is no change.
+  bool ProjectChanged() const;
+  // Before the project is given up: with changes, asks whether to save them. True when
+  // the project may go (nothing changed, "Ne", or "Da" and it was saved).
+  bool MayDiscardProject();
+
+  // Commands, run by their actions. New and Open first ask about unsaved changes.
   void NewProject();
   void OpenProject();
   void SaveProject();
@@ -105,10 +114,12 @@ class TMainForm : public QMainWindow {
   // user does, and the state, to read.
   const TMainFormControls& Controls() const { return Ui; }
   TMainFormState State() const {
-    return {Results, InputChanged, ProjectFileName, HotDimGeometry, HotDimReinforcement};
+    return {Results, InputChanged, ProjectFileName, HotDimGeometry, HotDimReinforcement, ProjectChanged()};
   }
 
  protected:
+  // Closing asks about unsaved changes; "Odustani" or a cancelled save keeps the window.
+  void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
@@ -129,6 +140,12 @@ class TMainForm : public QMainWindow {
   // After a failed run: the drawing pages and the results page show nothing.
   void ClearResultPages();
   void ShowReportLines();
+  // Project.
+  void StartNewProject();
+  // Saves the project with the save dialog; true when it was saved.
+  bool SaveProjectFile();
+  // The panel and the method as they are now count as the saved project.
+  void RememberSavedProject();
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
 
@@ -138,6 +155,9 @@ class TMainForm : public QMainWindow {
   TCalcResults Results;
   bool InputChanged = false;
   std::string ProjectFileName;
+  // The project as last saved, opened or made new, to tell whether it changed since.
+  TKVInput SavedInput;
+  TMethod SavedMethod = TMethod::Optimisation;
   TDimId HotDimGeometry = kDimNone;
   TDimId HotDimReinforcement = kDimNone;
   TDialogs& Dialogs;

@@ -29,6 +29,7 @@ TEST_F(DimensionEditTest, AnAcceptedValueRecalculatesWithIt) {
                          {kDimBearing, "12,5", &TKVInput::a, 125, "12,5"},
                          {kDimOpeningWidth, " 80.5 ", &TKVInput::OpW, 805, "80,5"}};
   for (const TCase& c : cases) {
+    if (Form->State().ProjectChanged) Dialogs.No();  // the last case's edit is given up
     Click(Ui().NewButton);
     ClickEdit(c.DimId, c.Answer);
     ASSERT_EQ(Dialogs.Boxes(TAskedKind::Input).size(), 1u) << c.Answer;

@@ -55,12 +55,19 @@ bool TScriptedDialogs::InputQuery(QWidget*, const std::string& Caption, const st
 
 TMessageAnswer TScriptedDialogs::MessageBox(QWidget*, const std::string& Caption, const std::string& Text,
                                             TMessageKind Kind) {
-  const TAskedKind kind = Kind == TMessageKind::Error     ? TAskedKind::Error
-                          : Kind == TMessageKind::Warning ? TAskedKind::Warning
-                                                          : TAskedKind::Question;
+  const TAskedKind kind = Kind == TMessageKind::Error                ? TAskedKind::Error
+                          : Kind == TMessageKind::Warning            ? TAskedKind::Warning
+                          : Kind == TMessageKind::QuestionWithCancel ? TAskedKind::QuestionWithCancel
+                                                                     : TAskedKind::Question;
   Asked.push_back({kind, Text, Caption, "", "", ""});
-  if (kind != TAskedKind::Question) return TMessageAnswer::Ok;
-  return Next(Text) ? TMessageAnswer::Yes : TMessageAnswer::No;
+  if (kind == TAskedKind::Error || kind == TAskedKind::Warning) return TMessageAnswer::Ok;
+  const std::optional<std::string> answer = Next(Text);
+  if (!answer) return TMessageAnswer::No;
+  if (*answer == "Cancel") {
+    EXPECT_EQ(kind, TAskedKind::QuestionWithCancel) << "no Cancel to press: " << Text;
+    return TMessageAnswer::Cancel;
+  }
+  return TMessageAnswer::Yes;
 }
 
 TPaintCounter::TPaintCounter(QWidget& Watched) {

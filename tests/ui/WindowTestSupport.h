@@ -31,7 +31,7 @@
 
 namespace kv::test {
 
-enum class TAskedKind { Open, Save, Input, Error, Warning, Question };
+enum class TAskedKind { Open, Save, Input, Error, Warning, Question, QuestionWithCancel };
 
 // One dialog the window showed.
 struct TAsked {
@@ -44,8 +44,9 @@ struct TAsked {
 };
 
 // Answers the window's dialogs from a queue: a file name or a text for the file and
-// input dialogs, Yes or No for a question (error and warning boxes need none). An
-// empty answer cancels. A dialog without a queued answer fails the test.
+// input dialogs, Yes, No or Cancel for a question (error and warning boxes need none).
+// An empty answer cancels a file or input dialog and says No to a question. A dialog
+// without a queued answer fails the test.
 class TScriptedDialogs : public TDialogs {
  public:
   std::deque<std::optional<std::string>> Answers;
@@ -55,6 +56,8 @@ class TScriptedDialogs : public TDialogs {
   void Cancel() { Answers.emplace_back(std::nullopt); }
   void Yes() { Answer("Yes"); }
   void No() { Cancel(); }
+  // "Odustani" of a question that offers it.
+  void CancelQuestion() { Answer("Cancel"); }
   // The boxes of one kind shown so far.
   std::vector<std::string> Boxes(TAskedKind Kind) const;
 
