@@ -72,6 +72,7 @@ class TRadioGroup : public QGroupBox {
   // An index outside the items selects the first.
   void SetItemIndex(int Index);
   QRadioButton* Item(int Index) const { return Buttons.at(Index); }
+  int Count() const { return static_cast<int>(Buttons.size()); }
 
  private:
   std::vector<QRadioButton*> Buttons;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QUrl>
 #include <exception>
 
@@ -104,6 +105,11 @@ void TMainForm::ConnectEvents() {
     connect(Ui.*field.Edit, &QLineEdit::textChanged, this, markChanged);
   connect(Ui.ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
   connect(Ui.CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
+  // Results of one method must not pass for the other's.
+  for (int i = 0; i < Ui.RadioMethod->Count(); ++i)
+    connect(Ui.RadioMethod->Item(i), &QRadioButton::toggled, this, [this](bool Chosen) {
+      if (Chosen) MarkInputChanged();
+    });
 
   const auto command = [this](QAction* Action, void (TMainForm::*Command)()) {
     connect(Action, &QAction::triggered, this,

@@ -58,6 +58,26 @@ TEST_F(ExportCommandsTest, EachCommandRecalculatesChangedInputAndWritesItsFile) 
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
 }
 
+// What a command writes belongs to the method shown: a switch recalculates first.
+TEST_F(ExportCommandsTest, AfterAMethodSwitchEachCommandWritesTheNewMethodsResults) {
+  const TMethod methods[] = {TMethod::Stiffness, TMethod::StiffnessConverged, TMethod::Optimisation};
+  for (std::size_t k = 0; k < std::size(kCommands); ++k) {
+    Click(Ui().RadioMethod->Item(static_cast<int>(methods[k])));
+    EXPECT_TRUE(Form->State().InputChanged) << kCommands[k].Name;
+    Run(kCommands[k]);
+    EXPECT_FALSE(Form->State().InputChanged) << kCommands[k].Name;
+    EXPECT_EQ(Form->State().Results.Model->Method, methods[k]) << kCommands[k].Name;
+    EXPECT_TRUE(fs::is_regular_file(PathOf(kCommands[k].Written))) << kCommands[k].Name;
+  }
+  // The IFC file counts the bars of the design that was written: the last method's.
+  const auto& positions = Form->State().Results.Design->Positions;
+  const int bars = std::accumulate(positions.begin(), positions.end(), 0,
+                                   [](int Sum, const TPosition& Position) { return Sum + Position.Count; });
+  EXPECT_NE(Status().find("(nosač + " + std::to_string(bars) + " šipki armature)"), std::string::npos)
+      << Status();
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
+}
+
 TEST_F(ExportCommandsTest, WithAnInvalidInputNoCommandWritesAnything) {
   Type(Ui().EditH, "20");
   for (const TCommand& command : kCommands) {

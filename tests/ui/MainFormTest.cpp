@@ -71,22 +71,23 @@ TEST_F(MainFormTest, TypingInAnyFieldMarksTheInputChanged) {
   EXPECT_TRUE(Form->State().InputChanged);
 }
 
-TEST_F(MainFormTest, ChoosingTheMethodChangesNothingUntilTheNextCalculation) {
-  const std::string status = Status();
+// The results on the pages belong to one method: choosing another is an input change.
+TEST_F(MainFormTest, ChoosingAnotherMethodIsAnInputChange) {
   Click(Ui().RadioMethod->Item(1));
   EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1);
-  EXPECT_FALSE(Form->State().InputChanged);
-  EXPECT_EQ(Status(), status);
+  EXPECT_TRUE(Form->State().InputChanged);
+  EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
   EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Optimisation);
   Click(Ui().CalculateButton);
+  EXPECT_FALSE(Form->State().InputChanged);
   EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
 
   // The third choice: the stiffness iteration until it settles.
   EXPECT_EQ(Ui().RadioMethod->Item(2)->text().toStdString(), "Metoda pomaka do konvergencije");
   Click(Ui().RadioMethod->Item(2));
   EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 2);
-  EXPECT_FALSE(Form->State().InputChanged);
-  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
+  EXPECT_TRUE(Form->State().InputChanged);
+  EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
   Click(Ui().CalculateButton);
   EXPECT_EQ(Form->State().Results.Model->Method, TMethod::StiffnessConverged);
 }
