@@ -14,8 +14,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QUrl>
 #include <exception>
+#include <limits>
 
 #include "calc/KVProject.h"
 #include "canvas/KVCanvas.h"
@@ -35,10 +37,10 @@ void SetText(QLineEdit* Edit, const std::string& Text) {
   Edit->setCursorPosition(0);  // a long text shows its beginning
 }
 
-// How a number edit of the panel is read and shown: a length in centimetres (an
-// unreadable entry gives the default), a load (an unreadable entry gives 0) or a
-// factor (an unreadable entry gives the default); loads and factors with 2 decimals.
-enum class TFieldKind { Length, Load, Factor };
+// How a number edit of the panel is shown: a length in centimetres, or a load or a
+// factor with 2 decimals. Every one is read the same way: a number with either decimal
+// mark and blanks around it, or none at all.
+enum class TFieldKind { Length, Decimal };
 
 struct TNumberField {
   QLineEdit* TMainFormControls::*Edit;
@@ -46,6 +48,7 @@ struct TNumberField {
   TFieldKind Kind;
 };
 
+// In the order of the panel, which is the order their errors are found in.
 constexpr TNumberField kNumberFields[] = {
     {&TMainFormControls::EditL, &TKVInput::L, TFieldKind::Length},
     {&TMainFormControls::EditH, &TKVInput::H, TFieldKind::Length},
@@ -55,20 +58,21 @@ constexpr TNumberField kNumberFields[] = {
     {&TMainFormControls::EditOpY, &TKVInput::OpY, TFieldKind::Length},
     {&TMainFormControls::EditOpW, &TKVInput::OpW, TFieldKind::Length},
     {&TMainFormControls::EditOpH, &TKVInput::OpH, TFieldKind::Length},
-    {&TMainFormControls::EditGkTop, &TKVInput::gkTop, TFieldKind::Load},
-    {&TMainFormControls::EditQkTop, &TKVInput::qkTop, TFieldKind::Load},
-    {&TMainFormControls::EditGkBottom, &TKVInput::gkBottom, TFieldKind::Load},
-    {&TMainFormControls::EditQkBottom, &TKVInput::qkBottom, TFieldKind::Load},
-    {&TMainFormControls::EditGammaG, &TKVInput::GammaG, TFieldKind::Factor},
-    {&TMainFormControls::EditGammaQ, &TKVInput::GammaQ, TFieldKind::Factor},
+    {&TMainFormControls::EditGkTop, &TKVInput::gkTop, TFieldKind::Decimal},
+    {&TMainFormControls::EditQkTop, &TKVInput::qkTop, TFieldKind::Decimal},
+    {&TMainFormControls::EditGkBottom, &TKVInput::gkBottom, TFieldKind::Decimal},
+    {&TMainFormControls::EditQkBottom, &TKVInput::qkBottom, TFieldKind::Decimal},
+    {&TMainFormControls::EditGammaG, &TKVInput::GammaG, TFieldKind::Decimal},
+    {&TMainFormControls::EditGammaQ, &TKVInput::GammaQ, TFieldKind::Decimal},
     {&TMainFormControls::EditCover, &TKVInput::Cover, TFieldKind::Length},
-    {&TMainFormControls::EditAlphaCC, &TKVInput::AlphaCC, TFieldKind::Factor},
+    {&TMainFormControls::EditAlphaCC, &TKVInput::AlphaCC, TFieldKind::Decimal},
 };
 
-// The value of a number edit; Default is the field's default in the record's units.
-double FieldValue(const std::string& Text, TFieldKind Kind, double Default) {
-  if (Kind == TFieldKind::Length) return CmToMm(TextToFloat(Text, MmToCm(Default)));
-  return TextToFloat(Text, Kind == TFieldKind::Load ? 0 : Default);
+// The value of a number edit in the record's units; NaN when the text is no number.
+double FieldValue(const std::string& Text, TFieldKind Kind) {
+  double value = 0;
+  if (!TextToNumber(Text, value)) return std::numeric_limits<double>::quiet_NaN();
+  return Kind == TFieldKind::Length ? CmToMm(value) : value;
 }
 
 std::string FieldText(double Value, TFieldKind Kind) {
@@ -153,7 +157,7 @@ TKVInput TMainForm::FormToInput() const {
   input.Project = TextOf(Ui.EditProject);
   input.Element = TextOf(Ui.EditElement);
   for (const TNumberField& field : kNumberFields)
-    input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind, input.*field.Value);
+    input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind);
   input.HasOpening = Ui.CheckOpening->isChecked();
   input.ConcreteClass = Ui.ComboClass->currentIndex();
   return input;
@@ -168,6 +172,35 @@ void TMainForm::InputToForm(const TKVInput& Input) {
   const bool knownClass = Input.ConcreteClass >= 0 && Input.ConcreteClass < kConcreteClassCount;
   Ui.ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
   OpeningClick();
+}
+
+QLineEdit* TMainForm::UnreadableField(std::string& Error) const {
+  for (const TNumberField& field : kNumberFields) {
+    QLineEdit* edit = Ui.*field.Edit;
+    double value = 0;
+    if (TextToNumber(TextOf(edit), value)) continue;
+    // The field is named by its label as the panel shows it.
+    QString label;
+    for (const QLabel* candidate : findChildren<QLabel*>())
+      if (candidate->buddy() == edit) label = candidate->text();
+    Error = "Neispravan broj u polju „" + label.toStdString() + "“: " + TextOf(edit);
+    return edit;
+  }
+  return nullptr;
+}
+
+bool TMainForm::PanelIsReadable(const std::string& Lead) {
+  std::string error;
+  QLineEdit* field = UnreadableField(error);
+  if (!field) return true;
+  ShowMessageBox(Lead + "\n" + error, TMessageKind::Error);
+  // The field the user must mend, in view; an opening field with the opening unticked
+  // takes no focus, so its check box does.
+  QWidget* focus = field->isEnabled() ? static_cast<QWidget*>(field) : Ui.CheckOpening;
+  Ui.InputPanel->ensureWidgetVisible(focus);
+  focus->setFocus(Qt::OtherFocusReason);
+  if (focus == field) field->selectAll();
+  return false;
 }
 
 TMethod TMainForm::Method() const {
@@ -212,6 +245,13 @@ void TMainForm::FreeResults() {
 }
 
 void TMainForm::Calculate() {
+  if (!PanelIsReadable(kCalcImpossible)) {
+    // The pages must not show a design other than the one typed.
+    kv::FreeResults(Results);
+    ClearResultPages();
+    ShowStatus(kInputErrorStatus);
+    return;
+  }
   const TKVInput input = FormToInput();
   TBusyCursor busy;
   ShowStatus(kCalcRunningStatus);

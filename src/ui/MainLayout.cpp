@@ -142,14 +142,14 @@ void TMainForm::BuildLayout() {
   auto* row = new QHBoxLayout();
   row->setSpacing(0);
   column->addLayout(row, 1);
-  auto* scroll = new QScrollArea(central);
-  scroll->setFixedWidth(kInputPanelWidth);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->verticalScrollBar()->setTracking(true);
+  Ui.InputPanel = new QScrollArea(central);
+  Ui.InputPanel->setFixedWidth(kInputPanelWidth);
+  Ui.InputPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Ui.InputPanel->verticalScrollBar()->setTracking(true);
   auto* panel = new QWidget();
   BuildInputPanel(panel);
-  scroll->setWidget(panel);
-  row->addWidget(scroll);
+  Ui.InputPanel->setWidget(panel);
+  row->addWidget(Ui.InputPanel);
 
   Ui.Pages = new QTabWidget(central);
   row->addWidget(Ui.Pages, 1);
@@ -184,8 +184,9 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
   const auto addRows = [&](QGroupBox* Box, int FirstRow, std::initializer_list<TRow> Rows) {
     int r = FirstRow;
     for (const TRow& row : Rows) {
-      NewLabel(Box, row.Label, kRowLabelLeft, r * kRowPitch + kRowLabelTop, row.LabelWidth);
+      QLabel* label = NewLabel(Box, row.Label, kRowLabelLeft, r * kRowPitch + kRowLabelTop, row.LabelWidth);
       auto* edit = new QLineEdit(Box);
+      label->setBuddy(edit);  // names the field in its messages
       edit->setGeometry(row.LabelWidth + kRowLabelLeft, r * kRowPitch + kRowEditTop,
                         kEditRight - row.LabelWidth, kEditHeight);
       Ui.*row.Edit = edit;

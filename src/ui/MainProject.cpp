@@ -83,6 +83,8 @@ void TMainForm::SaveProject() {
 }
 
 bool TMainForm::SaveProjectFile() {
+  // A field that holds no number has no value to save.
+  if (!PanelIsReadable("Projekt nije spremljen:")) return false;
   std::string path = ProjectFileName;
   if (!Dialogs.SaveFileName(this, kSaveFilter, kProjectExtension, path)) return false;
   std::string error;

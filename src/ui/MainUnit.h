@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace kv {
@@ -40,6 +41,7 @@ struct TMainFormControls {
   QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
   QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
   QLabel* StatusLabel = nullptr;
+  QScrollArea* InputPanel = nullptr;
   QLineEdit *EditProject = nullptr, *EditElement = nullptr;
   QLineEdit *EditL = nullptr, *EditH = nullptr, *EditB = nullptr, *EditA = nullptr;
   QCheckBox* CheckOpening = nullptr;
@@ -78,9 +80,12 @@ class TMainForm : public QMainWindow {
   // Two blanks and Text in the status bar, painted at once.
   void ShowStatus(const std::string& Text);
 
-  // The panel as an input record (mm): unreadable lengths and factors take their
-  // defaults, unreadable loads 0.
+  // The panel as an input record (mm). A number field whose text is no number reads as
+  // NaN, never as a default: nothing calculates or saves it (UnreadableField).
   TKVInput FormToInput() const;
+  // The first number field of the panel whose text is no number, or nullptr; Error
+  // then names it by its label, with the text: "Neispravan broj u polju „Debljina b“: abc".
+  QLineEdit* UnreadableField(std::string& Error) const;
   // Shows an input record in the panel; marks the input changed.
   void InputToForm(const TKVInput& Input);
   TMethod Method() const;
@@ -130,6 +135,9 @@ class TMainForm : public QMainWindow {
   void BuildInputPanel(QWidget* Panel);
   void BuildPages();
   void ConnectEvents();
+  // True when every number field can be read; otherwise shows Lead, a line break and
+  // the field's error, puts the focus on that field and returns false.
+  bool PanelIsReadable(const std::string& Lead);
   // Events.
   void MarkInputChanged();
   void OpeningClick();

@@ -79,6 +79,22 @@ TEST_F(DimensionEditTest, ARefusedValueChangesNothing) {
   EXPECT_EQ(Form->State().Results.Model.get(), model);
 }
 
+// The edit recalculates the whole panel: a field there that holds no number stops it
+// before anything is asked.
+TEST_F(DimensionEditTest, AnUnreadablePanelFieldStopsTheEdit) {
+  const TTrussModel* model = Form->State().Results.Model.get();
+  const QPoint on = PointOn(*Ui().GeometryBox, kDimOpeningWidth);
+  Type(Ui().EditGkTop, "80 kN");
+  Press(*Ui().GeometryBox, Qt::LeftButton, on);
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Input).empty());
+  EXPECT_EQ(
+      Dialogs.Boxes(TAskedKind::Error),
+      std::vector<std::string>{"Proračun nije moguć:\nNeispravan broj u polju „g,k gornji rub“: 80 kN"});
+  EXPECT_EQ(Form->focusWidget(), Ui().EditGkTop);
+  EXPECT_EQ(Ui().EditOpW->text().toStdString(), "100");
+  EXPECT_EQ(Form->State().Results.Model.get(), model);
+}
+
 TEST_F(DimensionEditTest, TheReinforcementDrawingIsEditedTheSameWay) {
   Ui().Pages->setCurrentIndex(2);
   QCoreApplication::processEvents();

@@ -107,7 +107,64 @@ TEST_F(MainFormTest, UntickingTheOpeningDisablesItsEditsAndKeepsTheirValues) {
   EXPECT_TRUE(Ui().EditOpX->isEnabled());
 }
 
-TEST_F(MainFormTest, UnreadableEntriesFallBackToTheirDefaults) {
+// A field that holds no number is never read as some default: the calculation, a
+// click-edit and saving stop, name the field by its label, and put the focus on it.
+TEST_F(MainFormTest, AnUnreadableNumberStopsTheCalculationAndNamesItsField) {
+  struct TCase {
+    QLineEdit* TMainFormControls::*Edit;
+    const char* Typed;
+    const char* Label;
+    double TKVInput::*Field;
+  };
+  const TCase cases[] = {
+      {&TMainFormControls::EditB, "abc", "Debljina b", &TKVInput::b},
+      {&TMainFormControls::EditL, "7000,5x", "Ukupna duljina L", &TKVInput::L},
+      {&TMainFormControls::EditH, "", "Visina H", &TKVInput::H},
+      {&TMainFormControls::EditCover, "3 cm", "Zaštitni sloj c", &TKVInput::Cover},
+      {&TMainFormControls::EditQkBottom, "1,2,3", "q,k donji rub (obješeno)", &TKVInput::qkBottom},
+      {&TMainFormControls::EditGammaG, "?", "Faktor gama,G", &TKVInput::GammaG},
+      {&TMainFormControls::EditAlphaCC, "-", "Koeficijent alfa,cc", &TKVInput::AlphaCC},
+  };
+  for (const TCase& c : cases) {
+    QLineEdit* edit = Ui().*c.Edit;
+    const std::string good = edit->text().toStdString();
+    const std::string error = std::string("Neispravan broj u polju „") + c.Label + "“: " + c.Typed;
+    Dialogs.Asked.clear();
+    Type(edit, c.Typed);
+    Ui().EditElement->setFocus();
+    Click(Ui().CalculateButton);
+    EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error), std::vector<std::string>{"Proračun nije moguć:\n" + error});
+    EXPECT_EQ(Form->focusWidget(), edit) << c.Label;
+    EXPECT_EQ(Status(), "Greška u ulaznim podacima.");
+    EXPECT_FALSE(Form->State().Results.HasResults());
+    EXPECT_EQ(Ui().ReinforcementBox->Drawing(), nullptr);
+    EXPECT_TRUE(Ui().MemoResults->toPlainText().isEmpty());
+    EXPECT_TRUE(std::isnan(Form->FormToInput().*c.Field)) << "read as a number";
+
+    // Saving has no value to write either.
+    Dialogs.Asked.clear();
+    Click(Ui().SaveButton);
+    EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error),
+              std::vector<std::string>{"Projekt nije spremljen:\n" + error});
+    EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Save).empty());
+
+    Type(edit, good);
+    Click(Ui().CalculateButton);
+    ASSERT_TRUE(Form->State().Results.HasResults()) << c.Label;
+  }
+
+  // An opening field takes no focus while the opening is unticked: its check box does.
+  Dialogs.Asked.clear();
+  Type(Ui().EditOpY, "x");
+  Click(Ui().CheckOpening);
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(
+      Dialogs.Boxes(TAskedKind::Error),
+      std::vector<std::string>{"Proračun nije moguć:\nNeispravan broj u polju „y donjeg ruba otvora“: x"});
+  EXPECT_EQ(Form->focusWidget(), Ui().CheckOpening);
+}
+
+TEST_F(MainFormTest, EitherDecimalMarkAndBlanksAroundANumberAreRead) {
   struct TCase {
     QLineEdit* TMainFormControls::*Edit;
     const char* Typed;
@@ -115,19 +172,19 @@ TEST_F(MainFormTest, UnreadableEntriesFallBackToTheirDefaults) {
     double Read;
   };
   const TCase cases[] = {
-      {&TMainFormControls::EditH, "abc", &TKVInput::H, 3000},
-      {&TMainFormControls::EditL, "", &TKVInput::L, 7000},
-      {&TMainFormControls::EditCover, "3 cm", &TKVInput::Cover, 30},
-      {&TMainFormControls::EditGkTop, "x", &TKVInput::gkTop, 0},
-      {&TMainFormControls::EditQkBottom, "", &TKVInput::qkBottom, 0},
-      {&TMainFormControls::EditGammaG, "?", &TKVInput::GammaG, 1.35},
-      {&TMainFormControls::EditAlphaCC, "-", &TKVInput::AlphaCC, 1},
       {&TMainFormControls::EditB, "12,5", &TKVInput::b, 125},
       {&TMainFormControls::EditOpY, " 95.5 ", &TKVInput::OpY, 955},
+      {&TMainFormControls::EditGkTop, "77,25", &TKVInput::gkTop, 77.25},
+      {&TMainFormControls::EditGammaQ, " 1.45", &TKVInput::GammaQ, 1.45},
   };
-  for (const TCase& c : cases) {
+  for (const TCase& c : cases)
     Type(Ui().*c.Edit, c.Typed);
+  Click(Ui().CalculateButton);
+  ASSERT_TRUE(Form->State().Results.HasResults());
+  EXPECT_TRUE(Dialogs.Asked.empty());
+  for (const TCase& c : cases) {
     EXPECT_DOUBLE_EQ(Form->FormToInput().*c.Field, c.Read) << '"' << c.Typed << '"';
+    EXPECT_DOUBLE_EQ(Form->State().Results.Model->Input.*c.Field, c.Read) << '"' << c.Typed << '"';
   }
 }
 
