@@ -2,7 +2,10 @@
 
 #include "ui/KVControls.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -101,6 +104,32 @@ int TRadioGroup::ItemIndex() const {
 void TRadioGroup::SetItemIndex(int Index) {
   const bool known = Index >= 0 && Index < static_cast<int>(Buttons.size());
   Buttons.at(known ? Index : 0)->setChecked(true);
+}
+
+void TWheelGuard::Guard(QWidget* Panel) {
+  const auto guard = [this](QWidget* Control) {
+    Control->setFocusPolicy(Qt::StrongFocus);
+    Control->installEventFilter(this);
+  };
+  for (QComboBox* list : Panel->findChildren<QComboBox*>())
+    guard(list);
+  for (QAbstractSpinBox* spin : Panel->findChildren<QAbstractSpinBox*>())
+    guard(spin);
+}
+
+bool TWheelGuard::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() != QEvent::Wheel) return false;
+  auto* control = qobject_cast<QWidget*>(Watched);
+  if (!control || control->hasFocus()) return false;
+  // The turn scrolls the nearest scroll area around the control: its viewport hands the
+  // turn to the scroll bar of its direction.
+  for (QWidget* outer = control->parentWidget(); outer; outer = outer->parentWidget())
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(outer)) {
+      QCoreApplication::sendEvent(area->viewport(), Event);
+      return true;
+    }
+  Event->ignore();
+  return true;
 }
 
 TBusyCursor::TBusyCursor() {

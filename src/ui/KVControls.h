@@ -78,6 +78,20 @@ class TRadioGroup : public QGroupBox {
   std::vector<QRadioButton*> Buttons;
 };
 
+// Lets a wheel turn change a drop-down list or a spin box only while it has the keyboard
+// focus; otherwise the turn scrolls the scroll area around it, so that scrolling a panel
+// over one changes nothing. Such controls then take the focus by click or tab, no
+// longer by the wheel.
+class TWheelGuard : public QObject {
+ public:
+  explicit TWheelGuard(QObject* Parent) : QObject(Parent) {}
+  // Guards every drop-down list and spin box inside Panel as it stands.
+  void Guard(QWidget* Panel);
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+};
+
 // The hourglass while it lives, or until Release; nests with other guards.
 class TBusyCursor {
  public:

@@ -244,6 +244,8 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
   hint->setGeometry(kHintLeft, top + kHintOffset, kHintWidth, kHintHeight);
 
   Panel->setFixedSize(kBoxLeft + kBoxWidth + kBoxGap, top + kHintOffset + kHintHeight + kBoxGap);
+  // Last, so that it covers every control of the panel.
+  (new TWheelGuard(Panel))->Guard(Panel);
 }
 
 void TMainForm::BuildPages() {

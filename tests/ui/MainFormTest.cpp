@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
@@ -259,6 +261,28 @@ TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Asked.empty(); }));
   ASSERT_EQ(Dialogs.Asked.size(), 1u);
   EXPECT_EQ(Dialogs.Asked[0].Kind, TAskedKind::Save);
+}
+
+// Scrolling the panel over the concrete class leaves the class alone; with the focus
+// the wheel chooses the class.
+TEST_F(MainFormTest, TheWheelChangesTheClassOnlyWithTheFocus) {
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Ui().EditL->setFocus();
+  QScrollBar* scroll = Ui().InputPanel->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0) << "the panel does not scroll at this size";
+  QComboBox* list = Ui().ComboClass;
+  const auto turnDown = [&] { TurnWheel(*list, list->rect().center(), -120); };
+  turnDown();
+  EXPECT_EQ(list->currentIndex(), 2);
+  EXPECT_FALSE(list->hasFocus());
+  EXPECT_GT(scroll->value(), 0) << "the panel did not scroll";
+  EXPECT_FALSE(Form->State().InputChanged);
+
+  list->setFocus();
+  turnDown();
+  EXPECT_EQ(list->currentIndex(), 3);
+  EXPECT_TRUE(Form->State().InputChanged);
 }
 
 // Every caption fits its control at the window's sizes.

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 
@@ -159,6 +161,13 @@ QPoint TWindowTest::PointOn(const TDrawingBox& Box, TDimId DimId) const {
   const std::vector<QPoint> hits = PointsOn(Box, DimId);
   EXPECT_FALSE(hits.empty()) << "dimension " << DimId << " not found";
   return hits.empty() ? QPoint() : hits[hits.size() / 2];
+}
+
+void TWindowTest::TurnWheel(QWidget& Widget, const QPoint& Pos, int Delta, Qt::KeyboardModifiers Modifiers) {
+  QWheelEvent wheel(QPointF(Pos), Widget.mapToGlobal(QPointF(Pos)), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                    Modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&Widget, &wheel);
+  QCoreApplication::processEvents();
 }
 
 void TWindowTest::MoveTo(TDrawingBox& Box, const QPoint& Pos) {

@@ -93,6 +93,10 @@ class TWindowTest : public testing::Test {
   // pixels of that text that lie furthest apart.
   QPoint PointOn(const TDrawingBox& Box, TDimId DimId) const;
   std::vector<QPoint> PointsOn(const TDrawingBox& Box, TDimId DimId) const;
+  // A turn of the wheel over Widget at Pos, sent to Widget alone: Delta in eighths of a
+  // degree (120 a notch), up or away from the user positive.
+  void TurnWheel(QWidget& Widget, const QPoint& Pos, int Delta,
+                 Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
   void MoveTo(TDrawingBox& Box, const QPoint& Pos);
   void Press(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos);
   // A path in the test's own folder.
