@@ -1,4 +1,4 @@
-// The main window on the offscreen platform at its default size: a calculation with
+// The main window on the offscreen platform at its own size (1280 x 820): a calculation with
 // the repaint of the page shown, one hover over a dimension with the repaint it
 // causes on each drawing page of the default beam, and a pointer move that changes
 // nothing (the search for the dimension under the pointer alone).
@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   TNoDialogs dialogs;
   kv::TMainForm window(dialogs);
+  // The offscreen screen is smaller than the window's own size, which it would fit.
+  window.resize(1280, 820);
   window.show();
   QApplication::processEvents();
   TheWindow = &window;

@@ -22,8 +22,9 @@ constexpr int kNoResultsX = 20, kNoResultsY = 20;
 // the width and height of one item.
 constexpr int kRadioLeft = 8, kRadioTop = 17, kRadioRow = 20;
 constexpr int kRadioWidth = 250, kRadioHeight = 18;
-// The logo leaves this many pixels free above and below it.
-constexpr int kLogoInset = 2;
+// The logo leaves this many pixels free above and below it, and has its name beside it
+// when the box is at least this many times as wide as high.
+constexpr int kLogoInset = 2, kLogoWithTextAspect = 6;
 
 }  // namespace
 
@@ -81,7 +82,8 @@ TLogoBox::TLogoBox(QWidget* Parent) : QWidget(Parent) {
 void TLogoBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  PaintLogo(painter, QRect(0, kLogoInset, width(), height() - 2 * kLogoInset), true);
+  PaintLogo(painter, QRect(0, kLogoInset, width(), height() - 2 * kLogoInset),
+            width() >= kLogoWithTextAspect * height());
 }
 
 TRadioGroup::TRadioGroup(const QString& Caption, const QStringList& Items, QWidget* Parent)

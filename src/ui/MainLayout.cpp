@@ -17,7 +17,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "canvas/KVCanvas.h"
 #include "ui/KVControls.h"
@@ -38,8 +40,16 @@ constexpr int kWindowPointSize = 8;
 const QStringList kMemoFaces = {"Courier New", "Liberation Mono", "DejaVu Sans Mono"};
 constexpr int kMemoPointSize = 9;
 
-// Command buttons on the top panel.
+// Command buttons on the top panel; in a window too narrow for their own places they
+// line up against the right edge this far apart.
 constexpr int kButtonTop = 14, kButtonWidth = 104, kButtonHeight = 30;
+constexpr int kPackedButtonGap = 4, kTopPanelMargin = 6;
+constexpr int kLogoLeft = 6, kLogoTop = 4, kLogoWidth = 330, kLogoHeight = 50;
+// The logo is left out when less than this much room is left of the buttons.
+constexpr int kLogoNarrowest = 60;
+// The window system's border when it is not known yet (before the window is shown):
+// side borders and a title bar.
+constexpr QMargins kFrameAllowance(8, 32, 8, 8);
 
 // A command of the top panel: its action's caption, shortcut and what it does (for its
 // tooltip, which names the shortcut; none without one), and its button's left edge.
@@ -115,11 +125,23 @@ QLabel* NewLabel(QWidget* Parent, const char* Text, int Left, int Top, int Width
 
 }  // namespace
 
+QRect OpeningGeometry(const QRect& Available, const QMargins& Frame) {
+  const QRect inside = Available.marginsRemoved(Frame);
+  const QSize size(std::max(kWindowMinimumWidth, std::min(kWindowWidth, inside.width())),
+                   std::max(kWindowMinimumHeight, std::min(kWindowHeight, inside.height())));
+  QRect window(QPoint(), size);
+  window.moveCenter(inside.center());
+  // A window larger than the area keeps its title bar and left edge in view.
+  window.moveTopLeft(QPoint(std::max(window.left(), inside.left()), std::max(window.top(), inside.top())));
+  return window;
+}
+
 void TMainForm::BuildLayout() {
   setFont(FontOf(kWindowFaces, kWindowPointSize, QFont::SansSerif));
-  resize(kWindowWidth, kWindowHeight);
-  if (const QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - QPoint(kWindowWidth / 2, kWindowHeight / 2));
+  setMinimumSize(kWindowMinimumWidth, kWindowMinimumHeight);
+  const QScreen* screen = this->screen();
+  setGeometry(screen ? OpeningGeometry(screen->availableGeometry(), kFrameAllowance)
+                     : QRect(0, 0, kWindowWidth, kWindowHeight));
 
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
@@ -157,8 +179,8 @@ void TMainForm::BuildLayout() {
 }
 
 void TMainForm::BuildTopPanel(QWidget* Panel) {
-  auto* logo = new TLogoBox(Panel);
-  logo->setGeometry(6, 4, 330, 50);
+  Logo = new TLogoBox(Panel);
+  Logo->setGeometry(kLogoLeft, kLogoTop, kLogoWidth, kLogoHeight);
   for (const TCommandButton& command : kCommandButtons) {
     auto* action = new QAction(Wide(command.Caption), this);
     auto* button = new QPushButton(action->text(), Panel);
@@ -177,6 +199,28 @@ void TMainForm::BuildTopPanel(QWidget* Panel) {
   QFont bold = Ui.CalculateButton->font();
   bold.setBold(true);
   Ui.CalculateButton->setFont(bold);
+}
+
+void TMainForm::PlaceCommandButtons() {
+  // The top panel spans the window from edge to edge.
+  const int width = this->width();
+  const int count = static_cast<int>(std::size(kCommandButtons));
+  const TCommandButton& last = kCommandButtons[count - 1];
+  const bool ownPlaces = width >= last.Left + kButtonWidth + kTopPanelMargin;
+  const int packedLeft = std::max(
+      kTopPanelMargin, width - kTopPanelMargin - count * kButtonWidth - (count - 1) * kPackedButtonGap);
+  for (int i = 0; i < count; ++i) {
+    const int left = ownPlaces ? kCommandButtons[i].Left : packedLeft + i * (kButtonWidth + kPackedButtonGap);
+    (Ui.*kCommandButtons[i].Button)->move(left, kButtonTop);
+  }
+  const int logoRoom = (ownPlaces ? kCommandButtons[0].Left : packedLeft) - kLogoLeft - kTopPanelMargin;
+  Logo->resize(std::min(kLogoWidth, logoRoom), kLogoHeight);
+  Logo->setVisible(logoRoom >= kLogoNarrowest);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* Event) {
+  QMainWindow::resizeEvent(Event);
+  PlaceCommandButtons();
 }
 
 void TMainForm::BuildInputPanel(QWidget* Panel) {

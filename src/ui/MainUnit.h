@@ -32,6 +32,14 @@ inline constexpr char kProjectChangedQuestion[] = "Projekt je promijenjen. Sprem
 class TDrawingBox;
 class TRadioGroup;
 
+// The window's smallest size: every command button and a useful part of the pages stay
+// in view; the input panel scrolls.
+inline constexpr int kWindowMinimumWidth = 770, kWindowMinimumHeight = 500;
+// Where the window opens in the free area of a screen, Frame being the window system's
+// border around it: at its own size (1280 x 820) where that fits, otherwise as large
+// as the area allows but not below the smallest size; centred, the title bar in view.
+QRect OpeningGeometry(const QRect& Available, const QMargins& Frame);
+
 // The window's controls in the order of the layout, with one action per command that
 // carries its caption, shortcut and tooltip; each command button triggers its action.
 // Made by the layout; the window's widget tree owns them.
@@ -125,6 +133,8 @@ class TMainForm : public QMainWindow {
  protected:
   // Closing asks about unsaved changes; "Odustani" or a cancelled save keeps the window.
   void closeEvent(QCloseEvent* Event) override;
+  // A window narrower than its own size packs the command buttons to the right.
+  void resizeEvent(QResizeEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
@@ -132,6 +142,7 @@ class TMainForm : public QMainWindow {
   // Layout.
   void BuildLayout();
   void BuildTopPanel(QWidget* Panel);
+  void PlaceCommandButtons();
   void BuildInputPanel(QWidget* Panel);
   void BuildPages();
   void ConnectEvents();
@@ -168,6 +179,7 @@ class TMainForm : public QMainWindow {
   TMethod SavedMethod = TMethod::Optimisation;
   TDimId HotDimGeometry = kDimNone;
   TDimId HotDimReinforcement = kDimNone;
+  QWidget* Logo = nullptr;
   TDialogs& Dialogs;
 };
 

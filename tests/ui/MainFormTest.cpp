@@ -285,6 +285,50 @@ TEST_F(MainFormTest, TheWheelChangesTheClassOnlyWithTheFocus) {
   EXPECT_TRUE(Form->State().InputChanged);
 }
 
+// The window opens at its own size where that fits the screen's free area, and never
+// larger than the area.
+TEST(WindowOpening, FitsTheScreensFreeArea) {
+  const QMargins frame(8, 32, 8, 8);
+  struct TCase {
+    QRect Available;
+    QRect Expected;
+  } const cases[] = {
+      {{0, 0, 1920, 1080}, {320, 142, 1280, 820}},
+      {{0, 0, 1600, 1000}, {160, 102, 1280, 820}},
+      {{0, 0, 1366, 768}, {43, 32, 1280, 728}},
+      {{0, 0, 800, 600}, {8, 32, 784, 560}},
+      {{100, 24, 1366, 744}, {143, 56, 1280, 704}},  // a panel above and one on the left
+      {{0, 0, 640, 480}, {8, 32, kWindowMinimumWidth, kWindowMinimumHeight}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(OpeningGeometry(c.Available, frame), c.Expected)
+        << c.Available.width() << "x" << c.Available.height();
+}
+
+// Down to the smallest size every command button is whole inside the window, clear of
+// the others and of the logo, and the panel scrolls.
+TEST_F(MainFormTest, EveryCommandStaysInViewDownToTheSmallestSize) {
+  const QRect screen = Form->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(Form->geometry())) << "the window opened larger than the screen";
+  for (const QSize size : {QSize(1280, 820), QSize(1000, 700), Form->minimumSize()}) {
+    Form->resize(size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form->size(), size);
+    std::vector<QRect> taken;  // the logo, when shown, and the buttons placed so far
+    for (QWidget* child : Ui().NewButton->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && !qobject_cast<QPushButton*>(child)) taken.push_back(child->geometry());
+    for (QPushButton* button : {Ui().NewButton, Ui().OpenButton, Ui().SaveButton, Ui().CalculateButton,
+                                Ui().ReportButton, Ui().DxfButton, Ui().IfcButton}) {
+      const QRect place(button->mapTo(Form.get(), QPoint()), button->size());
+      EXPECT_TRUE(Form->rect().contains(place)) << button->text().toStdString() << " at " << size.width();
+      for (const QRect& other : taken)
+        EXPECT_FALSE(other.intersects(button->geometry())) << button->text().toStdString();
+      taken.push_back(button->geometry());
+    }
+  }
+  EXPECT_GT(Ui().InputPanel->verticalScrollBar()->maximum(), 0);
+}
+
 // Every caption fits its control at the window's sizes.
 TEST_F(MainFormTest, NoTextIsClipped) {
   for (QLabel* label : Form->findChildren<QLabel*>()) {
