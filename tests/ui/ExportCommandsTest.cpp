@@ -7,6 +7,7 @@
 #include "WindowTestSupport.h"
 #include "platform/Automation.h"
 #include "platform/CodePage.h"
+#include "platform/System.h"
 #include "wordserver/WordServer.h"
 
 namespace kv::test {
@@ -259,6 +260,27 @@ TEST_F(ExportCommandsTest, WithTheBuiltInWordProcessorTheDocumentIsWrittenAndOpe
   EXPECT_EQ(Status(), "Izvještaj spremljen: " + chosen);
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
+}
+
+// At its end the program removes the files it made in its temporary folder, and the
+// folder when nothing else is left in it.
+TEST_F(ExportCommandsTest, TheTemporaryFilesAreRemovedAtTheEnd) {
+  const fs::path temp = ProgramTempFolder();
+  for (const bool foreign : {false, true}) {
+    SCOPED_TRACE(foreign ? "with another program's file" : "alone");
+    RegisterBuiltInWordServer();
+    Dialogs.Answer(PathOf("ZN-1_proracun.docx"));
+    Click(Ui().ReportButton);
+    RegisterAutomationServer(kWordProgId, nullptr);
+    for (const char* name : kPictureNames)
+      EXPECT_TRUE(fs::is_regular_file(temp / name)) << name;
+    if (foreign) WriteText((temp / "other.bmp").string(), "BM");
+    RemoveProgramTempFiles();
+    for (const char* name : kPictureNames)
+      EXPECT_FALSE(fs::exists(temp / name)) << name;
+    EXPECT_EQ(fs::exists(temp / "other.bmp"), foreign);
+    EXPECT_EQ(fs::exists(temp), foreign);
+  }
 }
 
 TEST_F(ExportCommandsTest, DxfAndIfcSayWhatTheyWrote) {
