@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -228,6 +229,7 @@ void TMainForm::ShowStatus(const std::string& Text) {
   // needs no repaint.
   if (Ui.StatusLabel->text() == text) return;
   Ui.StatusLabel->setText(text);
+  Ui.StatusLabel->setToolTip(ToWideText(Text));
   Ui.StatusLabel->repaint();
 }
 
@@ -242,6 +244,7 @@ TMessageAnswer TMainForm::ShowMessageBox(const std::string& Text, TMessageKind K
 void TMainForm::FreeResults() {
   kv::FreeResults(Results);
   RepaintDrawingPages();
+  ShowWarnings();
 }
 
 void TMainForm::Calculate() {
@@ -273,6 +276,7 @@ void TMainForm::Calculate() {
     return;
   }
   ShowReportLines();
+  ShowWarnings();
   InputChanged = false;
   ShowStatus(Results.StatusText);
   busy.Release();
@@ -293,6 +297,14 @@ void TMainForm::ShowReportLines() {
   Ui.MemoResults->setPlainText(text);
 }
 
+void TMainForm::ShowWarnings() {
+  Ui.WarningList->clear();
+  if (Results.Design)
+    for (const std::string& warning : Results.Design->Warnings)
+      Ui.WarningList->addItem(ToWideText(warning));
+  Ui.WarningList->setVisible(Ui.WarningList->count() > 0);
+}
+
 void TMainForm::RepaintDrawingPages() {
   for (TDrawingBox* box : {Ui.GeometryBox, Ui.StmBox, Ui.ReinforcementBox})
     box->DrawingChanged();
@@ -301,6 +313,7 @@ void TMainForm::RepaintDrawingPages() {
 void TMainForm::ClearResultPages() {
   RepaintDrawingPages();
   Ui.MemoResults->clear();
+  ShowWarnings();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* Event) {

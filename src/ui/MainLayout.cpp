@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +33,9 @@ namespace {
 constexpr int kWindowWidth = 1280, kWindowHeight = 820;
 constexpr int kTopPanelHeight = 58;
 constexpr int kInputPanelWidth = 300;
+
+// The warning list under the pages: about five lines of text, then it scrolls.
+constexpr int kWarningListHeight = 90;
 
 // Faces in order of preference: the window's own face first, then the installed
 // faces closest to it in width, so the captions fit the fixed control sizes.
@@ -158,7 +162,7 @@ void TMainForm::BuildLayout() {
   column->addWidget(top);
   BuildTopPanel(top);
 
-  Ui.StatusLabel = new QLabel(this);
+  Ui.StatusLabel = new TElidedLabel(this);
   statusBar()->addWidget(Ui.StatusLabel, 1);
 
   auto* row = new QHBoxLayout();
@@ -173,9 +177,19 @@ void TMainForm::BuildLayout() {
   Ui.InputPanel->setWidget(panel);
   row->addWidget(Ui.InputPanel);
 
+  auto* pagesColumn = new QVBoxLayout();
+  pagesColumn->setSpacing(0);
+  row->addLayout(pagesColumn, 1);
   Ui.Pages = new QTabWidget(central);
-  row->addWidget(Ui.Pages, 1);
+  pagesColumn->addWidget(Ui.Pages, 1);
   BuildPages();
+  Ui.WarningList = new QListWidget(central);
+  Ui.WarningList->setWordWrap(true);
+  Ui.WarningList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  Ui.WarningList->setMaximumHeight(kWarningListHeight);
+  Ui.WarningList->setFocusPolicy(Qt::NoFocus);
+  Ui.WarningList->hide();
+  pagesColumn->addWidget(Ui.WarningList);
 }
 
 void TMainForm::BuildTopPanel(QWidget* Panel) {

@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -62,6 +63,8 @@ struct TMainFormControls {
   QTabWidget* Pages = nullptr;
   TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
   QPlainTextEdit* MemoResults = nullptr;
+  // The last run's warnings in full, one an item, under the pages; hidden when none.
+  QListWidget* WarningList = nullptr;
 };
 
 // What the window keeps besides its controls, as it stands when asked.
@@ -85,7 +88,8 @@ class TMainForm : public QMainWindow {
   // Frees the drawings, the design and the model, and repaints the drawing pages; the
   // calculation run frees by itself before it starts and when it fails.
   void FreeResults();
-  // Two blanks and Text in the status bar, painted at once.
+  // Two blanks and Text in the status bar, painted at once; cut to the bar's width, the
+  // whole text in its tooltip.
   void ShowStatus(const std::string& Text);
 
   // The panel as an input record (mm). A number field whose text is no number reads as
@@ -159,6 +163,8 @@ class TMainForm : public QMainWindow {
   // After a failed run: the drawing pages and the results page show nothing.
   void ClearResultPages();
   void ShowReportLines();
+  // The warnings of the last run in their list, which shows only when there are any.
+  void ShowWarnings();
   // Project.
   void StartNewProject();
   // Saves the project with the save dialog; true when it was saved.

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -327,6 +328,42 @@ TEST_F(MainFormTest, EveryCommandStaysInViewDownToTheSmallestSize) {
     }
   }
   EXPECT_GT(Ui().InputPanel->verticalScrollBar()->maximum(), 0);
+}
+
+// A long status is cut to the bar with the whole text as its tooltip; the warnings stay
+// readable in full in their list under the pages while the pointer hovers a dimension.
+TEST_F(MainFormTest, WarningsAreShownInFullAndTheStatusIsCutToTheBar) {
+  EXPECT_TRUE(Ui().WarningList->isHidden()) << "the default beam has no warnings";
+  Type(Ui().EditL, "1000");
+  Type(Ui().EditB, "15");
+  Type(Ui().EditGkTop, "400");
+  Click(Ui().CalculateButton);
+  ASSERT_TRUE(Form->State().Results.HasResults());
+  const std::vector<std::string>& warnings = Form->State().Results.Design->Warnings;
+  ASSERT_GE(warnings.size(), 2u);
+  ASSERT_EQ(Ui().WarningList->count(), static_cast<int>(warnings.size()));
+  for (int i = 0; i < Ui().WarningList->count(); ++i)
+    EXPECT_EQ(Ui().WarningList->item(i)->text().toStdString(), warnings[i]);
+  EXPECT_TRUE(Ui().WarningList->isVisible());
+
+  auto* status = static_cast<TElidedLabel*>(Ui().StatusLabel);
+  EXPECT_EQ(status->toolTip().toStdString(), Status());
+  EXPECT_GE(Form->width(), 1280) << "the status widened the window";
+  Form->resize(Form->minimumSize());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->size(), Form->minimumSize()) << "the status keeps the window wide";
+  EXPECT_TRUE(status->ShownText().endsWith(QChar(0x2026))) << status->ShownText().toStdString();
+  EXPECT_LE(status->fontMetrics().horizontalAdvance(status->ShownText()), status->contentsRect().width());
+
+  TDrawingBox& box = *Ui().GeometryBox;
+  MoveTo(box, PointOn(box, kDimOpeningWidth));
+  EXPECT_EQ(Status(), "Klik za promjenu: Širina otvora");
+  EXPECT_EQ(Ui().WarningList->count(), static_cast<int>(warnings.size()));
+  EXPECT_TRUE(Ui().WarningList->isVisible());
+
+  Dialogs.No();  // New gives up the edits
+  Click(Ui().NewButton);
+  EXPECT_TRUE(Ui().WarningList->isHidden());
 }
 
 // Every caption fits its control at the window's sizes.

@@ -145,13 +145,14 @@ std::vector<QPoint> TWindowTest::PointsOn(const TDrawingBox& Box, TDimId DimId) 
   constexpr int kReach = 40;
   std::vector<QPoint> hits;
   TDrawingFit fit;
-  if (!FitDrawing(Box.Drawing(), Box.rect(), fit)) return hits;
+  if (!FitDrawing(Box.Drawing(), Box.View(), fit)) return hits;
   for (const TEntity& entity : Box.Drawing()->Entities) {
     if (entity.Kind != kEntText || entity.DimId != DimId) continue;
     const QPoint anchor = fit.Map(entity.X1, entity.Y1);
     for (int y = anchor.y() - kReach; y <= anchor.y() + kReach; y += 2)
       for (int x = anchor.x() - kReach; x <= anchor.x() + kReach; x += 2)
-        if (HitTestDimension(Box.Drawing(), &Box, Box.rect(), x, y) == DimId) hits.emplace_back(x, y);
+        if (Box.rect().contains(x, y) && HitTestDimension(Box.Drawing(), &Box, Box.View(), x, y) == DimId)
+          hits.emplace_back(x, y);
     break;
   }
   return hits;

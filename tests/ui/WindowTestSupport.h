@@ -89,8 +89,8 @@ class TWindowTest : public testing::Test {
   void Click(QAbstractButton* Button);
   // The status line without its two leading blanks.
   std::string Status() const;
-  // A pixel of the box inside the text of the editable dimension DimId, and the
-  // pixels of that text that lie furthest apart.
+  // A pixel of the box inside the text of the editable dimension DimId as the box's
+  // view shows it, and the pixels of that text in the box that lie furthest apart.
   QPoint PointOn(const TDrawingBox& Box, TDimId DimId) const;
   std::vector<QPoint> PointsOn(const TDrawingBox& Box, TDimId DimId) const;
   // A turn of the wheel over Widget at Pos, sent to Widget alone: Delta in eighths of a
