@@ -1,7 +1,8 @@
-// The main window on the offscreen platform at its default size: a calculation with
+// The main window on the offscreen platform at its own size (1280 x 820): a calculation with
 // the repaint of the page shown, one hover over a dimension with the repaint it
-// causes on each drawing page of the default beam, and a pointer move that changes
-// nothing (the search for the dimension under the pointer alone).
+// causes on each drawing page of the default beam (and on the reinforcement page
+// zoomed 4 times), and a pointer move that changes nothing (the search for the
+// dimension under the pointer alone).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -38,13 +39,14 @@ kv::TMainForm& Window() {
 QPoint PointOnADimension(const kv::TDrawingBox& Box) {
   constexpr int kReach = 40;
   kv::TDrawingFit fit;
-  if (!kv::FitDrawing(Box.Drawing(), Box.rect(), fit)) return {};
+  if (!kv::FitDrawing(Box.Drawing(), Box.View(), fit)) return {};
   for (const kv::TEntity& entity : Box.Drawing()->Entities) {
     if (entity.Kind != kv::kEntText || entity.DimId <= 0) continue;
     const QPoint anchor = fit.Map(entity.X1, entity.Y1);
     for (int y = anchor.y() - kReach; y <= anchor.y() + kReach; ++y)
       for (int x = anchor.x() - kReach; x <= anchor.x() + kReach; ++x)
-        if (kv::HitTestDimension(Box.Drawing(), &Box, Box.rect(), x, y) > 0) return {x, y};
+        if (Box.rect().contains(x, y) && kv::HitTestDimension(Box.Drawing(), &Box, Box.View(), x, y) > 0)
+          return {x, y};
   }
   return {};
 }
@@ -66,12 +68,16 @@ void CalculateAndRepaint(benchmark::State& State) {
 
 // Each iteration moves the pointer onto a dimension or off it again, so every move
 // changes the highlight, and paints the page at once.
-void HoverRepaint(benchmark::State& State, int Page) {
+// Zoomed: the view is enlarged Zoom times about a dimension first, and fitted again
+// afterwards.
+void HoverRepaint(benchmark::State& State, int Page, double Zoom = 1) {
   kv::TMainForm& form = Window();
   form.Controls().Pages->setCurrentIndex(Page);
   QApplication::processEvents();
   auto* box = static_cast<kv::TDrawingBox*>(form.Controls().Pages->widget(Page));
+  box->ZoomAt(PointOnADimension(*box), Zoom);
   const QPoint on = PointOnADimension(*box), off(2, 2);
+  if (Zoom != 1 && on.isNull()) State.SkipWithError("no dimension in view");
   bool onDimension = false;
   for (auto _ : State) {
     onDimension = !onDimension;
@@ -80,6 +86,8 @@ void HoverRepaint(benchmark::State& State, int Page) {
   }
   State.counters["width"] = box->width();
   State.counters["height"] = box->height();
+  State.counters["zoom"] = box->Zoom();
+  box->FitView();
 }
 
 // Each iteration moves the pointer between two pixels on no dimension: only the search
@@ -100,6 +108,7 @@ BENCHMARK(CalculateAndRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HoverRepaint, Geometry, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HoverRepaint, StmModel, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HoverRepaint, Reinforcement, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HoverRepaint, ReinforcementZoom4, 2, 4.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PointerMove, Geometry, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PointerMove, Reinforcement, 2)->Unit(benchmark::kMicrosecond);
 
@@ -110,6 +119,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   TNoDialogs dialogs;
   kv::TMainForm window(dialogs);
+  // The offscreen screen is smaller than the window's own size, which it would fit.
+  window.resize(1280, 820);
   window.show();
   QApplication::processEvents();
   TheWindow = &window;

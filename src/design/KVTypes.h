@@ -22,6 +22,7 @@ inline std::string ProgramTitle() {
 // A column standing on the top edge through its bearing plate (the column's foot),
 // centred on the wall's thickness. Lengths mm, loads kN.
 struct TColumnLoad {
+  bool operator==(const TColumnLoad&) const = default;
   double X = 0;           // centre of the plate from the beam's left end
   double C = 0;           // plate length along the beam
   double T = 0;           // plate depth across the wall, at most b
@@ -32,6 +33,9 @@ struct TColumnLoad {
 inline constexpr int kMaxColumnLoads = 6;
 
 struct TKVInput {
+  // Equal when every field is (a value that is no number equals nothing): the window
+  // tells a changed project from the one last saved or opened by it.
+  bool operator==(const TKVInput&) const = default;
   std::string Project;
   std::string Element;
   double L = 0, H = 0, b = 0, a = 0;

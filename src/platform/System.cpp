@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -198,6 +199,37 @@ std::string TempFolder() {
 
 std::string ProgramTempFolder() {
   return (fs::path(TempFolder()) / "KorvanSTM").string();
+}
+
+namespace {
+
+struct TTempFiles {
+  std::mutex Lock;
+  std::set<std::string> Paths;
+};
+
+TTempFiles& ProgramTempFiles() {
+  static TTempFiles files;
+  return files;
+}
+
+}  // namespace
+
+void NoteProgramTempFile(const std::string& Path) {
+  TTempFiles& files = ProgramTempFiles();
+  std::lock_guard<std::mutex> lock(files.Lock);
+  files.Paths.insert(Path);
+}
+
+void RemoveProgramTempFiles() {
+  TTempFiles& files = ProgramTempFiles();
+  std::lock_guard<std::mutex> lock(files.Lock);
+  std::error_code ec;
+  for (const std::string& path : files.Paths)
+    fs::remove(path, ec);  // one that is gone already is fine
+  files.Paths.clear();
+  // Removes the folder only when it is empty.
+  fs::remove(ProgramTempFolder(), ec);
 }
 
 bool MakeFolder(const std::string& Folder, std::string& Error) {

@@ -1,7 +1,7 @@
 // System services the program asks of the operating system: how many CPUs this
 // process may really use, no death by the file size limit, the temporary folder,
-// creating folders, and opening a document with the program the desktop has for it.
-// POSIX systems (Linux, the BSDs, macOS).
+// creating folders, the temporary files to remove at the end, and opening a document with the program the
+// desktop has for it. POSIX systems (Linux, the BSDs, macOS).
 #pragma once
 
 #include <functional>
@@ -21,6 +21,12 @@ void IgnoreFileSizeLimitSignal();
 std::string TempFolder();
 // The program's own folder under the temporary folder: "KorvanSTM" in it.
 std::string ProgramTempFolder();
+
+// A file the program made in its temporary folder, to be removed when it ends.
+void NoteProgramTempFile(const std::string& Path);
+// Removes the noted files that still exist, then the program's temporary folder when
+// that leaves it empty (another instance's files keep it). Called as the program ends.
+void RemoveProgramTempFiles();
 
 // Creates Folder with its missing parents; an existing folder is fine. False with a
 // Croatian Error when Folder is no folder afterwards.

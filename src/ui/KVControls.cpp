@@ -2,11 +2,18 @@
 
 #include "ui/KVControls.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -19,8 +26,9 @@ constexpr int kNoResultsX = 20, kNoResultsY = 20;
 // the width and height of one item.
 constexpr int kRadioLeft = 8, kRadioTop = 17, kRadioRow = 20;
 constexpr int kRadioWidth = 250, kRadioHeight = 18;
-// The logo leaves this many pixels free above and below it.
-constexpr int kLogoInset = 2;
+// The logo leaves this many pixels free above and below it, and has its name beside it
+// when the box is at least this many times as wide as high.
+constexpr int kLogoInset = 2, kLogoWithTextAspect = 6;
 
 }  // namespace
 
@@ -28,6 +36,8 @@ TDrawingBox::TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const TDimId*
     : QWidget(Parent), Source(Drawing), HotDim(HotDim) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  // The keys of the view need the focus, which a click gives.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void TDrawingBox::DrawingChanged() {
@@ -37,17 +47,51 @@ void TDrawingBox::DrawingChanged() {
 
 TDimId TDrawingBox::DimensionAt(const QPoint& Pos) {
   // Measuring walks the whole drawing and lays out every dimension text; the pointer
-  // moves far more often than the drawing or the size change.
-  if (!HitBoxes) HitBoxes = DimensionHitBoxes(Source.get(), this, rect());
+  // moves far more often than the drawing or the view change.
+  if (!HitBoxes) HitBoxes = DimensionHitBoxes(Source.get(), this, View());
   // The view answers with the number the dimension text carries.
   return static_cast<TDimId>(HitTestDimension(*HitBoxes, Pos));
+}
+
+QRect TDrawingBox::View() const {
+  const QPoint corner = Offset.toPoint();
+  return {corner, QSize(qRound(width() * ZoomFactor), qRound(height() * ZoomFactor))};
+}
+
+void TDrawingBox::ZoomAt(const QPointF& Pos, double Factor) {
+  const double zoom = std::clamp(ZoomFactor * Factor, 1.0, kMaxZoom);
+  if (zoom == ZoomFactor) return;
+  Offset = Pos - (Pos - Offset) * (zoom / ZoomFactor);
+  ZoomFactor = zoom;
+  PanBy(QPointF());
+}
+
+void TDrawingBox::PanBy(const QPointF& Delta) {
+  const QPointF moved = Offset + Delta;
+  // The view covers the box: its corner lies between the box's corner and the box's
+  // size less its own.
+  const QPointF least(width() * (1 - ZoomFactor), height() * (1 - ZoomFactor));
+  Offset = QPointF(std::clamp(moved.x(), least.x(), 0.0), std::clamp(moved.y(), least.y(), 0.0));
+  ViewChanged();
+}
+
+void TDrawingBox::FitView() {
+  ZoomFactor = 1;
+  Offset = QPointF();
+  ViewChanged();
+}
+
+void TDrawingBox::ViewChanged() {
+  HitBoxes.reset();
+  update();
+  if (PointerInside && OnPointerMove) OnPointerMove(Pointer.toPoint());
 }
 
 void TDrawingBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   if (Source) {
-    RenderDrawing(Source.get(), painter, rect(), HotDim ? *HotDim : kNoDimensionEditing, 1);
+    RenderDrawing(Source.get(), painter, View(), HotDim ? *HotDim : kNoDimensionEditing, 1);
     return;
   }
   painter.setPen(Qt::gray);
@@ -56,19 +100,91 @@ void TDrawingBox::paintEvent(QPaintEvent*) {
 }
 
 void TDrawingBox::mouseMoveEvent(QMouseEvent* Event) {
+  Pointer = Event->position();
+  PointerInside = true;
+  if (DragFrom) {
+    const QPointF from = *DragFrom;
+    DragFrom = Pointer;
+    PanBy(Pointer - from);  // looks again under the pointer
+    return;
+  }
   if (OnPointerMove) OnPointerMove(Event->position().toPoint());
 }
 
 void TDrawingBox::mousePressEvent(QMouseEvent* Event) {
-  if (OnButtonDown) OnButtonDown(Event->button(), Event->position().toPoint());
+  const QPoint pos = Event->position().toPoint();
+  // A press on empty space (or with the middle button) grabs the drawing; one on a
+  // blue dimension edits it.
+  const bool onDimension = HotDim && Source && DimensionAt(pos) != kDimNone;
+  if (Event->button() == Qt::MiddleButton || (Event->button() == Qt::LeftButton && !onDimension))
+    DragFrom = Event->position();
+  if (OnButtonDown) OnButtonDown(Event->button(), pos);
+}
+
+void TDrawingBox::mouseReleaseEvent(QMouseEvent*) {
+  DragFrom.reset();
+}
+
+void TDrawingBox::mouseDoubleClickEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton && !(HotDim && Source && DimensionAt(Event->position().toPoint())))
+    FitView();
+}
+
+void TDrawingBox::wheelEvent(QWheelEvent* Event) {
+  const QPoint turn = Event->angleDelta();
+  // Eighths of a degree: 120 a notch.
+  const double notches = (turn.y() != 0 ? turn.y() : turn.x()) / 120.0;
+  if (Event->modifiers() & Qt::ControlModifier)
+    ZoomAt(Event->position(), std::pow(kZoomStep, notches));
+  else if ((Event->modifiers() & Qt::ShiftModifier) || turn.y() == 0)
+    PanBy(QPointF(notches * kWheelPanStep, 0));
+  else
+    PanBy(QPointF(0, notches * kWheelPanStep));
+  Event->accept();
+}
+
+void TDrawingBox::keyPressEvent(QKeyEvent* Event) {
+  const bool control = Event->modifiers() & Qt::ControlModifier;
+  const int key = Event->key();
+  const QPointF centre = PointerInside ? Pointer : QPointF(rect().center());
+  // Plus may need Shift, and shares its key with "=" on many keyboards.
+  if (key == Qt::Key_Home)
+    FitView();
+  else if (control && (key == Qt::Key_Plus || key == Qt::Key_Equal))
+    ZoomAt(centre, kZoomStep);
+  else if (control && key == Qt::Key_Minus)
+    ZoomAt(centre, 1 / kZoomStep);
+  else
+    QWidget::keyPressEvent(Event);
 }
 
 void TDrawingBox::leaveEvent(QEvent*) {
+  PointerInside = false;
+  DragFrom.reset();
   if (OnPointerMove) OnPointerMove(QPoint(-1, -1));
 }
 
 void TDrawingBox::resizeEvent(QResizeEvent*) {
-  HitBoxes.reset();
+  // The same part of the drawing stays in view, as far as the new size allows.
+  PanBy(QPointF());
+}
+
+QString TElidedLabel::ShownText() const {
+  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+QSize TElidedLabel::minimumSizeHint() const {
+  return {0, QLabel::minimumSizeHint().height()};
+}
+
+QSize TElidedLabel::sizeHint() const {
+  return {0, QLabel::sizeHint().height()};
+}
+
+void TElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(foregroundRole()));
+  painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, ShownText());
 }
 
 TLogoBox::TLogoBox(QWidget* Parent) : QWidget(Parent) {
@@ -78,7 +194,8 @@ TLogoBox::TLogoBox(QWidget* Parent) : QWidget(Parent) {
 void TLogoBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  PaintLogo(painter, QRect(0, kLogoInset, width(), height() - 2 * kLogoInset), true);
+  PaintLogo(painter, QRect(0, kLogoInset, width(), height() - 2 * kLogoInset),
+            width() >= kLogoWithTextAspect * height());
 }
 
 TRadioGroup::TRadioGroup(const QString& Caption, const QStringList& Items, QWidget* Parent)
@@ -101,6 +218,32 @@ int TRadioGroup::ItemIndex() const {
 void TRadioGroup::SetItemIndex(int Index) {
   const bool known = Index >= 0 && Index < static_cast<int>(Buttons.size());
   Buttons.at(known ? Index : 0)->setChecked(true);
+}
+
+void TWheelGuard::Guard(QWidget* Panel) {
+  const auto guard = [this](QWidget* Control) {
+    Control->setFocusPolicy(Qt::StrongFocus);
+    Control->installEventFilter(this);
+  };
+  for (QComboBox* list : Panel->findChildren<QComboBox*>())
+    guard(list);
+  for (QAbstractSpinBox* spin : Panel->findChildren<QAbstractSpinBox*>())
+    guard(spin);
+}
+
+bool TWheelGuard::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() != QEvent::Wheel) return false;
+  auto* control = qobject_cast<QWidget*>(Watched);
+  if (!control || control->hasFocus()) return false;
+  // The turn scrolls the nearest scroll area around the control: its viewport hands the
+  // turn to the scroll bar of its direction.
+  for (QWidget* outer = control->parentWidget(); outer; outer = outer->parentWidget())
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(outer)) {
+      QCoreApplication::sendEvent(area->viewport(), Event);
+      return true;
+    }
+  Event->ignore();
+  return true;
 }
 
 TBusyCursor::TBusyCursor() {

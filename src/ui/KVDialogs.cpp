@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <vector>
 
@@ -91,11 +92,22 @@ TMessageAnswer TQtDialogs::MessageBox(QWidget* Owner, const std::string& Caption
       QMessageBox::warning(Owner, ToWideText(Caption), ToWideText(Text));
       return TMessageAnswer::Ok;
     case TMessageKind::Question:
+    case TMessageKind::QuestionWithCancel:
       break;
   }
-  const auto pressed = QMessageBox::question(Owner, ToWideText(Caption), ToWideText(Text),
-                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-  return pressed == QMessageBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
+  // The buttons speak Croatian whether or not Qt's own translation is installed.
+  QMessageBox box(QMessageBox::Question, ToWideText(Caption), ToWideText(Text), QMessageBox::NoButton, Owner);
+  QPushButton* yes = box.addButton(QString::fromUtf8("Da"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QString::fromUtf8("Ne"), QMessageBox::NoRole);
+  QPushButton* cancel = Kind == TMessageKind::QuestionWithCancel
+                            ? box.addButton(QString::fromUtf8("Odustani"), QMessageBox::RejectRole)
+                            : nullptr;
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel ? cancel : no);
+  box.exec();
+  if (box.clickedButton() == yes) return TMessageAnswer::Yes;
+  if (cancel && box.clickedButton() == cancel) return TMessageAnswer::Cancel;
+  return TMessageAnswer::No;
 }
 
 }  // namespace kv

@@ -9,9 +9,11 @@ class QWidget;
 
 namespace kv {
 
-// Icon and buttons of a message box: Error and Warning with OK, Question with Yes and No.
-enum class TMessageKind { Error, Warning, Question };
-enum class TMessageAnswer { Ok, Yes, No };
+// Icon and buttons of a message box: Error and Warning with OK, Question with Yes and
+// No ("Da", "Ne"), QuestionWithCancel with Yes, No and Cancel ("Da", "Ne", "Odustani").
+// Closing a question box answers No, or Cancel where it has that button.
+enum class TMessageKind { Error, Warning, Question, QuestionWithCancel };
+enum class TMessageAnswer { Ok, Yes, No, Cancel };
 
 class TDialogs {
  public:

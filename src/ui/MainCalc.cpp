@@ -4,16 +4,21 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QUrl>
 #include <exception>
+#include <limits>
 
 #include "calc/KVProject.h"
 #include "canvas/KVCanvas.h"
@@ -33,10 +38,10 @@ void SetText(QLineEdit* Edit, const std::string& Text) {
   Edit->setCursorPosition(0);  // a long text shows its beginning
 }
 
-// How a number edit of the panel is read and shown: a length in centimetres (an
-// unreadable entry gives the default), a load (an unreadable entry gives 0) or a
-// factor (an unreadable entry gives the default); loads and factors with 2 decimals.
-enum class TFieldKind { Length, Load, Factor };
+// How a number edit of the panel is shown: a length in centimetres, or a load or a
+// factor with 2 decimals. Every one is read the same way: a number with either decimal
+// mark and blanks around it, or none at all.
+enum class TFieldKind { Length, Decimal };
 
 struct TNumberField {
   QLineEdit* TMainFormControls::*Edit;
@@ -44,6 +49,7 @@ struct TNumberField {
   TFieldKind Kind;
 };
 
+// In the order of the panel, which is the order their errors are found in.
 constexpr TNumberField kNumberFields[] = {
     {&TMainFormControls::EditL, &TKVInput::L, TFieldKind::Length},
     {&TMainFormControls::EditH, &TKVInput::H, TFieldKind::Length},
@@ -53,20 +59,21 @@ constexpr TNumberField kNumberFields[] = {
     {&TMainFormControls::EditOpY, &TKVInput::OpY, TFieldKind::Length},
     {&TMainFormControls::EditOpW, &TKVInput::OpW, TFieldKind::Length},
     {&TMainFormControls::EditOpH, &TKVInput::OpH, TFieldKind::Length},
-    {&TMainFormControls::EditGkTop, &TKVInput::gkTop, TFieldKind::Load},
-    {&TMainFormControls::EditQkTop, &TKVInput::qkTop, TFieldKind::Load},
-    {&TMainFormControls::EditGkBottom, &TKVInput::gkBottom, TFieldKind::Load},
-    {&TMainFormControls::EditQkBottom, &TKVInput::qkBottom, TFieldKind::Load},
-    {&TMainFormControls::EditGammaG, &TKVInput::GammaG, TFieldKind::Factor},
-    {&TMainFormControls::EditGammaQ, &TKVInput::GammaQ, TFieldKind::Factor},
+    {&TMainFormControls::EditGkTop, &TKVInput::gkTop, TFieldKind::Decimal},
+    {&TMainFormControls::EditQkTop, &TKVInput::qkTop, TFieldKind::Decimal},
+    {&TMainFormControls::EditGkBottom, &TKVInput::gkBottom, TFieldKind::Decimal},
+    {&TMainFormControls::EditQkBottom, &TKVInput::qkBottom, TFieldKind::Decimal},
+    {&TMainFormControls::EditGammaG, &TKVInput::GammaG, TFieldKind::Decimal},
+    {&TMainFormControls::EditGammaQ, &TKVInput::GammaQ, TFieldKind::Decimal},
     {&TMainFormControls::EditCover, &TKVInput::Cover, TFieldKind::Length},
-    {&TMainFormControls::EditAlphaCC, &TKVInput::AlphaCC, TFieldKind::Factor},
+    {&TMainFormControls::EditAlphaCC, &TKVInput::AlphaCC, TFieldKind::Decimal},
 };
 
-// The value of a number edit; Default is the field's default in the record's units.
-double FieldValue(const std::string& Text, TFieldKind Kind, double Default) {
-  if (Kind == TFieldKind::Length) return CmToMm(TextToFloat(Text, MmToCm(Default)));
-  return TextToFloat(Text, Kind == TFieldKind::Load ? 0 : Default);
+// The value of a number edit in the record's units; NaN when the text is no number.
+double FieldValue(const std::string& Text, TFieldKind Kind) {
+  double value = 0;
+  if (!TextToNumber(Text, value)) return std::numeric_limits<double>::quiet_NaN();
+  return Kind == TFieldKind::Length ? CmToMm(value) : value;
 }
 
 std::string FieldText(double Value, TFieldKind Kind) {
@@ -92,7 +99,7 @@ TMainForm::TMainForm(TDialogs& Dialogs, QWidget* Parent) : QMainWindow(Parent), 
   ConnectEvents();
   setAcceptDrops(true);
   SetCaption(ProgramTitle());
-  RunCommand([this] { NewProject(); });
+  RunCommand([this] { StartNewProject(); });
 }
 
 void TMainForm::ConnectEvents() {
@@ -103,6 +110,11 @@ void TMainForm::ConnectEvents() {
     connect(Ui.*field.Edit, &QLineEdit::textChanged, this, markChanged);
   connect(Ui.ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
   connect(Ui.CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
+  // Results of one method must not pass for the other's.
+  for (int i = 0; i < Ui.RadioMethod->Count(); ++i)
+    connect(Ui.RadioMethod->Item(i), &QRadioButton::toggled, this, [this](bool Chosen) {
+      if (Chosen) MarkInputChanged();
+    });
 
   const auto command = [this](QAction* Action, void (TMainForm::*Command)()) {
     connect(Action, &QAction::triggered, this,
@@ -146,7 +158,7 @@ TKVInput TMainForm::FormToInput() const {
   input.Project = TextOf(Ui.EditProject);
   input.Element = TextOf(Ui.EditElement);
   for (const TNumberField& field : kNumberFields)
-    input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind, input.*field.Value);
+    input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind);
   input.HasOpening = Ui.CheckOpening->isChecked();
   input.ConcreteClass = Ui.ComboClass->currentIndex();
   return input;
@@ -161,6 +173,35 @@ void TMainForm::InputToForm(const TKVInput& Input) {
   const bool knownClass = Input.ConcreteClass >= 0 && Input.ConcreteClass < kConcreteClassCount;
   Ui.ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
   OpeningClick();
+}
+
+QLineEdit* TMainForm::UnreadableField(std::string& Error) const {
+  for (const TNumberField& field : kNumberFields) {
+    QLineEdit* edit = Ui.*field.Edit;
+    double value = 0;
+    if (TextToNumber(TextOf(edit), value)) continue;
+    // The field is named by its label as the panel shows it.
+    QString label;
+    for (const QLabel* candidate : findChildren<QLabel*>())
+      if (candidate->buddy() == edit) label = candidate->text();
+    Error = "Neispravan broj u polju „" + label.toStdString() + "“: " + TextOf(edit);
+    return edit;
+  }
+  return nullptr;
+}
+
+bool TMainForm::PanelIsReadable(const std::string& Lead) {
+  std::string error;
+  QLineEdit* field = UnreadableField(error);
+  if (!field) return true;
+  ShowMessageBox(Lead + "\n" + error, TMessageKind::Error);
+  // The field the user must mend, in view; an opening field with the opening unticked
+  // takes no focus, so its check box does.
+  QWidget* focus = field->isEnabled() ? static_cast<QWidget*>(field) : Ui.CheckOpening;
+  Ui.InputPanel->ensureWidgetVisible(focus);
+  focus->setFocus(Qt::OtherFocusReason);
+  if (focus == field) field->selectAll();
+  return false;
 }
 
 TMethod TMainForm::Method() const {
@@ -188,6 +229,7 @@ void TMainForm::ShowStatus(const std::string& Text) {
   // needs no repaint.
   if (Ui.StatusLabel->text() == text) return;
   Ui.StatusLabel->setText(text);
+  Ui.StatusLabel->setToolTip(ToWideText(Text));
   Ui.StatusLabel->repaint();
 }
 
@@ -202,9 +244,17 @@ TMessageAnswer TMainForm::ShowMessageBox(const std::string& Text, TMessageKind K
 void TMainForm::FreeResults() {
   kv::FreeResults(Results);
   RepaintDrawingPages();
+  ShowWarnings();
 }
 
 void TMainForm::Calculate() {
+  if (!PanelIsReadable(kCalcImpossible)) {
+    // The pages must not show a design other than the one typed.
+    kv::FreeResults(Results);
+    ClearResultPages();
+    ShowStatus(kInputErrorStatus);
+    return;
+  }
   const TKVInput input = FormToInput();
   TBusyCursor busy;
   ShowStatus(kCalcRunningStatus);
@@ -226,6 +276,7 @@ void TMainForm::Calculate() {
     return;
   }
   ShowReportLines();
+  ShowWarnings();
   InputChanged = false;
   ShowStatus(Results.StatusText);
   busy.Release();
@@ -246,6 +297,14 @@ void TMainForm::ShowReportLines() {
   Ui.MemoResults->setPlainText(text);
 }
 
+void TMainForm::ShowWarnings() {
+  Ui.WarningList->clear();
+  if (Results.Design)
+    for (const std::string& warning : Results.Design->Warnings)
+      Ui.WarningList->addItem(ToWideText(warning));
+  Ui.WarningList->setVisible(Ui.WarningList->count() > 0);
+}
+
 void TMainForm::RepaintDrawingPages() {
   for (TDrawingBox* box : {Ui.GeometryBox, Ui.StmBox, Ui.ReinforcementBox})
     box->DrawingChanged();
@@ -254,6 +313,7 @@ void TMainForm::RepaintDrawingPages() {
 void TMainForm::ClearResultPages() {
   RepaintDrawingPages();
   Ui.MemoResults->clear();
+  ShowWarnings();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* Event) {
@@ -264,7 +324,18 @@ void TMainForm::dropEvent(QDropEvent* Event) {
   const std::string path = DroppedProject(Event->mimeData());
   if (path.empty()) return;
   Event->acceptProposedAction();
-  RunCommand([&] { OpenProjectFile(path); });
+  RunCommand([&] {
+    if (MayDiscardProject()) OpenProjectFile(path);
+  });
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+  bool mayClose = false;
+  RunCommand([&] { mayClose = MayDiscardProject(); });
+  if (mayClose)
+    Event->accept();
+  else
+    Event->ignore();
 }
 
 }  // namespace kv

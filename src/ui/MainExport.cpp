@@ -40,6 +40,9 @@ void TMainForm::ReportCommand() {
   ShowStatus("Priprema slika ...");
   const std::string folder = ProgramTempFolder();
   const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap);
+  for (const std::string* picture :
+       {&pictures.Logo, &pictures.Geometry, &pictures.StmModel, &pictures.Reinforcement})
+    NoteProgramTempFile(*picture);
   TFileContents painted;
   std::string error;
   if (!MakeFolder(folder, error) ||

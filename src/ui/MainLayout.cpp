@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -17,7 +18,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "canvas/KVCanvas.h"
 #include "ui/KVControls.h"
@@ -31,6 +34,9 @@ constexpr int kWindowWidth = 1280, kWindowHeight = 820;
 constexpr int kTopPanelHeight = 58;
 constexpr int kInputPanelWidth = 300;
 
+// The warning list under the pages: about five lines of text, then it scrolls.
+constexpr int kWarningListHeight = 90;
+
 // Faces in order of preference: the window's own face first, then the installed
 // faces closest to it in width, so the captions fit the fixed control sizes.
 const QStringList kWindowFaces = {"Tahoma", "Liberation Sans", "DejaVu Sans"};
@@ -38,8 +44,16 @@ constexpr int kWindowPointSize = 8;
 const QStringList kMemoFaces = {"Courier New", "Liberation Mono", "DejaVu Sans Mono"};
 constexpr int kMemoPointSize = 9;
 
-// Command buttons on the top panel.
+// Command buttons on the top panel; in a window too narrow for their own places they
+// line up against the right edge this far apart.
 constexpr int kButtonTop = 14, kButtonWidth = 104, kButtonHeight = 30;
+constexpr int kPackedButtonGap = 4, kTopPanelMargin = 6;
+constexpr int kLogoLeft = 6, kLogoTop = 4, kLogoWidth = 330, kLogoHeight = 50;
+// The logo is left out when less than this much room is left of the buttons.
+constexpr int kLogoNarrowest = 60;
+// The window system's border when it is not known yet (before the window is shown):
+// side borders and a title bar.
+constexpr QMargins kFrameAllowance(8, 32, 8, 8);
 
 // A command of the top panel: its action's caption, shortcut and what it does (for its
 // tooltip, which names the shortcut; none without one), and its button's left edge.
@@ -115,11 +129,23 @@ QLabel* NewLabel(QWidget* Parent, const char* Text, int Left, int Top, int Width
 
 }  // namespace
 
+QRect OpeningGeometry(const QRect& Available, const QMargins& Frame) {
+  const QRect inside = Available.marginsRemoved(Frame);
+  const QSize size(std::max(kWindowMinimumWidth, std::min(kWindowWidth, inside.width())),
+                   std::max(kWindowMinimumHeight, std::min(kWindowHeight, inside.height())));
+  QRect window(QPoint(), size);
+  window.moveCenter(inside.center());
+  // A window larger than the area keeps its title bar and left edge in view.
+  window.moveTopLeft(QPoint(std::max(window.left(), inside.left()), std::max(window.top(), inside.top())));
+  return window;
+}
+
 void TMainForm::BuildLayout() {
   setFont(FontOf(kWindowFaces, kWindowPointSize, QFont::SansSerif));
-  resize(kWindowWidth, kWindowHeight);
-  if (const QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - QPoint(kWindowWidth / 2, kWindowHeight / 2));
+  setMinimumSize(kWindowMinimumWidth, kWindowMinimumHeight);
+  const QScreen* screen = this->screen();
+  setGeometry(screen ? OpeningGeometry(screen->availableGeometry(), kFrameAllowance)
+                     : QRect(0, 0, kWindowWidth, kWindowHeight));
 
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
@@ -136,29 +162,39 @@ void TMainForm::BuildLayout() {
   column->addWidget(top);
   BuildTopPanel(top);
 
-  Ui.StatusLabel = new QLabel(this);
+  Ui.StatusLabel = new TElidedLabel(this);
   statusBar()->addWidget(Ui.StatusLabel, 1);
 
   auto* row = new QHBoxLayout();
   row->setSpacing(0);
   column->addLayout(row, 1);
-  auto* scroll = new QScrollArea(central);
-  scroll->setFixedWidth(kInputPanelWidth);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->verticalScrollBar()->setTracking(true);
+  Ui.InputPanel = new QScrollArea(central);
+  Ui.InputPanel->setFixedWidth(kInputPanelWidth);
+  Ui.InputPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Ui.InputPanel->verticalScrollBar()->setTracking(true);
   auto* panel = new QWidget();
   BuildInputPanel(panel);
-  scroll->setWidget(panel);
-  row->addWidget(scroll);
+  Ui.InputPanel->setWidget(panel);
+  row->addWidget(Ui.InputPanel);
 
+  auto* pagesColumn = new QVBoxLayout();
+  pagesColumn->setSpacing(0);
+  row->addLayout(pagesColumn, 1);
   Ui.Pages = new QTabWidget(central);
-  row->addWidget(Ui.Pages, 1);
+  pagesColumn->addWidget(Ui.Pages, 1);
   BuildPages();
+  Ui.WarningList = new QListWidget(central);
+  Ui.WarningList->setWordWrap(true);
+  Ui.WarningList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  Ui.WarningList->setMaximumHeight(kWarningListHeight);
+  Ui.WarningList->setFocusPolicy(Qt::NoFocus);
+  Ui.WarningList->hide();
+  pagesColumn->addWidget(Ui.WarningList);
 }
 
 void TMainForm::BuildTopPanel(QWidget* Panel) {
-  auto* logo = new TLogoBox(Panel);
-  logo->setGeometry(6, 4, 330, 50);
+  Logo = new TLogoBox(Panel);
+  Logo->setGeometry(kLogoLeft, kLogoTop, kLogoWidth, kLogoHeight);
   for (const TCommandButton& command : kCommandButtons) {
     auto* action = new QAction(Wide(command.Caption), this);
     auto* button = new QPushButton(action->text(), Panel);
@@ -179,13 +215,36 @@ void TMainForm::BuildTopPanel(QWidget* Panel) {
   Ui.CalculateButton->setFont(bold);
 }
 
+void TMainForm::PlaceCommandButtons() {
+  // The top panel spans the window from edge to edge.
+  const int width = this->width();
+  const int count = static_cast<int>(std::size(kCommandButtons));
+  const TCommandButton& last = kCommandButtons[count - 1];
+  const bool ownPlaces = width >= last.Left + kButtonWidth + kTopPanelMargin;
+  const int packedLeft = std::max(
+      kTopPanelMargin, width - kTopPanelMargin - count * kButtonWidth - (count - 1) * kPackedButtonGap);
+  for (int i = 0; i < count; ++i) {
+    const int left = ownPlaces ? kCommandButtons[i].Left : packedLeft + i * (kButtonWidth + kPackedButtonGap);
+    (Ui.*kCommandButtons[i].Button)->move(left, kButtonTop);
+  }
+  const int logoRoom = (ownPlaces ? kCommandButtons[0].Left : packedLeft) - kLogoLeft - kTopPanelMargin;
+  Logo->resize(std::min(kLogoWidth, logoRoom), kLogoHeight);
+  Logo->setVisible(logoRoom >= kLogoNarrowest);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* Event) {
+  QMainWindow::resizeEvent(Event);
+  PlaceCommandButtons();
+}
+
 void TMainForm::BuildInputPanel(QWidget* Panel) {
   int top = kBoxGap;
   const auto addRows = [&](QGroupBox* Box, int FirstRow, std::initializer_list<TRow> Rows) {
     int r = FirstRow;
     for (const TRow& row : Rows) {
-      NewLabel(Box, row.Label, kRowLabelLeft, r * kRowPitch + kRowLabelTop, row.LabelWidth);
+      QLabel* label = NewLabel(Box, row.Label, kRowLabelLeft, r * kRowPitch + kRowLabelTop, row.LabelWidth);
       auto* edit = new QLineEdit(Box);
+      label->setBuddy(edit);  // names the field in its messages
       edit->setGeometry(row.LabelWidth + kRowLabelLeft, r * kRowPitch + kRowEditTop,
                         kEditRight - row.LabelWidth, kEditHeight);
       Ui.*row.Edit = edit;
@@ -243,6 +302,8 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
   hint->setGeometry(kHintLeft, top + kHintOffset, kHintWidth, kHintHeight);
 
   Panel->setFixedSize(kBoxLeft + kBoxWidth + kBoxGap, top + kHintOffset + kHintHeight + kBoxGap);
+  // Last, so that it covers every control of the panel.
+  (new TWheelGuard(Panel))->Guard(Panel);
 }
 
 void TMainForm::BuildPages() {

@@ -20,15 +20,42 @@ std::string ProjectCaption(const std::string& Path) {
 
 }  // namespace
 
+bool TMainForm::ProjectChanged() const {
+  return !(FormToInput() == SavedInput) || Method() != SavedMethod;
+}
+
+void TMainForm::RememberSavedProject() {
+  SavedInput = FormToInput();
+  SavedMethod = Method();
+}
+
+bool TMainForm::MayDiscardProject() {
+  if (!ProjectChanged()) return true;
+  switch (ShowMessageBox(kProjectChangedQuestion, TMessageKind::QuestionWithCancel)) {
+    case TMessageAnswer::Yes:
+      return SaveProjectFile();
+    case TMessageAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TMainForm::NewProject() {
+  if (MayDiscardProject()) StartNewProject();
+}
+
+void TMainForm::StartNewProject() {
   TKVInput input;
   SetInputDefaults(input);
   InputToForm(input);
   ProjectFileName.clear();
+  RememberSavedProject();
   Calculate();
 }
 
 void TMainForm::OpenProject() {
+  if (!MayDiscardProject()) return;
   std::string path;
   if (!Dialogs.OpenFileName(this, kOpenFilter, path)) return;
   OpenProjectFile(path);
@@ -46,20 +73,30 @@ void TMainForm::OpenProjectFile(const std::string& Path) {
   InputToForm(input);
   ProjectFileName = Path;
   SetCaption(ProjectCaption(Path));
+  // As the panel shows it: a value it rounds is saved as shown.
+  RememberSavedProject();
   Calculate();
 }
 
 void TMainForm::SaveProject() {
+  SaveProjectFile();
+}
+
+bool TMainForm::SaveProjectFile() {
+  // A field that holds no number has no value to save.
+  if (!PanelIsReadable("Projekt nije spremljen:")) return false;
   std::string path = ProjectFileName;
-  if (!Dialogs.SaveFileName(this, kSaveFilter, kProjectExtension, path)) return;
+  if (!Dialogs.SaveFileName(this, kSaveFilter, kProjectExtension, path)) return false;
   std::string error;
   if (!WriteProjectFile(path, FormToInput(), Method(), error)) {
     ShowMessageBox(error, TMessageKind::Error);
-    return;
+    return false;
   }
+  RememberSavedProject();
   ProjectFileName = path;
   SetCaption(ProjectCaption(path));
   ShowStatus("Spremljeno: " + path);
+  return true;
 }
 
 }  // namespace kv

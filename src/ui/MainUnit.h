@@ -19,16 +19,27 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace kv {
 
 inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.";
+inline constexpr char kProjectChangedQuestion[] = "Projekt je promijenjen. Spremiti promjene?";
 
 class TDrawingBox;
 class TRadioGroup;
+
+// The window's smallest size: every command button and a useful part of the pages stay
+// in view; the input panel scrolls.
+inline constexpr int kWindowMinimumWidth = 770, kWindowMinimumHeight = 500;
+// Where the window opens in the free area of a screen, Frame being the window system's
+// border around it: at its own size (1280 x 820) where that fits, otherwise as large
+// as the area allows but not below the smallest size; centred, the title bar in view.
+QRect OpeningGeometry(const QRect& Available, const QMargins& Frame);
 
 // The window's controls in the order of the layout, with one action per command that
 // carries its caption, shortcut and tooltip; each command button triggers its action.
@@ -39,6 +50,7 @@ struct TMainFormControls {
   QPushButton *NewButton = nullptr, *OpenButton = nullptr, *SaveButton = nullptr;
   QPushButton *CalculateButton = nullptr, *ReportButton = nullptr, *DxfButton = nullptr, *IfcButton = nullptr;
   QLabel* StatusLabel = nullptr;
+  QScrollArea* InputPanel = nullptr;
   QLineEdit *EditProject = nullptr, *EditElement = nullptr;
   QLineEdit *EditL = nullptr, *EditH = nullptr, *EditB = nullptr, *EditA = nullptr;
   QCheckBox* CheckOpening = nullptr;
@@ -51,6 +63,8 @@ struct TMainFormControls {
   QTabWidget* Pages = nullptr;
   TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
   QPlainTextEdit* MemoResults = nullptr;
+  // The last run's warnings in full, one an item, under the pages; hidden when none.
+  QListWidget* WarningList = nullptr;
 };
 
 // What the window keeps besides its controls, as it stands when asked.
@@ -59,6 +73,7 @@ struct TMainFormState {
   bool InputChanged;
   const std::string& ProjectFileName;
   TDimId HotDimGeometry, HotDimReinforcement;
+  bool ProjectChanged;  // since the project was last saved, opened or made new
 };
 
 class TMainForm : public QMainWindow {
@@ -73,12 +88,16 @@ class TMainForm : public QMainWindow {
   // Frees the drawings, the design and the model, and repaints the drawing pages; the
   // calculation run frees by itself before it starts and when it fails.
   void FreeResults();
-  // Two blanks and Text in the status bar, painted at once.
+  // Two blanks and Text in the status bar, painted at once; cut to the bar's width, the
+  // whole text in its tooltip.
   void ShowStatus(const std::string& Text);
 
-  // The panel as an input record (mm): unreadable lengths and factors take their
-  // defaults, unreadable loads 0.
+  // The panel as an input record (mm). A number field whose text is no number reads as
+  // NaN, never as a default: nothing calculates or saves it (UnreadableField).
   TKVInput FormToInput() const;
+  // The first number field of the panel whose text is no number, or nullptr; Error
+  // then names it by its label, with the text: "Neispravan broj u polju „Debljina b“: abc".
+  QLineEdit* UnreadableField(std::string& Error) const;
   // Shows an input record in the panel; marks the input changed.
   void InputToForm(const TKVInput& Input);
   TMethod Method() const;
@@ -86,7 +105,14 @@ class TMainForm : public QMainWindow {
   void SetCaption(const std::string& Text);
   TMessageAnswer ShowMessageBox(const std::string& Text, TMessageKind Kind);
 
-  // Commands, run by their actions.
+  // True when the panel or the method differs from the project as it was last saved,
+  // opened or made new; an edit taken back is no change.
+  bool ProjectChanged() const;
+  // Before the project is given up: with changes, asks whether to save them. True when
+  // the project may go (nothing changed, "Ne", or "Da" and it was saved).
+  bool MayDiscardProject();
+
+  // Commands, run by their actions. New and Open first ask about unsaved changes.
   void NewProject();
   void OpenProject();
   void SaveProject();
@@ -105,10 +131,14 @@ class TMainForm : public QMainWindow {
   // user does, and the state, to read.
   const TMainFormControls& Controls() const { return Ui; }
   TMainFormState State() const {
-    return {Results, InputChanged, ProjectFileName, HotDimGeometry, HotDimReinforcement};
+    return {Results, InputChanged, ProjectFileName, HotDimGeometry, HotDimReinforcement, ProjectChanged()};
   }
 
  protected:
+  // Closing asks about unsaved changes; "Odustani" or a cancelled save keeps the window.
+  void closeEvent(QCloseEvent* Event) override;
+  // A window narrower than its own size packs the command buttons to the right.
+  void resizeEvent(QResizeEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
@@ -116,9 +146,13 @@ class TMainForm : public QMainWindow {
   // Layout.
   void BuildLayout();
   void BuildTopPanel(QWidget* Panel);
+  void PlaceCommandButtons();
   void BuildInputPanel(QWidget* Panel);
   void BuildPages();
   void ConnectEvents();
+  // True when every number field can be read; otherwise shows Lead, a line break and
+  // the field's error, puts the focus on that field and returns false.
+  bool PanelIsReadable(const std::string& Lead);
   // Events.
   void MarkInputChanged();
   void OpeningClick();
@@ -129,6 +163,14 @@ class TMainForm : public QMainWindow {
   // After a failed run: the drawing pages and the results page show nothing.
   void ClearResultPages();
   void ShowReportLines();
+  // The warnings of the last run in their list, which shows only when there are any.
+  void ShowWarnings();
+  // Project.
+  void StartNewProject();
+  // Saves the project with the save dialog; true when it was saved.
+  bool SaveProjectFile();
+  // The panel and the method as they are now count as the saved project.
+  void RememberSavedProject();
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
 
@@ -138,8 +180,12 @@ class TMainForm : public QMainWindow {
   TCalcResults Results;
   bool InputChanged = false;
   std::string ProjectFileName;
+  // The project as last saved, opened or made new, to tell whether it changed since.
+  TKVInput SavedInput;
+  TMethod SavedMethod = TMethod::Optimisation;
   TDimId HotDimGeometry = kDimNone;
   TDimId HotDimReinforcement = kDimNone;
+  QWidget* Logo = nullptr;
   TDialogs& Dialogs;
 };
 

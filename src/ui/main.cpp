@@ -34,5 +34,7 @@ int main(int argc, char** argv) {
     const std::string path = arguments.at(1).toStdString();
     form.RunCommand([&] { form.OpenProjectFile(path); });
   }
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  kv::RemoveProgramTempFiles();
+  return status;
 }

@@ -524,6 +524,7 @@ void ShowDocument(TDocument& Doc) {
     std::string error;
     if (!MakeFolder(folder, error)) throw TAutoError(error);
     path = folder + "/Dokument" + std::to_string(Doc.Number) + "_" + std::to_string(::getpid()) + ".docx";
+    NoteProgramTempFile(path);
     SaveDocument(Doc, path);
   }
   std::string error;

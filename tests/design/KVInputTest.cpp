@@ -210,6 +210,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PlateOverOpening", [](TKVInput& i) { i.ColumnLoads = {Column(4800)}; }, nullptr}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
+// Two records are equal exactly when every field is, the column loads included: a
+// project is changed by any edit and unchanged by an edit taken back.
+TEST(InputEquality, EveryFieldAndEveryColumnLoadCounts) {
+  const std::function<void(TKVInput&)> edits[] = {
+      [](TKVInput& i) { i.Element += " "; },
+      [](TKVInput& i) { i.H += 1; },
+      [](TKVInput& i) { i.HasOpening = !i.HasOpening; },
+      [](TKVInput& i) { i.ConcreteClass = 4; },
+      [](TKVInput& i) { i.Cover = kNaN; },
+      [](TKVInput& i) { i.ColumnLoads = {Column(3500)}; },
+  };
+  for (std::size_t k = 0; k < std::size(edits); ++k) {
+    TKVInput edited = Defaults();
+    edits[k](edited);
+    EXPECT_FALSE(edited == Defaults()) << k;
+  }
+  TKVInput loaded = Defaults();
+  loaded.ColumnLoads = {Column(2000), Column(5000)};
+  TKVInput other = loaded;
+  EXPECT_TRUE(other == loaded);
+  for (double TColumnLoad::*field :
+       {&TColumnLoad::X, &TColumnLoad::C, &TColumnLoad::T, &TColumnLoad::Gk, &TColumnLoad::Qk}) {
+    other.ColumnLoads[1].*field += 1;
+    EXPECT_FALSE(other == loaded);
+    other.ColumnLoads[1].*field -= 1;
+    EXPECT_TRUE(other == loaded);
+  }
+  other.ColumnLoads.pop_back();
+  EXPECT_FALSE(other == loaded);
+}
+
 TEST(ColumnLoadEd, PartialFactorsOnBothParts) {
   TKVInput in = Defaults();
   EXPECT_DOUBLE_EQ(ColumnLoadEd(in, Column(3500, 400, 250, 450, 200)), 1.35 * 450 + 1.5 * 200);

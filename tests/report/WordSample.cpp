@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "QtTestPlatform.h"
 #include "ReportBeams.h"
 #include "analysis/TestBeams.h"
 #include "calc/KVCalc.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kv_word_sample OUT_PREFIX [thin|transfer]\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  test::UseTestPlatform();
   QGuiApplication app(argc, argv);
   const std::string prefix = argv[1];
   const std::string beam = argc > 2 ? argv[2] : "";

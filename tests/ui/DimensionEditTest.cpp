@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <functional>
 
 #include "WindowTestSupport.h"
 
@@ -14,6 +15,15 @@ class DimensionEditTest : public TWindowTest {
   void ClickEdit(TDimId DimId, const std::string& Answer) {
     Dialogs.Answer(Answer);
     Press(*Ui().GeometryBox, Qt::LeftButton, PointOn(*Ui().GeometryBox, DimId));
+  }
+  // Shows the reinforcement page; the last editable dimension of its drawing, or kDimNone.
+  TDimId ShowReinforcementPage() {
+    Ui().Pages->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    TDimId id = kDimNone;
+    for (const TEntity& entity : Ui().ReinforcementBox->Drawing()->Entities)
+      if (entity.DimId != kDimNone) id = entity.DimId;
+    return id;
   }
 };
 
@@ -29,6 +39,7 @@ TEST_F(DimensionEditTest, AnAcceptedValueRecalculatesWithIt) {
                          {kDimBearing, "12,5", &TKVInput::a, 125, "12,5"},
                          {kDimOpeningWidth, " 80.5 ", &TKVInput::OpW, 805, "80,5"}};
   for (const TCase& c : cases) {
+    if (Form->State().ProjectChanged) Dialogs.No();  // the last case's edit is given up
     Click(Ui().NewButton);
     ClickEdit(c.DimId, c.Answer);
     ASSERT_EQ(Dialogs.Boxes(TAskedKind::Input).size(), 1u) << c.Answer;
@@ -78,13 +89,25 @@ TEST_F(DimensionEditTest, ARefusedValueChangesNothing) {
   EXPECT_EQ(Form->State().Results.Model.get(), model);
 }
 
+// The edit recalculates the whole panel: a field there that holds no number stops it
+// before anything is asked.
+TEST_F(DimensionEditTest, AnUnreadablePanelFieldStopsTheEdit) {
+  const TTrussModel* model = Form->State().Results.Model.get();
+  const QPoint on = PointOn(*Ui().GeometryBox, kDimOpeningWidth);
+  Type(Ui().EditGkTop, "80 kN");
+  Press(*Ui().GeometryBox, Qt::LeftButton, on);
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Input).empty());
+  EXPECT_EQ(
+      Dialogs.Boxes(TAskedKind::Error),
+      std::vector<std::string>{"Proračun nije moguć:\nNeispravan broj u polju „g,k gornji rub“: 80 kN"});
+  EXPECT_EQ(Form->focusWidget(), Ui().EditGkTop);
+  EXPECT_EQ(Ui().EditOpW->text().toStdString(), "100");
+  EXPECT_EQ(Form->State().Results.Model.get(), model);
+}
+
 TEST_F(DimensionEditTest, TheReinforcementDrawingIsEditedTheSameWay) {
-  Ui().Pages->setCurrentIndex(2);
-  QCoreApplication::processEvents();
   TDrawingBox& box = *Ui().ReinforcementBox;
-  TDimId id = kDimNone;
-  for (const TEntity& entity : box.Drawing()->Entities)
-    if (entity.DimId != kDimNone) id = entity.DimId;
+  const TDimId id = ShowReinforcementPage();
   ASSERT_NE(id, kDimNone);
   MoveTo(box, PointOn(box, id));
   EXPECT_EQ(Form->State().HotDimReinforcement, id);
@@ -158,6 +181,96 @@ TEST_F(DimensionEditTest, WithoutResultsThePagesNeitherHighlightNorEdit) {
   Press(box, Qt::LeftButton, QPoint(box.width() / 2, box.height() / 2));
   EXPECT_EQ(Form->State().HotDimGeometry, kDimNone);
   EXPECT_TRUE(Dialogs.Asked.empty());
+}
+
+// The pixel of the view's drawing that lies at Pos, as a fraction of the view.
+QPointF InView(const TDrawingBox& Box, const QPointF& Pos) {
+  const QRectF view = Box.View();
+  return {(Pos.x() - view.left()) / view.width(), (Pos.y() - view.top()) / view.height()};
+}
+
+// Zoom about the pointer, pan and fit, by wheel, keys, dragging and double click; each
+// page keeps its own view.
+TEST_F(DimensionEditTest, TheDrawingsZoomAboutThePointerPanAndFit) {
+  ShowReinforcementPage();
+  TDrawingBox& box = *Ui().ReinforcementBox;
+  const QPoint at(box.width() / 3, box.height() / 2), empty(3, 3);
+  ASSERT_EQ(box.View(), box.rect());
+  // Out of the fitted view there is nothing to do.
+  TurnWheel(box, at, -120, Qt::ControlModifier);
+  TurnWheel(box, at, -120);
+  EXPECT_EQ(box.View(), box.rect());
+
+  const QPointF under = InView(box, at);
+  TurnWheel(box, at, 240, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(box.Zoom(), TDrawingBox::kZoomStep * TDrawingBox::kZoomStep);
+  // One pixel: the view's corner is rounded to whole pixels.
+  constexpr double kPixel = 1.0;
+  EXPECT_NEAR(InView(box, at).x() * box.View().width(), under.x() * box.View().width(), kPixel);
+  EXPECT_NEAR(InView(box, at).y() * box.View().height(), under.y() * box.View().height(), kPixel);
+
+  MoveTo(box, at);
+  QTest::keyClick(&box, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(box.Zoom(), TDrawingBox::kZoomStep);
+  QTest::keyClick(&box, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(box.Zoom(), TDrawingBox::kZoomStep * TDrawingBox::kZoomStep);
+
+  struct TPan {
+    const char* Name;
+    std::function<void()> Act;
+    QPoint Moved;
+  } const pans[] = {
+      {"wheel down", [&] { TurnWheel(box, at, -120); }, {0, -60}},
+      {"wheel up with Shift", [&] { TurnWheel(box, at, 120, Qt::ShiftModifier); }, {60, 0}},
+      {"drag",
+       [&] {
+         QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, empty);
+         QTest::mouseMove(&box, empty + QPoint(-25, -15));
+         QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, empty + QPoint(-25, -15));
+       },
+       {-25, -15}},
+  };
+  for (const TPan& pan : pans) {
+    const QPoint corner = box.View().topLeft();
+    pan.Act();
+    EXPECT_EQ(box.View().topLeft() - corner, pan.Moved) << pan.Name;
+  }
+  EXPECT_TRUE(Dialogs.Asked.empty());
+  EXPECT_EQ(Ui().GeometryBox->View(), Ui().GeometryBox->rect()) << "another page's view changed";
+
+  QTest::keyClick(&box, Qt::Key_Home);
+  EXPECT_EQ(box.View(), box.rect());
+  TurnWheel(box, at, 120, Qt::ControlModifier);
+  QTest::mouseDClick(&box, Qt::LeftButton, Qt::NoModifier, empty);
+  EXPECT_EQ(box.View(), box.rect());
+}
+
+// The blue dimensions are found, highlighted and edited wherever the view puts them.
+TEST_F(DimensionEditTest, HoverAndClickEditWorkAtEveryZoomAndPan) {
+  TDrawingBox& box = *Ui().ReinforcementBox;
+  const TDimId id = ShowReinforcementPage();
+  ASSERT_NE(id, kDimNone);
+  struct TView {
+    int ZoomNotches;  // Ctrl + wheel over the dimension
+    int PanNotches;   // wheel afterwards
+  } const views[] = {{0, 0}, {2, 0}, {6, 1}, {6, -2}, {12, 3}};
+  for (const TView& v : views) {
+    SCOPED_TRACE(testing::Message() << v.ZoomNotches << " " << v.PanNotches);
+    QTest::keyClick(&box, Qt::Key_Home);
+    const QPoint before = PointOn(box, id);
+    TurnWheel(box, before, 120 * v.ZoomNotches, Qt::ControlModifier);
+    if (v.PanNotches != 0) TurnWheel(box, before, 120 * v.PanNotches);
+    const QPoint on = PointOn(box, id);
+    MoveTo(box, on);
+    EXPECT_EQ(Form->State().HotDimReinforcement, id);
+    EXPECT_EQ(Status(), "Klik za promjenu: " + DimensionLabel(id));
+    Dialogs.Cancel();
+    Press(box, Qt::LeftButton, on);
+    EXPECT_EQ(Dialogs.Boxes(TAskedKind::Input), std::vector<std::string>{DimensionLabel(id) + " [cm]:"});
+    Dialogs.Asked.clear();
+    MoveTo(box, QPoint(1, 1));
+  }
+  EXPECT_GE(box.Zoom(), 4.0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "WindowTestSupport.h"
 #include "platform/Automation.h"
 #include "platform/CodePage.h"
+#include "platform/System.h"
 #include "wordserver/WordServer.h"
 
 namespace kv::test {
@@ -55,6 +56,26 @@ TEST_F(ExportCommandsTest, EachCommandRecalculatesChangedInputAndWritesItsFile) 
     EXPECT_TRUE(fs::is_regular_file(PathOf(command.Written))) << command.Name;
     EXPECT_GT(fs::file_size(PathOf(command.Written)), 1000u);
   }
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
+}
+
+// What a command writes belongs to the method shown: a switch recalculates first.
+TEST_F(ExportCommandsTest, AfterAMethodSwitchEachCommandWritesTheNewMethodsResults) {
+  const TMethod methods[] = {TMethod::Stiffness, TMethod::StiffnessConverged, TMethod::Optimisation};
+  for (std::size_t k = 0; k < std::size(kCommands); ++k) {
+    Click(Ui().RadioMethod->Item(static_cast<int>(methods[k])));
+    EXPECT_TRUE(Form->State().InputChanged) << kCommands[k].Name;
+    Run(kCommands[k]);
+    EXPECT_FALSE(Form->State().InputChanged) << kCommands[k].Name;
+    EXPECT_EQ(Form->State().Results.Model->Method, methods[k]) << kCommands[k].Name;
+    EXPECT_TRUE(fs::is_regular_file(PathOf(kCommands[k].Written))) << kCommands[k].Name;
+  }
+  // The IFC file counts the bars of the design that was written: the last method's.
+  const auto& positions = Form->State().Results.Design->Positions;
+  const int bars = std::accumulate(positions.begin(), positions.end(), 0,
+                                   [](int Sum, const TPosition& Position) { return Sum + Position.Count; });
+  EXPECT_NE(Status().find("(nosač + " + std::to_string(bars) + " šipki armature)"), std::string::npos)
+      << Status();
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
 }
 
@@ -239,6 +260,27 @@ TEST_F(ExportCommandsTest, WithTheBuiltInWordProcessorTheDocumentIsWrittenAndOpe
   EXPECT_EQ(Status(), "Izvještaj spremljen: " + chosen);
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
+}
+
+// At its end the program removes the files it made in its temporary folder, and the
+// folder when nothing else is left in it.
+TEST_F(ExportCommandsTest, TheTemporaryFilesAreRemovedAtTheEnd) {
+  const fs::path temp = ProgramTempFolder();
+  for (const bool foreign : {false, true}) {
+    SCOPED_TRACE(foreign ? "with another program's file" : "alone");
+    RegisterBuiltInWordServer();
+    Dialogs.Answer(PathOf("ZN-1_proracun.docx"));
+    Click(Ui().ReportButton);
+    RegisterAutomationServer(kWordProgId, nullptr);
+    for (const char* name : kPictureNames)
+      EXPECT_TRUE(fs::is_regular_file(temp / name)) << name;
+    if (foreign) WriteText((temp / "other.bmp").string(), "BM");
+    RemoveProgramTempFiles();
+    for (const char* name : kPictureNames)
+      EXPECT_FALSE(fs::exists(temp / name)) << name;
+    EXPECT_EQ(fs::exists(temp / "other.bmp"), foreign);
+    EXPECT_EQ(fs::exists(temp), foreign);
+  }
 }
 
 TEST_F(ExportCommandsTest, DxfAndIfcSayWhatTheyWrote) {

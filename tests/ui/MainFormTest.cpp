@@ -4,9 +4,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
@@ -71,22 +74,23 @@ TEST_F(MainFormTest, TypingInAnyFieldMarksTheInputChanged) {
   EXPECT_TRUE(Form->State().InputChanged);
 }
 
-TEST_F(MainFormTest, ChoosingTheMethodChangesNothingUntilTheNextCalculation) {
-  const std::string status = Status();
+// The results on the pages belong to one method: choosing another is an input change.
+TEST_F(MainFormTest, ChoosingAnotherMethodIsAnInputChange) {
   Click(Ui().RadioMethod->Item(1));
   EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1);
-  EXPECT_FALSE(Form->State().InputChanged);
-  EXPECT_EQ(Status(), status);
+  EXPECT_TRUE(Form->State().InputChanged);
+  EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
   EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Optimisation);
   Click(Ui().CalculateButton);
+  EXPECT_FALSE(Form->State().InputChanged);
   EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
 
   // The third choice: the stiffness iteration until it settles.
   EXPECT_EQ(Ui().RadioMethod->Item(2)->text().toStdString(), "Metoda pomaka do konvergencije");
   Click(Ui().RadioMethod->Item(2));
   EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 2);
-  EXPECT_FALSE(Form->State().InputChanged);
-  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
+  EXPECT_TRUE(Form->State().InputChanged);
+  EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
   Click(Ui().CalculateButton);
   EXPECT_EQ(Form->State().Results.Model->Method, TMethod::StiffnessConverged);
 }
@@ -106,7 +110,64 @@ TEST_F(MainFormTest, UntickingTheOpeningDisablesItsEditsAndKeepsTheirValues) {
   EXPECT_TRUE(Ui().EditOpX->isEnabled());
 }
 
-TEST_F(MainFormTest, UnreadableEntriesFallBackToTheirDefaults) {
+// A field that holds no number is never read as some default: the calculation, a
+// click-edit and saving stop, name the field by its label, and put the focus on it.
+TEST_F(MainFormTest, AnUnreadableNumberStopsTheCalculationAndNamesItsField) {
+  struct TCase {
+    QLineEdit* TMainFormControls::*Edit;
+    const char* Typed;
+    const char* Label;
+    double TKVInput::*Field;
+  };
+  const TCase cases[] = {
+      {&TMainFormControls::EditB, "abc", "Debljina b", &TKVInput::b},
+      {&TMainFormControls::EditL, "7000,5x", "Ukupna duljina L", &TKVInput::L},
+      {&TMainFormControls::EditH, "", "Visina H", &TKVInput::H},
+      {&TMainFormControls::EditCover, "3 cm", "Zaštitni sloj c", &TKVInput::Cover},
+      {&TMainFormControls::EditQkBottom, "1,2,3", "q,k donji rub (obješeno)", &TKVInput::qkBottom},
+      {&TMainFormControls::EditGammaG, "?", "Faktor gama,G", &TKVInput::GammaG},
+      {&TMainFormControls::EditAlphaCC, "-", "Koeficijent alfa,cc", &TKVInput::AlphaCC},
+  };
+  for (const TCase& c : cases) {
+    QLineEdit* edit = Ui().*c.Edit;
+    const std::string good = edit->text().toStdString();
+    const std::string error = std::string("Neispravan broj u polju „") + c.Label + "“: " + c.Typed;
+    Dialogs.Asked.clear();
+    Type(edit, c.Typed);
+    Ui().EditElement->setFocus();
+    Click(Ui().CalculateButton);
+    EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error), std::vector<std::string>{"Proračun nije moguć:\n" + error});
+    EXPECT_EQ(Form->focusWidget(), edit) << c.Label;
+    EXPECT_EQ(Status(), "Greška u ulaznim podacima.");
+    EXPECT_FALSE(Form->State().Results.HasResults());
+    EXPECT_EQ(Ui().ReinforcementBox->Drawing(), nullptr);
+    EXPECT_TRUE(Ui().MemoResults->toPlainText().isEmpty());
+    EXPECT_TRUE(std::isnan(Form->FormToInput().*c.Field)) << "read as a number";
+
+    // Saving has no value to write either.
+    Dialogs.Asked.clear();
+    Click(Ui().SaveButton);
+    EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error),
+              std::vector<std::string>{"Projekt nije spremljen:\n" + error});
+    EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Save).empty());
+
+    Type(edit, good);
+    Click(Ui().CalculateButton);
+    ASSERT_TRUE(Form->State().Results.HasResults()) << c.Label;
+  }
+
+  // An opening field takes no focus while the opening is unticked: its check box does.
+  Dialogs.Asked.clear();
+  Type(Ui().EditOpY, "x");
+  Click(Ui().CheckOpening);
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(
+      Dialogs.Boxes(TAskedKind::Error),
+      std::vector<std::string>{"Proračun nije moguć:\nNeispravan broj u polju „y donjeg ruba otvora“: x"});
+  EXPECT_EQ(Form->focusWidget(), Ui().CheckOpening);
+}
+
+TEST_F(MainFormTest, EitherDecimalMarkAndBlanksAroundANumberAreRead) {
   struct TCase {
     QLineEdit* TMainFormControls::*Edit;
     const char* Typed;
@@ -114,19 +175,19 @@ TEST_F(MainFormTest, UnreadableEntriesFallBackToTheirDefaults) {
     double Read;
   };
   const TCase cases[] = {
-      {&TMainFormControls::EditH, "abc", &TKVInput::H, 3000},
-      {&TMainFormControls::EditL, "", &TKVInput::L, 7000},
-      {&TMainFormControls::EditCover, "3 cm", &TKVInput::Cover, 30},
-      {&TMainFormControls::EditGkTop, "x", &TKVInput::gkTop, 0},
-      {&TMainFormControls::EditQkBottom, "", &TKVInput::qkBottom, 0},
-      {&TMainFormControls::EditGammaG, "?", &TKVInput::GammaG, 1.35},
-      {&TMainFormControls::EditAlphaCC, "-", &TKVInput::AlphaCC, 1},
       {&TMainFormControls::EditB, "12,5", &TKVInput::b, 125},
       {&TMainFormControls::EditOpY, " 95.5 ", &TKVInput::OpY, 955},
+      {&TMainFormControls::EditGkTop, "77,25", &TKVInput::gkTop, 77.25},
+      {&TMainFormControls::EditGammaQ, " 1.45", &TKVInput::GammaQ, 1.45},
   };
-  for (const TCase& c : cases) {
+  for (const TCase& c : cases)
     Type(Ui().*c.Edit, c.Typed);
+  Click(Ui().CalculateButton);
+  ASSERT_TRUE(Form->State().Results.HasResults());
+  EXPECT_TRUE(Dialogs.Asked.empty());
+  for (const TCase& c : cases) {
     EXPECT_DOUBLE_EQ(Form->FormToInput().*c.Field, c.Read) << '"' << c.Typed << '"';
+    EXPECT_DOUBLE_EQ(Form->State().Results.Model->Input.*c.Field, c.Read) << '"' << c.Typed << '"';
   }
 }
 
@@ -201,6 +262,108 @@ TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Asked.empty(); }));
   ASSERT_EQ(Dialogs.Asked.size(), 1u);
   EXPECT_EQ(Dialogs.Asked[0].Kind, TAskedKind::Save);
+}
+
+// Scrolling the panel over the concrete class leaves the class alone; with the focus
+// the wheel chooses the class.
+TEST_F(MainFormTest, TheWheelChangesTheClassOnlyWithTheFocus) {
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Ui().EditL->setFocus();
+  QScrollBar* scroll = Ui().InputPanel->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0) << "the panel does not scroll at this size";
+  QComboBox* list = Ui().ComboClass;
+  const auto turnDown = [&] { TurnWheel(*list, list->rect().center(), -120); };
+  turnDown();
+  EXPECT_EQ(list->currentIndex(), 2);
+  EXPECT_FALSE(list->hasFocus());
+  EXPECT_GT(scroll->value(), 0) << "the panel did not scroll";
+  EXPECT_FALSE(Form->State().InputChanged);
+
+  list->setFocus();
+  turnDown();
+  EXPECT_EQ(list->currentIndex(), 3);
+  EXPECT_TRUE(Form->State().InputChanged);
+}
+
+// The window opens at its own size where that fits the screen's free area, and never
+// larger than the area.
+TEST(WindowOpening, FitsTheScreensFreeArea) {
+  const QMargins frame(8, 32, 8, 8);
+  struct TCase {
+    QRect Available;
+    QRect Expected;
+  } const cases[] = {
+      {{0, 0, 1920, 1080}, {320, 142, 1280, 820}},
+      {{0, 0, 1600, 1000}, {160, 102, 1280, 820}},
+      {{0, 0, 1366, 768}, {43, 32, 1280, 728}},
+      {{0, 0, 800, 600}, {8, 32, 784, 560}},
+      {{100, 24, 1366, 744}, {143, 56, 1280, 704}},  // a panel above and one on the left
+      {{0, 0, 640, 480}, {8, 32, kWindowMinimumWidth, kWindowMinimumHeight}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(OpeningGeometry(c.Available, frame), c.Expected)
+        << c.Available.width() << "x" << c.Available.height();
+}
+
+// Down to the smallest size every command button is whole inside the window, clear of
+// the others and of the logo, and the panel scrolls.
+TEST_F(MainFormTest, EveryCommandStaysInViewDownToTheSmallestSize) {
+  const QRect screen = Form->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(Form->geometry())) << "the window opened larger than the screen";
+  for (const QSize size : {QSize(1280, 820), QSize(1000, 700), Form->minimumSize()}) {
+    Form->resize(size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form->size(), size);
+    std::vector<QRect> taken;  // the logo, when shown, and the buttons placed so far
+    for (QWidget* child : Ui().NewButton->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && !qobject_cast<QPushButton*>(child)) taken.push_back(child->geometry());
+    for (QPushButton* button : {Ui().NewButton, Ui().OpenButton, Ui().SaveButton, Ui().CalculateButton,
+                                Ui().ReportButton, Ui().DxfButton, Ui().IfcButton}) {
+      const QRect place(button->mapTo(Form.get(), QPoint()), button->size());
+      EXPECT_TRUE(Form->rect().contains(place)) << button->text().toStdString() << " at " << size.width();
+      for (const QRect& other : taken)
+        EXPECT_FALSE(other.intersects(button->geometry())) << button->text().toStdString();
+      taken.push_back(button->geometry());
+    }
+  }
+  EXPECT_GT(Ui().InputPanel->verticalScrollBar()->maximum(), 0);
+}
+
+// A long status is cut to the bar with the whole text as its tooltip; the warnings stay
+// readable in full in their list under the pages while the pointer hovers a dimension.
+TEST_F(MainFormTest, WarningsAreShownInFullAndTheStatusIsCutToTheBar) {
+  EXPECT_TRUE(Ui().WarningList->isHidden()) << "the default beam has no warnings";
+  Type(Ui().EditL, "1000");
+  Type(Ui().EditB, "15");
+  Type(Ui().EditGkTop, "400");
+  Click(Ui().CalculateButton);
+  ASSERT_TRUE(Form->State().Results.HasResults());
+  const std::vector<std::string>& warnings = Form->State().Results.Design->Warnings;
+  ASSERT_GE(warnings.size(), 2u);
+  ASSERT_EQ(Ui().WarningList->count(), static_cast<int>(warnings.size()));
+  for (int i = 0; i < Ui().WarningList->count(); ++i)
+    EXPECT_EQ(Ui().WarningList->item(i)->text().toStdString(), warnings[i]);
+  EXPECT_TRUE(Ui().WarningList->isVisible());
+
+  auto* status = static_cast<TElidedLabel*>(Ui().StatusLabel);
+  EXPECT_EQ(status->toolTip().toStdString(), Status());
+  EXPECT_GE(Form->width(), 1280) << "the status widened the window";
+  Form->resize(Form->minimumSize());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->size(), Form->minimumSize()) << "the status keeps the window wide";
+  EXPECT_TRUE(status->ShownText().endsWith(QChar(0x2026))) << status->ShownText().toStdString();
+  EXPECT_LE(status->fontMetrics().horizontalAdvance(status->ShownText()), status->contentsRect().width());
+
+  TDrawingBox& box = *Ui().GeometryBox;
+  MoveTo(box, PointOn(box, kDimOpeningWidth));
+  EXPECT_EQ(Status(), "Klik za promjenu: Širina otvora");
+  EXPECT_EQ(Ui().WarningList->count(), static_cast<int>(warnings.size()));
+  EXPECT_TRUE(Ui().WarningList->isVisible());
+
+  Dialogs.No();  // New gives up the edits
+  Click(Ui().NewButton);
+  EXPECT_TRUE(Ui().WarningList->isHidden());
 }
 
 // Every caption fits its control at the window's sizes.

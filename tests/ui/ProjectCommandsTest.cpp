@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMimeData>
 #include <QUrl>
+#include <functional>
 
 #include "WindowTestSupport.h"
 #include "platform/HostileFiles.h"
@@ -12,8 +13,17 @@
 namespace kv::test {
 namespace {
 
+// What gives the project up: closing the window, New, or Open of another project.
+enum class TGiveUp { Close, New, Open };
+
 class ProjectCommandsTest : public TWindowTest {
  protected:
+  void GiveUp(TGiveUp Way) {
+    if (Way == TGiveUp::Close)
+      Form->close();
+    else
+      Click(Way == TGiveUp::New ? Ui().NewButton : Ui().OpenButton);
+  }
   void OpenFile(const std::string& Path) {
     Dialogs.Answer(Path);
     Click(Ui().OpenButton);
@@ -63,6 +73,7 @@ TEST_F(ProjectCommandsTest, SaveThenOpenReproducesTheInputAndTheMethod) {
   Click(Ui().NewButton);
   EXPECT_EQ(Form->State().ProjectFileName, "");
   Click(Ui().RadioMethod->Item(0));
+  Dialogs.No();  // the method chosen since New is given up
   OpenFile(path);
   EXPECT_EQ(Dialogs.Asked.back().Filter, "Korvan STM (*.kvs)|*.kvs|Sve datoteke (*.*)|*.*");
   ExpectSameInput(Form->FormToInput(), saved);
@@ -76,6 +87,95 @@ TEST_F(ProjectCommandsTest, SaveThenOpenReproducesTheInputAndTheMethod) {
   Dialogs.Cancel();
   Click(Ui().SaveButton);
   EXPECT_EQ(Dialogs.Asked.back().Proposed, path);
+}
+
+TEST_F(ProjectCommandsTest, UnsavedChangesAreOfferedForSavingBeforeTheyAreLost) {
+  const std::string other = PathOf("drugi.kvs"), saved = PathOf("spremljen.kvs");
+  WriteText(other, "[Geometrija]\nL=9000\n");
+  for (const TGiveUp way : {TGiveUp::Close, TGiveUp::New, TGiveUp::Open}) {
+    for (const bool save : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(way)) + (save ? " Da" : " Ne"));
+      ShowForm(std::make_unique<TMainForm>(Dialogs));
+      Dialogs.Asked.clear();
+      Type(Ui().EditL, "650");
+      EXPECT_TRUE(Form->State().ProjectChanged);
+
+      // "Odustani", and "Da" with the save dialog cancelled, keep everything as it was.
+      Dialogs.CancelQuestion();
+      GiveUp(way);
+      ASSERT_EQ(Dialogs.Asked.size(), 1u);
+      EXPECT_EQ(Dialogs.Asked[0].Kind, TAskedKind::QuestionWithCancel);
+      EXPECT_EQ(Dialogs.Asked[0].Text, "Projekt je promijenjen. Spremiti promjene?");
+      EXPECT_EQ(Dialogs.Asked[0].Caption, "Korvan STM");
+      Dialogs.Yes();
+      Dialogs.Cancel();
+      GiveUp(way);
+      EXPECT_EQ(Dialogs.Asked.back().Kind, TAskedKind::Save);
+      EXPECT_TRUE(Form->isVisible());
+      EXPECT_EQ(Ui().EditL->text().toStdString(), "650");
+      EXPECT_EQ(Form->State().Results.Model->Input.L, 7000);
+
+      // "Ne" gives the changes up; "Da" saves them first.
+      if (save) {
+        Dialogs.Yes();
+        Dialogs.Answer(saved);
+      } else {
+        Dialogs.No();
+      }
+      if (way == TGiveUp::Open) Dialogs.Answer(other);
+      GiveUp(way);
+      EXPECT_EQ(std::filesystem::exists(saved), save);
+      if (save) {
+        EXPECT_NE(FileText(saved).find("L=6500.0"), std::string::npos);
+      }
+      if (way == TGiveUp::Close) {
+        EXPECT_FALSE(Form->isVisible());
+      } else {
+        EXPECT_EQ(Ui().EditL->text().toStdString(), way == TGiveUp::New ? "700" : "900");
+        EXPECT_FALSE(Form->State().ProjectChanged);
+      }
+      std::filesystem::remove(saved);
+    }
+  }
+}
+
+TEST_F(ProjectCommandsTest, AnyEditChangesTheProjectAndAnEditTakenBackDoesNot) {
+  struct TEdit {
+    const char* Name;
+    std::function<void()> Make, TakeBack;
+  };
+  const TEdit edits[] = {
+      {"length", [&] { Type(Ui().EditL, "650"); }, [&] { Type(Ui().EditL, "700,0"); }},
+      {"element", [&] { Type(Ui().EditElement, "ZN-2"); },
+       [&] { Type(Ui().EditElement, "Zidni nosač ZN-1"); }},
+      {"opening", [&] { Click(Ui().CheckOpening); }, [&] { Click(Ui().CheckOpening); }},
+      {"class", [&] { Ui().ComboClass->setCurrentIndex(4); }, [&] { Ui().ComboClass->setCurrentIndex(2); }},
+      {"method", [&] { Click(Ui().RadioMethod->Item(2)); }, [&] { Click(Ui().RadioMethod->Item(0)); }},
+  };
+  for (const TEdit& edit : edits) {
+    edit.Make();
+    EXPECT_TRUE(Form->State().ProjectChanged) << edit.Name;
+    edit.TakeBack();
+    EXPECT_FALSE(Form->State().ProjectChanged) << edit.Name;
+  }
+  Click(Ui().NewButton);
+  EXPECT_TRUE(Dialogs.Asked.empty());
+
+  // A click-edit is an edit; saving, and opening, make the project unchanged again.
+  Dialogs.Answer("120");
+  Press(*Ui().GeometryBox, Qt::LeftButton, PointOn(*Ui().GeometryBox, kDimOpeningWidth));
+  EXPECT_TRUE(Form->State().ProjectChanged);
+  const std::string path = PathOf("zid.kvs");
+  SaveFile(path);
+  EXPECT_FALSE(Form->State().ProjectChanged);
+  // The panel rounds 700,05 cm to 700,1: the project opened is the one shown.
+  WriteText(path, "[Geometrija]\nL=7000,5\n");
+  OpenFile(path);
+  EXPECT_EQ(Ui().EditL->text().toStdString(), "700,1");
+  EXPECT_FALSE(Form->State().ProjectChanged);
+  Dialogs.Asked.clear();
+  Click(Ui().NewButton);
+  EXPECT_TRUE(Dialogs.Asked.empty());
 }
 
 TEST_F(ProjectCommandsTest, OpenShowsWhatTheFileHoldsOverTheDefaults) {
@@ -125,6 +225,7 @@ TEST_F(ProjectCommandsTest, AFileThatIsNoProjectLeavesTheWindowAsItWas) {
        {PathOf("nema.kvs"), PathOf("mapa.kvs"), PathOf("utf16.kvs"), PathOf("tekst.kvs"), PathOf("cijev.kvs"),
         PathOf("velik.kvs"), std::string("/dev/zero"), PathOf("broj.kvs")}) {
     Dialogs.Asked.clear();
+    Dialogs.No();  // the changed element is given up for the file
     OpenFile(path);
     EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u) << path;
     EXPECT_EQ(Ui().EditElement->text().toStdString(), "ZN-7");

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 
@@ -55,12 +57,19 @@ bool TScriptedDialogs::InputQuery(QWidget*, const std::string& Caption, const st
 
 TMessageAnswer TScriptedDialogs::MessageBox(QWidget*, const std::string& Caption, const std::string& Text,
                                             TMessageKind Kind) {
-  const TAskedKind kind = Kind == TMessageKind::Error     ? TAskedKind::Error
-                          : Kind == TMessageKind::Warning ? TAskedKind::Warning
-                                                          : TAskedKind::Question;
+  const TAskedKind kind = Kind == TMessageKind::Error                ? TAskedKind::Error
+                          : Kind == TMessageKind::Warning            ? TAskedKind::Warning
+                          : Kind == TMessageKind::QuestionWithCancel ? TAskedKind::QuestionWithCancel
+                                                                     : TAskedKind::Question;
   Asked.push_back({kind, Text, Caption, "", "", ""});
-  if (kind != TAskedKind::Question) return TMessageAnswer::Ok;
-  return Next(Text) ? TMessageAnswer::Yes : TMessageAnswer::No;
+  if (kind == TAskedKind::Error || kind == TAskedKind::Warning) return TMessageAnswer::Ok;
+  const std::optional<std::string> answer = Next(Text);
+  if (!answer) return TMessageAnswer::No;
+  if (*answer == "Cancel") {
+    EXPECT_EQ(kind, TAskedKind::QuestionWithCancel) << "no Cancel to press: " << Text;
+    return TMessageAnswer::Cancel;
+  }
+  return TMessageAnswer::Yes;
 }
 
 TPaintCounter::TPaintCounter(QWidget& Watched) {
@@ -136,13 +145,14 @@ std::vector<QPoint> TWindowTest::PointsOn(const TDrawingBox& Box, TDimId DimId) 
   constexpr int kReach = 40;
   std::vector<QPoint> hits;
   TDrawingFit fit;
-  if (!FitDrawing(Box.Drawing(), Box.rect(), fit)) return hits;
+  if (!FitDrawing(Box.Drawing(), Box.View(), fit)) return hits;
   for (const TEntity& entity : Box.Drawing()->Entities) {
     if (entity.Kind != kEntText || entity.DimId != DimId) continue;
     const QPoint anchor = fit.Map(entity.X1, entity.Y1);
     for (int y = anchor.y() - kReach; y <= anchor.y() + kReach; y += 2)
       for (int x = anchor.x() - kReach; x <= anchor.x() + kReach; x += 2)
-        if (HitTestDimension(Box.Drawing(), &Box, Box.rect(), x, y) == DimId) hits.emplace_back(x, y);
+        if (Box.rect().contains(x, y) && HitTestDimension(Box.Drawing(), &Box, Box.View(), x, y) == DimId)
+          hits.emplace_back(x, y);
     break;
   }
   return hits;
@@ -152,6 +162,13 @@ QPoint TWindowTest::PointOn(const TDrawingBox& Box, TDimId DimId) const {
   const std::vector<QPoint> hits = PointsOn(Box, DimId);
   EXPECT_FALSE(hits.empty()) << "dimension " << DimId << " not found";
   return hits.empty() ? QPoint() : hits[hits.size() / 2];
+}
+
+void TWindowTest::TurnWheel(QWidget& Widget, const QPoint& Pos, int Delta, Qt::KeyboardModifiers Modifiers) {
+  QWheelEvent wheel(QPointF(Pos), Widget.mapToGlobal(QPointF(Pos)), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                    Modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&Widget, &wheel);
+  QCoreApplication::processEvents();
 }
 
 void TWindowTest::MoveTo(TDrawingBox& Box, const QPoint& Pos) {

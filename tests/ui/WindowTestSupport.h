@@ -31,7 +31,7 @@
 
 namespace kv::test {
 
-enum class TAskedKind { Open, Save, Input, Error, Warning, Question };
+enum class TAskedKind { Open, Save, Input, Error, Warning, Question, QuestionWithCancel };
 
 // One dialog the window showed.
 struct TAsked {
@@ -44,8 +44,9 @@ struct TAsked {
 };
 
 // Answers the window's dialogs from a queue: a file name or a text for the file and
-// input dialogs, Yes or No for a question (error and warning boxes need none). An
-// empty answer cancels. A dialog without a queued answer fails the test.
+// input dialogs, Yes, No or Cancel for a question (error and warning boxes need none).
+// An empty answer cancels a file or input dialog and says No to a question. A dialog
+// without a queued answer fails the test.
 class TScriptedDialogs : public TDialogs {
  public:
   std::deque<std::optional<std::string>> Answers;
@@ -55,6 +56,8 @@ class TScriptedDialogs : public TDialogs {
   void Cancel() { Answers.emplace_back(std::nullopt); }
   void Yes() { Answer("Yes"); }
   void No() { Cancel(); }
+  // "Odustani" of a question that offers it.
+  void CancelQuestion() { Answer("Cancel"); }
   // The boxes of one kind shown so far.
   std::vector<std::string> Boxes(TAskedKind Kind) const;
 
@@ -86,10 +89,14 @@ class TWindowTest : public testing::Test {
   void Click(QAbstractButton* Button);
   // The status line without its two leading blanks.
   std::string Status() const;
-  // A pixel of the box inside the text of the editable dimension DimId, and the
-  // pixels of that text that lie furthest apart.
+  // A pixel of the box inside the text of the editable dimension DimId as the box's
+  // view shows it, and the pixels of that text in the box that lie furthest apart.
   QPoint PointOn(const TDrawingBox& Box, TDimId DimId) const;
   std::vector<QPoint> PointsOn(const TDrawingBox& Box, TDimId DimId) const;
+  // A turn of the wheel over Widget at Pos, sent to Widget alone: Delta in eighths of a
+  // degree (120 a notch), up or away from the user positive.
+  void TurnWheel(QWidget& Widget, const QPoint& Pos, int Delta,
+                 Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
   void MoveTo(TDrawingBox& Box, const QPoint& Pos);
   void Press(TDrawingBox& Box, Qt::MouseButton Button, const QPoint& Pos);
   // A path in the test's own folder.
