@@ -17,6 +17,7 @@
 
 #include "calc/KVProject.h"
 #include "canvas/KVCanvas.h"
+#include "ui/KVColumnTable.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
 
@@ -102,6 +103,8 @@ void TMainForm::ConnectEvents() {
   for (const TNumberField& field : kNumberFields)
     connect(Ui.*field.Edit, &QLineEdit::textChanged, this, markChanged);
   connect(Ui.ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
+  Ui.ColumnTable->OnChanged = markChanged;
+  Ui.ColumnTable->NewLoad = [this] { return ProposedColumnLoad(FormToInput()); };
   connect(Ui.CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
 
   const auto command = [this](QAction* Action, void (TMainForm::*Command)()) {
@@ -149,6 +152,7 @@ TKVInput TMainForm::FormToInput() const {
     input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind, input.*field.Value);
   input.HasOpening = Ui.CheckOpening->isChecked();
   input.ConcreteClass = Ui.ComboClass->currentIndex();
+  input.ColumnLoads = Ui.ColumnTable->Loads(input.b);
   return input;
 }
 
@@ -160,6 +164,7 @@ void TMainForm::InputToForm(const TKVInput& Input) {
   Ui.CheckOpening->setChecked(Input.HasOpening);
   const bool knownClass = Input.ConcreteClass >= 0 && Input.ConcreteClass < kConcreteClassCount;
   Ui.ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
+  Ui.ColumnTable->SetLoads(Input.ColumnLoads);
   OpeningClick();
 }
 
@@ -204,7 +209,21 @@ void TMainForm::FreeResults() {
   RepaintDrawingPages();
 }
 
+bool TMainForm::ColumnLoadsReadable(const std::string& Lead) {
+  std::string error;
+  if (Ui.ColumnTable->Readable(error)) return true;
+  ShowMessageBox(Lead + "\n" + error, TMessageKind::Error);
+  return false;
+}
+
 void TMainForm::Calculate() {
+  if (!ColumnLoadsReadable(kCalcImpossible)) {
+    // The pages must not show a design other than the one typed.
+    FreeResults();
+    ClearResultPages();
+    ShowStatus(kInputErrorStatus);
+    return;
+  }
   const TKVInput input = FormToInput();
   TBusyCursor busy;
   ShowStatus(kCalcRunningStatus);

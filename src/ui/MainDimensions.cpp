@@ -35,6 +35,8 @@ void TMainForm::ClickDrawing(TDrawingBox& Box, Qt::MouseButton Button, const QPo
 }
 
 void TMainForm::EditDimension(TDimId DimId) {
+  // The edit recalculates the whole panel.
+  if (!ColumnLoadsReadable(kCalcImpossible)) return;
   TKVInput input = FormToInput();
   std::string answer = CmText(DimensionValue(input, DimId));
   if (!Dialogs.InputQuery(this, "Promjena kote", DimensionLabel(DimId) + " [cm]:", answer)) return;

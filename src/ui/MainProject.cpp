@@ -50,6 +50,8 @@ void TMainForm::OpenProjectFile(const std::string& Path) {
 }
 
 void TMainForm::SaveProject() {
+  // A cell that holds no number has no value to save.
+  if (!ColumnLoadsReadable("Projekt nije spremljen:")) return;
   std::string path = ProjectFileName;
   if (!Dialogs.SaveFileName(this, kSaveFilter, kProjectExtension, path)) return;
   std::string error;

@@ -27,6 +27,7 @@ namespace kv {
 
 inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.";
 
+class TColumnTable;
 class TDrawingBox;
 class TRadioGroup;
 
@@ -45,6 +46,7 @@ struct TMainFormControls {
   QLineEdit *EditOpX = nullptr, *EditOpY = nullptr, *EditOpW = nullptr, *EditOpH = nullptr;
   QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
   QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
+  TColumnTable* ColumnTable = nullptr;
   QComboBox* ComboClass = nullptr;
   QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
   TRadioGroup* RadioMethod = nullptr;
@@ -77,7 +79,7 @@ class TMainForm : public QMainWindow {
   void ShowStatus(const std::string& Text);
 
   // The panel as an input record (mm): unreadable lengths and factors take their
-  // defaults, unreadable loads 0.
+  // defaults, unreadable loads 0 (a column's plate depth b).
   TKVInput FormToInput() const;
   // Shows an input record in the panel; marks the input changed.
   void InputToForm(const TKVInput& Input);
@@ -119,6 +121,9 @@ class TMainForm : public QMainWindow {
   void BuildInputPanel(QWidget* Panel);
   void BuildPages();
   void ConnectEvents();
+  // True when every cell of the column loads reads as a number; otherwise shows Lead,
+  // a line break and the cell's error, and returns false.
+  bool ColumnLoadsReadable(const std::string& Lead);
   // Events.
   void MarkInputChanged();
   void OpeningClick();
