@@ -26,6 +26,8 @@ struct TSplit {
 // checks hold the split's numbers.
 struct TSplitLaid : TBuilt {
   TSplitLaid(TKVInput in, const std::vector<TSplit>& splits) : TBuilt(WithLoads(in, splits)) {
+    // The checks are the test's own, not those the model made for its loads.
+    Model.ColumnChecks.clear();
     for (const TSplit& s : splits) {
       TColumnCheck c;
       c.SplitAsReq = s.AsReq;
