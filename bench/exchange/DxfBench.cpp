@@ -15,7 +15,7 @@ TDrawing LargeDrawing(int Groups) {
     const double x = 10.0 * i;
     d.Layer = "KOTE";
     d.Colour = 7;
-    d.AddDimH("32,5", 0, x, x + 325, -400, 0, 75);
+    d.AddDimH("32,5", kDimNone, x, x + 325, -400, 0, 75);
     d.Layer = "ARMATURA";
     d.Colour = 1;
     d.AddPolyline({MakePoint(x, 230), MakePoint(x, 46), MakePoint(x + 6940, 46), MakePoint(x + 6940, 230)},

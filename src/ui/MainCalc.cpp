@@ -22,6 +22,7 @@
 
 #include "calc/KVProject.h"
 #include "canvas/KVCanvas.h"
+#include "ui/KVColumnTable.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
 
@@ -109,6 +110,8 @@ void TMainForm::ConnectEvents() {
   for (const TNumberField& field : kNumberFields)
     connect(Ui.*field.Edit, &QLineEdit::textChanged, this, markChanged);
   connect(Ui.ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
+  Ui.ColumnTable->OnChanged = markChanged;
+  Ui.ColumnTable->NewLoad = [this] { return ProposedColumnLoad(FormToInput()); };
   connect(Ui.CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
   // Results of one method must not pass for the other's.
   for (int i = 0; i < Ui.RadioMethod->Count(); ++i)
@@ -161,6 +164,7 @@ TKVInput TMainForm::FormToInput() const {
     input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind);
   input.HasOpening = Ui.CheckOpening->isChecked();
   input.ConcreteClass = Ui.ComboClass->currentIndex();
+  input.ColumnLoads = Ui.ColumnTable->Loads(input.b);
   return input;
 }
 
@@ -172,6 +176,7 @@ void TMainForm::InputToForm(const TKVInput& Input) {
   Ui.CheckOpening->setChecked(Input.HasOpening);
   const bool knownClass = Input.ConcreteClass >= 0 && Input.ConcreteClass < kConcreteClassCount;
   Ui.ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
+  Ui.ColumnTable->SetLoads(Input.ColumnLoads);
   OpeningClick();
 }
 
@@ -193,7 +198,12 @@ QLineEdit* TMainForm::UnreadableField(std::string& Error) const {
 bool TMainForm::PanelIsReadable(const std::string& Lead) {
   std::string error;
   QLineEdit* field = UnreadableField(error);
-  if (!field) return true;
+  if (!field) {
+    // The table puts its own cell in view and the focus on it.
+    if (Ui.ColumnTable->Readable(error)) return true;
+    ShowMessageBox(Lead + "\n" + error, TMessageKind::Error);
+    return false;
+  }
   ShowMessageBox(Lead + "\n" + error, TMessageKind::Error);
   // The field the user must mend, in view; an opening field with the opening unticked
   // takes no focus, so its check box does.

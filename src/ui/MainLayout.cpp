@@ -23,6 +23,7 @@
 #include <iterator>
 
 #include "canvas/KVCanvas.h"
+#include "ui/KVColumnTable.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
 
@@ -278,6 +279,10 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
            {"q,k donji rub (obješeno)", 140, "kN/m", &TMainFormControls::EditQkBottom},
            {"Faktor gama,G", 140, nullptr, &TMainFormControls::EditGammaG},
            {"Faktor gama,Q", 140, nullptr, &TMainFormControls::EditGammaQ}});
+
+  Ui.ColumnTable = new TColumnTable(Panel);
+  Ui.ColumnTable->setGeometry(kBoxLeft, top, kBoxWidth, TColumnTable::GroupHeight());
+  top += TColumnTable::GroupHeight() + kBoxGap;
 
   QGroupBox* material = NewGroupBox(Panel, "Materijal", 3, top);
   NewLabel(material, "Razred betona", kRowLabelLeft, kRowLabelTop, 130);

@@ -30,6 +30,7 @@ namespace kv {
 inline constexpr char kInputChangedStatus[] = "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.";
 inline constexpr char kProjectChangedQuestion[] = "Projekt je promijenjen. Spremiti promjene?";
 
+class TColumnTable;
 class TDrawingBox;
 class TRadioGroup;
 
@@ -57,6 +58,7 @@ struct TMainFormControls {
   QLineEdit *EditOpX = nullptr, *EditOpY = nullptr, *EditOpW = nullptr, *EditOpH = nullptr;
   QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
   QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
+  TColumnTable* ColumnTable = nullptr;
   QComboBox* ComboClass = nullptr;
   QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
   TRadioGroup* RadioMethod = nullptr;
@@ -93,7 +95,8 @@ class TMainForm : public QMainWindow {
   void ShowStatus(const std::string& Text);
 
   // The panel as an input record (mm). A number field whose text is no number reads as
-  // NaN, never as a default: nothing calculates or saves it (UnreadableField).
+  // NaN, never as a default, a column-load cell as 0 (its plate depth as b): nothing
+  // calculates or saves either (PanelIsReadable).
   TKVInput FormToInput() const;
   // The first number field of the panel whose text is no number, or nullptr; Error
   // then names it by its label, with the text: "Neispravan broj u polju „Debljina b“: abc".
@@ -150,8 +153,9 @@ class TMainForm : public QMainWindow {
   void BuildInputPanel(QWidget* Panel);
   void BuildPages();
   void ConnectEvents();
-  // True when every number field can be read; otherwise shows Lead, a line break and
-  // the field's error, puts the focus on that field and returns false.
+  // True when every number field and every cell of the column loads can be read;
+  // otherwise shows Lead, a line break and the first error, puts the focus on that
+  // field or cell and returns false.
   bool PanelIsReadable(const std::string& Lead);
   // Events.
   void MarkInputChanged();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -132,6 +133,13 @@ void TWindowTest::Type(QLineEdit* Edit, const std::string& Text) {
 }
 
 void TWindowTest::Click(QAbstractButton* Button) {
+  // A button below the fold of the scrolling input panel is scrolled into view first,
+  // as a user does before clicking it.
+  for (QWidget* parent = Button->parentWidget(); parent; parent = parent->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
+      scroll->ensureWidgetVisible(Button);
+      break;
+    }
   QTest::mouseClick(Button, Qt::LeftButton);
 }
 

@@ -86,6 +86,7 @@ class TWindowTest : public testing::Test {
   void ShowForm(std::unique_ptr<TMainForm> Window);
   // Replaces the text of an edit as a user types it.
   void Type(QLineEdit* Edit, const std::string& Text);
+  // Clicks a button, scrolled into view first when the panel hides it.
   void Click(QAbstractButton* Button);
   // The status line without its two leading blanks.
   std::string Status() const;

@@ -1,0 +1,192 @@
+// The table of column loads in the input panel.
+
+#include "ui/KVColumnTable.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/KVDraw.h"
+#include "platform/Format.h"
+
+namespace kv {
+
+namespace {
+
+// One column of the table: its header, the name a message gives its cells, the field
+// it shows and whether that is a length (centimetres in the table, mm in the record)
+// or a load (kN with 2 decimals, as the panel's loads).
+struct TColumnField {
+  const char* Header;
+  const char* Name;
+  double TColumnLoad::*Value;
+  bool Length;
+};
+
+const TColumnField kFields[] = {
+    {"x [cm]", "x", &TColumnLoad::X, true},     {"c [cm]", "c", &TColumnLoad::C, true},
+    {"t [cm]", "t", &TColumnLoad::T, true},     {"Gk [kN]", "Gk", &TColumnLoad::Gk, false},
+    {"Qk [kN]", "Qk", &TColumnLoad::Qk, false},
+};
+constexpr int kFieldCount = static_cast<int>(std::size(kFields));
+
+// Layout in pixels, for a group 268 wide like the panel's others: the table below the
+// 20 pixel caption band with its row-number header, rows and header band, and the two
+// command buttons below it.
+constexpr int kTableLeft = 8, kTableTop = 20, kTableWidth = 252;
+constexpr int kRowNumberWidth = 18, kRowHeight = 20, kHeaderHeight = 20;
+constexpr int kFrameAllowance = 4;  // the table's frame, both sides together
+constexpr int kTableHeight = kHeaderHeight + kMaxColumnLoads * kRowHeight + kFrameAllowance;
+constexpr int kButtonGap = 5, kButtonWidth = 80, kButtonHeight = 23, kBottomMargin = 8;
+constexpr int kColumnWidth = (kTableWidth - kRowNumberWidth - kFrameAllowance) / kFieldCount;
+
+// A new load's plate, mm, and the clear distance a plate keeps from a bearing's inner
+// edge (the input's own rule).
+constexpr double kNewPlate = 300;
+constexpr double kClearOfBearing = 50;
+// A proposed x is a whole number of centimetres.
+constexpr double kProposalStep = 10;
+
+QString CellText(double Value, const TColumnField& Field) {
+  return QString::fromStdString(Field.Length ? CmText(Value) : FloatToTextComma(Value, 2));
+}
+
+}  // namespace
+
+TColumnLoad ProposedColumnLoad(const TKVInput& Input) {
+  std::vector<std::pair<double, double>> plates;
+  for (const TColumnLoad& load : Input.ColumnLoads)
+    plates.emplace_back(load.X - load.C / 2, load.X + load.C / 2);
+  std::sort(plates.begin(), plates.end());
+  double from = Input.a + kClearOfBearing, bestFrom = from, bestTo = from;
+  const auto consider = [&](double To) {
+    if (To - from > bestTo - bestFrom) bestFrom = from, bestTo = To;
+  };
+  for (const auto& [left, right] : plates) {
+    consider(left);
+    from = std::max(from, right);
+  }
+  consider(Input.L - Input.a - kClearOfBearing);
+  TColumnLoad load;
+  load.X = std::round((bestFrom + bestTo) / 2 / kProposalStep) * kProposalStep;
+  load.C = kNewPlate;
+  load.T = std::min(kNewPlate, Input.b);
+  return load;
+}
+
+TColumnTable::TColumnTable(QWidget* Parent) : QGroupBox(QString::fromUtf8("  Koncentrirane sile  "), Parent) {
+  Table = new QTableWidget(0, kFieldCount, this);
+  Table->setGeometry(kTableLeft, kTableTop, kTableWidth, kTableHeight);
+  for (int i = 0; i < kFieldCount; ++i)
+    Table->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromUtf8(kFields[i].Header)));
+  Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Table->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  Table->horizontalHeader()->setFixedHeight(kHeaderHeight);
+  Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  Table->verticalHeader()->setFixedWidth(kRowNumberWidth);
+  Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Table->setSelectionMode(QAbstractItemView::SingleSelection);
+
+  const int buttonTop = kTableTop + kTableHeight + kButtonGap;
+  Add = new QPushButton(QString::fromUtf8("Dodaj silu"), this);
+  Add->setGeometry(kTableLeft, buttonTop, kButtonWidth, kButtonHeight);
+  Remove = new QPushButton(QString::fromUtf8("Ukloni silu"), this);
+  Remove->setGeometry(kTableLeft + kButtonWidth + kButtonGap, buttonTop, kButtonWidth, kButtonHeight);
+
+  connect(Table, &QTableWidget::itemChanged, this, [this] { Changed(); });
+  connect(Add, &QPushButton::clicked, this, [this] { AddRow(); });
+  connect(Remove, &QPushButton::clicked, this, [this] { RemoveRow(); });
+  UpdateCommands();
+}
+
+int TColumnTable::GroupHeight() {
+  return kTableTop + kTableHeight + kButtonGap + kButtonHeight + kBottomMargin;
+}
+
+std::vector<TColumnLoad> TColumnTable::Loads(double Thickness) const {
+  std::vector<TColumnLoad> loads(static_cast<std::size_t>(Table->rowCount()));
+  for (int row = 0; row < Table->rowCount(); ++row)
+    for (int i = 0; i < kFieldCount; ++i) {
+      const TColumnField& field = kFields[i];
+      const QTableWidgetItem* item = Table->item(row, i);
+      double value = 0;
+      if (!item || !TextToNumber(item->text().toStdString(), value))
+        value = field.Value == &TColumnLoad::T ? MmToCm(Thickness) : 0;
+      loads[static_cast<std::size_t>(row)].*field.Value = field.Length ? CmToMm(value) : value;
+    }
+  return loads;
+}
+
+void TColumnTable::SetLoads(const std::vector<TColumnLoad>& Loads) {
+  const QSignalBlocker quiet(Table);
+  Table->setRowCount(0);
+  for (const TColumnLoad& load : Loads) {
+    Table->insertRow(Table->rowCount());
+    ShowRow(Table->rowCount() - 1, load);
+  }
+  UpdateCommands();
+}
+
+bool TColumnTable::Readable(std::string& Error) {
+  for (int row = 0; row < Table->rowCount(); ++row)
+    for (int i = 0; i < kFieldCount; ++i) {
+      const QTableWidgetItem* item = Table->item(row, i);
+      const std::string text = item ? item->text().toStdString() : "";
+      double value = 0;
+      if (TextToNumber(text, value)) continue;
+      Error = Format("Neispravan broj u polju „Sila %d: %s“: %s", {row + 1, kFields[i].Name, text});
+      Table->setCurrentCell(row, i);
+      Table->setFocus(Qt::OtherFocusReason);
+      for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
+          scroll->ensureWidgetVisible(Table);
+          break;
+        }
+      return false;
+    }
+  return true;
+}
+
+void TColumnTable::ShowRow(int Row, const TColumnLoad& Load) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    auto* item = new QTableWidgetItem(CellText(Load.*kFields[i].Value, kFields[i]));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Table->setItem(Row, i, item);
+  }
+}
+
+void TColumnTable::AddRow() {
+  if (Table->rowCount() >= kMaxColumnLoads) return;
+  const TColumnLoad load = NewLoad ? NewLoad() : TColumnLoad{};
+  {
+    const QSignalBlocker quiet(Table);
+    Table->insertRow(Table->rowCount());
+    ShowRow(Table->rowCount() - 1, load);
+  }
+  Table->setCurrentCell(Table->rowCount() - 1, 0);
+  UpdateCommands();
+  Changed();
+}
+
+void TColumnTable::RemoveRow() {
+  if (Table->rowCount() == 0) return;
+  const int current = Table->currentRow();
+  Table->removeRow(current >= 0 ? current : Table->rowCount() - 1);
+  UpdateCommands();
+  Changed();
+}
+
+void TColumnTable::UpdateCommands() {
+  Add->setEnabled(Table->rowCount() < kMaxColumnLoads);
+  Remove->setEnabled(Table->rowCount() > 0);
+}
+
+void TColumnTable::Changed() {
+  if (OnChanged) OnChanged();
+}
+
+}  // namespace kv
