@@ -15,6 +15,11 @@ namespace {
 class ColumnTableTest : public TWindowTest {
  protected:
   TColumnTable& Table() const { return *Ui().ColumnTable; }
+  // New, answering "Ne" when the window asks to save a changed project.
+  void NewWithoutSaving() {
+    if (Form->State().ProjectChanged) Dialogs.No();
+    Click(Ui().NewButton);
+  }
   QTableWidget& Grid() const { return *Table().Grid(); }
   std::string Cell(int Row, int Column) const {
     const QTableWidgetItem* item = Grid().item(Row, Column);
@@ -127,7 +132,7 @@ TEST_F(ColumnTableTest, ACellWithoutANumberStopsTheCalculationTheEditAndTheSave)
                          {0, 0, "", "Neispravan broj u polju „Sila 1: x“: "},
                          {1, 2, "2,5,0", "Neispravan broj u polju „Sila 2: t“: 2,5,0"}};
   for (const TCase& c : cases) {
-    Click(Ui().NewButton);
+    NewWithoutSaving();
     ShowLoads(kTwoColumns);
     Dialogs.Asked.clear();
     TypeCell(c.Row, c.Column, c.Text);
@@ -148,7 +153,7 @@ TEST_F(ColumnTableTest, ACellWithoutANumberStopsTheCalculationTheEditAndTheSave)
     EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Save).empty());
   }
   // The click-edit recalculates the whole panel, so it asks nothing either.
-  Click(Ui().NewButton);
+  NewWithoutSaving();
   ShowLoads(kTwoColumns);
   const QPoint onX = PointOn(*Ui().GeometryBox, ColumnDimId(0));
   TypeCell(1, 4, "x");
