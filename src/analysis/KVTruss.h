@@ -115,6 +115,20 @@ struct TSpreadArea {
 // distance between the plates). Never smaller than the plate.
 TSpreadArea LargestSpreadArea(const TKVInput& Input, std::size_t Index);
 
+// The variable loads a combination puts on the beam: all of them, or only those on one
+// side of a cut line (a column load by its centre, the line loads cut at the line).
+// Permanent loads and self-weight are always on the whole beam.
+enum class TVariableSide { All, Left, Right };
+struct TLoadArrangement {
+  std::string Name = "K1";
+  TVariableSide Side = TVariableSide::All;
+  double CutX = 0;  // mm from the left end; unused for All
+};
+// The combinations of a valid input: K1 alone with the option off; K1 (all), K2 (left of
+// mid-span), K3 (right of mid-span) and, with an opening, K4 and K5 (left and right of
+// the opening's centre line) with it on.
+std::vector<TLoadArrangement> LoadArrangements(const TKVInput& Input);
+
 // The grid never holds more lines than this in either direction.
 constexpr int kMaxGridLines = 64;
 
@@ -124,6 +138,8 @@ class TTrussModel {
 
   TKVInput Input;
   TKVMaterial Material;
+  // The variable loads this model carries; K1 (all of them) unless set before Solve.
+  TLoadArrangement Arrangement;
   std::vector<TTrussNode> Nodes;  // NodeIndex(row, col) = row * ColCount + col
   std::vector<TTrussMember> Members;
   std::vector<double> XLines, YLines;

@@ -85,6 +85,19 @@ double Overlap(double a0, double a1, double b0, double b1) {
 
 }  // namespace
 
+std::vector<TLoadArrangement> LoadArrangements(const TKVInput& Input) {
+  std::vector<TLoadArrangement> list(1);
+  if (!Input.Patterns) return list;
+  list.push_back({"K2", TVariableSide::Left, Input.L / 2});
+  list.push_back({"K3", TVariableSide::Right, Input.L / 2});
+  if (Input.HasOpening) {
+    const double cut = Input.OpX + Input.OpW / 2;
+    list.push_back({"K4", TVariableSide::Left, cut});
+    list.push_back({"K5", TVariableSide::Right, cut});
+  }
+  return list;
+}
+
 TTrussModel::TTrussModel(const TKVInput& input) : Input(input) {
   DeriveMaterial(Input, Material);
 }

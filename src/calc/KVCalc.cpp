@@ -13,8 +13,10 @@ namespace kv {
 void FreeResults(TCalcResults& Results) {
   Results.GeometryDrawing.reset();
   Results.StmDrawing.reset();
+  Results.OtherStmDrawings.clear();
   Results.ReinforcementDrawing.reset();
   Results.Design.reset();
+  Results.OtherCombinations.clear();
   Results.Model.reset();
   Results.ReportLines.clear();
   Results.StatusText.clear();

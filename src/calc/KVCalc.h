@@ -24,10 +24,13 @@ inline constexpr char kInputErrorStatus[] = "Greška u ulaznim podacima.";
 // Results of one successful run: either all five objects exist or none does. The
 // design refers to the model, so the model is declared (and so freed) before it.
 struct TCalcResults {
-  std::unique_ptr<TTrussModel> Model;
+  std::unique_ptr<TTrussModel> Model;  // K1
+  // The models of K2... in order, none with the option off; the design refers to them.
+  std::vector<std::unique_ptr<TTrussModel>> OtherCombinations;
   std::unique_ptr<TReinfDesign> Design;
   std::unique_ptr<TDrawing> GeometryDrawing;
-  std::unique_ptr<TDrawing> StmDrawing;
+  std::unique_ptr<TDrawing> StmDrawing;                     // K1
+  std::vector<std::unique_ptr<TDrawing>> OtherStmDrawings;  // one per other combination
   std::unique_ptr<TDrawing> ReinforcementDrawing;
   std::vector<std::string> ReportLines;  // the plain-text calculation report
   std::string StatusText;                // the completion line of the run

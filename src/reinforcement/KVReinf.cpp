@@ -20,8 +20,11 @@ constexpr double kUnsettledForceChange = 0.05;
 
 }  // namespace
 
-TReinfDesign::TReinfDesign(const TTrussModel& Model)
-    : Model(Model), Input(Model.Input), Material(Model.Material) {}
+TReinfDesign::TReinfDesign(const TTrussModel& Model, std::vector<const TTrussModel*> Others)
+    : Model(Model), Input(Model.Input), Material(Model.Material) {
+  Combinations.push_back(&Model);
+  Combinations.insert(Combinations.end(), Others.begin(), Others.end());
+}
 
 void TReinfDesign::Warn(const std::string& Msg) {
   Warnings.push_back(Msg);

@@ -22,6 +22,15 @@ struct TTieDesign {
   double Diameter = 0;
   double AsProv = 0;
   double Util = 0;
+  // The combination whose model gives Force; empty with one combination.
+  std::string Governing;
+};
+
+// A check enveloped over the combinations: the largest utilisation and the combination
+// that gives it (empty with one combination).
+struct TCheckEnvelope {
+  double Util = 0;
+  std::string Governing;
 };
 
 // Bar point frame: X along the beam, Y across the thickness from the mid-plane,
@@ -67,10 +76,17 @@ struct TDiameterTotal {
 
 class TReinfDesign {
  public:
-  // Keeps a reference to the model, which must outlive the design.
-  explicit TReinfDesign(const TTrussModel& Model);
+  // Keeps a reference to the model and pointers to the other combinations' models, which
+  // must outlive the design. Model is K1; Others are K2... in order, none with the option off.
+  explicit TReinfDesign(const TTrussModel& Model, std::vector<const TTrussModel*> Others = {});
 
   const TTrussModel& Model;
+  // Every combination's model, K1 (Model) first; just Model with the option off.
+  std::vector<const TTrussModel*> Combinations;
+  // The checks of the concrete over all combinations (with one combination, the model's own).
+  TCheckEnvelope StrutCheck, BearingLeftCheck, BearingRightCheck, TopNodeCheck;
+  std::vector<TCheckEnvelope> ColumnNodeChecks, ColumnAreaChecks;  // per column load
+  std::string AnchorageGoverning;  // the combination of the largest main tie force
   TKVInput Input;
   TKVMaterial Material;
   TTieDesign MainTie, TieBelowOpening, TieAboveOpening, OpeningVerticals, TopEdge;
