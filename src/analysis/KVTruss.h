@@ -75,7 +75,7 @@ const char* NodeTypeName(TNodeType Type);
 // it and the splitting force that spreads it into the wall. Lengths mm, areas mm2,
 // forces kN, stresses MPa.
 struct TColumnCheck {
-  double FEd = 0;  // design load
+  double FEd = 0;  // design load in the model's combination
   int Node = -1;   // top-row node that carries it
   // Node under the plate.
   double NodeStress = 0;  // F,Ed / (c t)
@@ -115,6 +115,20 @@ struct TSpreadArea {
 // distance between the plates). Never smaller than the plate.
 TSpreadArea LargestSpreadArea(const TKVInput& Input, std::size_t Index);
 
+// The variable loads a combination puts on the beam: all of them, or only those on one
+// side of a cut line (a column load by its centre, the line loads cut at the line).
+// Permanent loads and self-weight are always on the whole beam.
+enum class TVariableSide { All, Left, Right };
+struct TLoadArrangement {
+  std::string Name = "K1";
+  TVariableSide Side = TVariableSide::All;
+  double CutX = 0;  // mm from the left end; unused for All
+};
+// The combinations of a valid input: K1 alone with the option off; K1 (all), K2 (left of
+// mid-span), K3 (right of mid-span) and, with an opening, K4 and K5 (left and right of
+// the opening's centre line) with it on.
+std::vector<TLoadArrangement> LoadArrangements(const TKVInput& Input);
+
 // The grid never holds more lines than this in either direction.
 constexpr int kMaxGridLines = 64;
 
@@ -124,6 +138,8 @@ class TTrussModel {
 
   TKVInput Input;
   TKVMaterial Material;
+  // The variable loads this model carries; K1 (all of them) unless set before Solve.
+  TLoadArrangement Arrangement;
   std::vector<TTrussNode> Nodes;  // NodeIndex(row, col) = row * ColCount + col
   std::vector<TTrussMember> Members;
   std::vector<double> XLines, YLines;
@@ -132,9 +148,16 @@ class TTrussModel {
   double OpeningOffset = 0;
   double GridStep = 0;
   double XLeftSupport = 0, XRightSupport = 0;
-  double QTopEd = 0, QBottomEd = 0;  // kN/m
-  double SelfWeightEd = 0;           // kN
-  double TotalLoadEd = 0;            // kN
+  // Design line loads where the variable load stands (kN/m); off the loaded stretch
+  // the edges carry gamma,G gk only.
+  double QTopEd = 0, QBottomEd = 0;
+  double SelfWeightEd = 0;  // kN
+  double TotalLoadEd = 0;   // kN, every load of this combination (the sum of the reactions)
+  // The variable part of TotalLoadEd (kN), and the stretch of the beam the variable loads
+  // stand on (mm): the line loads over it, a column when its centre lies in it (a
+  // centre exactly on the cut counts for both sides). 0 to L for K1.
+  double VariableLoadEd = 0;
+  double LoadedFrom = 0, LoadedTo = 0;
   double ReactionLeft = 0, ReactionRight = 0;
   int LeftSupportNode = 0, RightSupportNode = 0;
   double BearingStressLeft = 0, BearingStressRight = 0;
@@ -154,8 +177,8 @@ class TTrussModel {
   // the last of them relative to MaxAbsForce (a fraction); 0 for the optimisation.
   int StiffnessSolves = 0;
   double LastForceChange = 0;
-  // Sum of the column loads' design loads (kN), part of TotalLoadEd, and the checks of
-  // each load in the order of the input.
+  // Sum of the column loads' design loads in this combination (kN), part of TotalLoadEd,
+  // and the checks of each load in the order of the input.
   double ColumnLoadsEd = 0;
   std::vector<TColumnCheck> ColumnChecks;
   double StrutCostFactor = 0.15;

@@ -50,6 +50,9 @@ struct TKVInput {
   double GammaC = 0, GammaS = 0, AlphaCC = 0;
   double Cover = 0;
   std::vector<TColumnLoad> ColumnLoads;  // none by default; valid with at most kMaxColumnLoads
+  // Unfavourable arrangements of the variable loads: besides every variable load
+  // everywhere, the variable loads on one side of mid-span (and of the opening) only.
+  bool Patterns = false;
 };
 
 // Design load of a column, kN: gamma,G Gk + gamma,Q Qk.

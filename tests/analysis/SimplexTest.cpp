@@ -312,6 +312,36 @@ TEST(Simplex, ThreadLimitCapsTheTeamAndNotTheResult) {
   }
 }
 
+// A thread's own limit caps its solves beside the process-wide one (the smaller of the
+// two that are set wins), and only its own; setting it gives back the one it replaces.
+TEST(Simplex, ThreadLimitOfOneThreadCapsOnlyItsSolves) {
+  TFlushScope scope({0, 0, 64, 4});
+  const TOutcome team = Solve(DefaultBeamProblem());
+  struct Case {
+    int process, thread, threads;
+  };
+  const Case cases[] = {{0, 1, 1}, {0, 2, 2}, {3, 2, 2}, {2, 3, 2}, {0, 0, 4}};
+  for (const Case& c : cases) {
+    SetSimplexThreadLimit(c.process);
+    int threads = 0, otherThreads = 0;
+    TOutcome mine, other;
+    std::thread([&] {
+      EXPECT_EQ(SetThreadSimplexThreadLimit(c.thread), 0);
+      mine = Solve(DefaultBeamProblem());
+      threads = LastSimplexThreads();
+      EXPECT_EQ(SetThreadSimplexThreadLimit(0), std::max(0, c.thread));
+    }).join();
+    std::thread([&] {
+      other = Solve(DefaultBeamProblem());
+      otherThreads = LastSimplexThreads();
+    }).join();
+    EXPECT_EQ(threads, c.threads) << c.process << " " << c.thread;
+    EXPECT_EQ(otherThreads, c.process == 0 ? 4 : c.process) << c.process << " " << c.thread;
+    EXPECT_TRUE(SameBits(mine, team));
+    EXPECT_TRUE(SameBits(other, team));
+  }
+}
+
 // As the batch runs projects: solves side by side, each with its own team, while the
 // limit changes under them.
 TEST(Simplex, SolvesSideBySideWhileTheLimitChanges) {
