@@ -75,7 +75,7 @@ const char* NodeTypeName(TNodeType Type);
 // it and the splitting force that spreads it into the wall. Lengths mm, areas mm2,
 // forces kN, stresses MPa.
 struct TColumnCheck {
-  double FEd = 0;  // design load
+  double FEd = 0;  // design load in the model's combination
   int Node = -1;   // top-row node that carries it
   // Node under the plate.
   double NodeStress = 0;  // F,Ed / (c t)
@@ -148,9 +148,16 @@ class TTrussModel {
   double OpeningOffset = 0;
   double GridStep = 0;
   double XLeftSupport = 0, XRightSupport = 0;
-  double QTopEd = 0, QBottomEd = 0;  // kN/m
-  double SelfWeightEd = 0;           // kN
-  double TotalLoadEd = 0;            // kN
+  // Design line loads where the variable load stands (kN/m); off the loaded stretch
+  // the edges carry gamma,G gk only.
+  double QTopEd = 0, QBottomEd = 0;
+  double SelfWeightEd = 0;  // kN
+  double TotalLoadEd = 0;   // kN, every load of this combination (the sum of the reactions)
+  // The variable part of TotalLoadEd (kN), and the stretch of the beam the variable loads
+  // stand on (mm): the line loads over it, a column when its centre lies in it (a
+  // centre exactly on the cut counts for both sides). 0 to L for K1.
+  double VariableLoadEd = 0;
+  double LoadedFrom = 0, LoadedTo = 0;
   double ReactionLeft = 0, ReactionRight = 0;
   int LeftSupportNode = 0, RightSupportNode = 0;
   double BearingStressLeft = 0, BearingStressRight = 0;
@@ -170,8 +177,8 @@ class TTrussModel {
   // the last of them relative to MaxAbsForce (a fraction); 0 for the optimisation.
   int StiffnessSolves = 0;
   double LastForceChange = 0;
-  // Sum of the column loads' design loads (kN), part of TotalLoadEd, and the checks of
-  // each load in the order of the input.
+  // Sum of the column loads' design loads in this combination (kN), part of TotalLoadEd,
+  // and the checks of each load in the order of the input.
   double ColumnLoadsEd = 0;
   std::vector<TColumnCheck> ColumnChecks;
   double StrutCostFactor = 0.15;
