@@ -12,7 +12,7 @@ namespace kv::test {
 // Q 200, and a 300 x 200 plate at x 5900 under G 300 and Q 150; the opening spans x 4300 to 5300.
 inline constexpr TColumnLoad kTransferColumns[] = {{2000, 400, 250, 450, 200}, {5900, 300, 200, 300, 150}};
 
-inline TKVInput TransferBeam() {
+inline TKVInput ReportTransferBeam() {
   TKVInput in;
   SetInputDefaults(in);
   in.Element = "Prijenosni nosač PN-1";

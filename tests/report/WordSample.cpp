@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   const std::string prefix = argv[1];
   const std::string beam = argc > 2 ? argv[2] : "";
   const TKVInput input = beam == "thin"       ? test::ThinWall()
-                         : beam == "transfer" ? test::TransferBeam()
+                         : beam == "transfer" ? test::ReportTransferBeam()
                                               : test::DefaultBeam();
 
   // A time whose UTC falls on the day before: the properties carry it in UTC, the
