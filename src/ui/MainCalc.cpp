@@ -103,6 +103,7 @@ void TMainForm::ConnectEvents() {
     connect(Ui.*field.Edit, &QLineEdit::textChanged, this, markChanged);
   connect(Ui.ComboClass, &QComboBox::currentIndexChanged, this, markChanged);
   connect(Ui.CheckOpening, &QCheckBox::clicked, this, [this] { OpeningClick(); });
+  connect(Ui.CheckPatterns, &QCheckBox::clicked, this, markChanged);
 
   const auto command = [this](QAction* Action, void (TMainForm::*Command)()) {
     connect(Action, &QAction::triggered, this,
@@ -148,6 +149,7 @@ TKVInput TMainForm::FormToInput() const {
   for (const TNumberField& field : kNumberFields)
     input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind, input.*field.Value);
   input.HasOpening = Ui.CheckOpening->isChecked();
+  input.Patterns = Ui.CheckPatterns->isChecked();
   input.ConcreteClass = Ui.ComboClass->currentIndex();
   return input;
 }
@@ -158,6 +160,7 @@ void TMainForm::InputToForm(const TKVInput& Input) {
   for (const TNumberField& field : kNumberFields)
     SetText(Ui.*field.Edit, FieldText(Input.*field.Value, field.Kind));
   Ui.CheckOpening->setChecked(Input.HasOpening);
+  Ui.CheckPatterns->setChecked(Input.Patterns);
   const bool knownClass = Input.ConcreteClass >= 0 && Input.ConcreteClass < kConcreteClassCount;
   Ui.ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
   OpeningClick();
@@ -249,6 +252,7 @@ void TMainForm::ShowReportLines() {
 void TMainForm::RepaintDrawingPages() {
   for (TDrawingBox* box : {Ui.GeometryBox, Ui.StmBox, Ui.ReinforcementBox})
     box->DrawingChanged();
+  ResetCombinationChoice();
 }
 
 void TMainForm::ClearResultPages() {

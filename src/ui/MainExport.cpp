@@ -39,7 +39,7 @@ void TMainForm::ReportCommand() {
   TBusyCursor busy;
   ShowStatus("Priprema slika ...");
   const std::string folder = ProgramTempFolder();
-  const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap);
+  const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap, Results);
   TFileContents painted;
   std::string error;
   if (!MakeFolder(folder, error) ||

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 
 namespace kv {
@@ -45,11 +46,18 @@ struct TMainFormControls {
   QLineEdit *EditOpX = nullptr, *EditOpY = nullptr, *EditOpW = nullptr, *EditOpH = nullptr;
   QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
   QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
+  QCheckBox* CheckPatterns = nullptr;  // the unfavourable arrangements of the variable loads
   QComboBox* ComboClass = nullptr;
   QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
   TRadioGroup* RadioMethod = nullptr;
   QTabWidget* Pages = nullptr;
   TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
+  // Above the STM page: the combination whose model the page shows (K1 in StmBox, any
+  // other in OtherStmBox), shown only when the results hold other combinations.
+  QWidget* CombinationBar = nullptr;
+  QComboBox* ComboCombination = nullptr;
+  QStackedWidget* StmStack = nullptr;
+  TDrawingBox* OtherStmBox = nullptr;
   QPlainTextEdit* MemoResults = nullptr;
 };
 
@@ -118,6 +126,8 @@ class TMainForm : public QMainWindow {
   void BuildTopPanel(QWidget* Panel);
   void BuildInputPanel(QWidget* Panel);
   void BuildPages();
+  // The STM page: the combination bar above the K1 and other-combination boxes.
+  QWidget* BuildStmPage();
   void ConnectEvents();
   // Events.
   void MarkInputChanged();
@@ -129,6 +139,10 @@ class TMainForm : public QMainWindow {
   // After a failed run: the drawing pages and the results page show nothing.
   void ClearResultPages();
   void ShowReportLines();
+  // After a run: the combination choice lists the results' combinations and shows K1.
+  void ResetCombinationChoice();
+  // The STM page shows the model of combination Index (0 is K1).
+  void ShowCombination(int Index);
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
 
@@ -140,6 +154,8 @@ class TMainForm : public QMainWindow {
   std::string ProjectFileName;
   TDimId HotDimGeometry = kDimNone;
   TDimId HotDimReinforcement = kDimNone;
+  // A copy of the other combination's drawing the STM page shows; none while it shows K1.
+  std::unique_ptr<TDrawing> ShownOtherStm;
   TDialogs& Dialogs;
 };
 
