@@ -4,6 +4,9 @@
 // whose time follows the grid: a column whose line adds a grid column (the one at
 // 6000 mm splits 5355 - 6800 into four intervals instead of three) makes a programme
 // larger by a fifteenth that needs a fifth more pivots; at 6200 mm it adds none.
+// With the unfavourable arrangements of the variable loads on, the default beam is five
+// combinations, solved side by side: its run, in wall-clock time like the run without
+// them beside it, should take at most 1.5 times as long on an idle machine.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,6 +18,12 @@ namespace {
 kv::TKVInput DefaultBeam() {
   kv::TKVInput input;
   kv::SetInputDefaults(input);
+  return input;
+}
+
+kv::TKVInput DefaultBeamArrangements() {
+  kv::TKVInput input = DefaultBeam();
+  input.Patterns = true;
   return input;
 }
 
@@ -55,6 +64,14 @@ BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationThreeColumns, ThreeColumns(6
 BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationThreeColumnsSameGridSize, ThreeColumns(6200),
                   kv::TMethod::Optimisation)
     ->Unit(benchmark::kMillisecond);
+// Wall-clock time: the combinations' solves run on threads of their own.
+BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationWallClock, DefaultBeam(), kv::TMethod::Optimisation)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationArrangements, DefaultBeamArrangements(),
+                  kv::TMethod::Optimisation)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(CalculationRun, StiffnessIteration, DefaultBeam(), kv::TMethod::Stiffness)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CalculationRun, StiffnessIterationThreeColumns, ThreeColumns(6000), kv::TMethod::Stiffness)

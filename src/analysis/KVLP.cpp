@@ -22,8 +22,16 @@ namespace {
 constexpr int kNoColumn = -1;
 constexpr int kNoRow = -1;
 
-// What SetSimplexThreadLimit sets; a solve reads it as it starts.
+// What SetSimplexThreadLimit and SetThreadSimplexThreadLimit set; a solve reads them as it starts.
 std::atomic<int> ThreadLimit{0};
+thread_local int ThisThreadLimit = 0;
+
+// The smaller of the two limits that are set; 0 when neither is.
+int EffectiveThreadLimit() {
+  const int process = ThreadLimit.load(std::memory_order_relaxed);
+  if (ThisThreadLimit == 0) return process;
+  return process == 0 ? ThisThreadLimit : std::min(process, ThisThreadLimit);
+}
 // What LastSimplexThreads reports.
 thread_local int LastThreads = 1;
 
@@ -83,7 +91,7 @@ class TSimplexRun {
 
 TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper,
                          const TDoubleArr& RowSign)
-    : M(m), N(n), Tableau(m, n, A, RowSign, ThreadLimit.load(std::memory_order_relaxed)) {
+    : M(m), N(n), Tableau(m, n, A, RowSign, EffectiveThreadLimit()) {
   Beta.resize(M);
   Basis.resize(M);
   U.resize(N + M);
@@ -281,6 +289,14 @@ TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const 
 
 void SetSimplexThreadLimit(int MaxThreads) {
   ThreadLimit.store(std::max(0, MaxThreads), std::memory_order_relaxed);
+}
+
+int SimplexThreadLimit() {
+  return ThreadLimit.load(std::memory_order_relaxed);
+}
+
+void SetThreadSimplexThreadLimit(int MaxThreads) {
+  ThisThreadLimit = std::max(0, MaxThreads);
 }
 
 int LastSimplexThreads() {

@@ -30,5 +30,11 @@ TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const 
 // Process-wide, for the solves that start after it; callable from any thread. The finer
 // settings of the thread team, for tests and benchmarks, are in KVLPTuning.h.
 void SetSimplexThreadLimit(int MaxThreads);
+// What SetSimplexThreadLimit last set.
+int SimplexThreadLimit();
+// The same limit for the solves of the calling thread only (0 = none), until it is set
+// again; a solve keeps the smaller of the two limits that are set. Solves that run side
+// by side on threads of their own set it to 1 each.
+void SetThreadSimplexThreadLimit(int MaxThreads);
 
 }  // namespace kv

@@ -361,6 +361,9 @@ void TTrussModel::ApplyLoads() {
   const TKVInput& in = Input;
   QTopEd = in.GammaG * in.gkTop + in.GammaQ * in.qkTop;
   QBottomEd = in.GammaG * in.gkBottom + in.GammaQ * in.qkBottom;
+  const bool everywhere = Arrangement.Side == TVariableSide::All;
+  LoadedFrom = everywhere || Arrangement.Side == TVariableSide::Left ? 0 : Arrangement.CutX;
+  LoadedTo = everywhere || Arrangement.Side == TVariableSide::Right ? in.L : Arrangement.CutX;
   for (TTrussNode& n : Nodes) {
     n.Fx = 0;
     n.Fy = 0;
@@ -375,8 +378,17 @@ void TTrussModel::ApplyLoads() {
   for (int k = 0; k < ColCount; ++k) {
     double left, right;
     span(XLines, k, in.L, left, right);
-    Nodes[NodeIndex(top, k)].Fy -= (right - left) * QTopEd / 1000;  // kN/m over mm
-    Nodes[NodeIndex(0, k)].Fy -= (right - left) * QBottomEd / 1000;
+    if (everywhere) {
+      Nodes[NodeIndex(top, k)].Fy -= (right - left) * QTopEd / 1000;  // kN/m over mm
+      Nodes[NodeIndex(0, k)].Fy -= (right - left) * QBottomEd / 1000;
+    } else {
+      // The permanent part over the whole interval, the variable part over its loaded stretch.
+      const double loaded = Overlap(left, right, LoadedFrom, LoadedTo);
+      Nodes[NodeIndex(top, k)].Fy -=
+          ((right - left) * in.GammaG * in.gkTop + loaded * in.GammaQ * in.qkTop) / 1000;
+      Nodes[NodeIndex(0, k)].Fy -=
+          ((right - left) * in.GammaG * in.gkBottom + loaded * in.GammaQ * in.qkBottom) / 1000;
+    }
   }
 
   double area = in.L * in.H;
@@ -402,15 +414,30 @@ void TTrussModel::ApplyLoads() {
     for (std::size_t i = 0; i < Nodes.size(); ++i)
       Nodes[i].Fy -= share[i] * SelfWeightEd / sum;
   }
-  // Each column's design load on the top-row node the grid gave it.
+  // Each column's design load on the top-row node the grid gave it; off the loaded
+  // stretch (by its centre) only its permanent part.
   ColumnLoadsEd = 0;
+  double columnsVariable = 0;
   for (std::size_t i = 0; i < ColumnChecks.size(); ++i) {
     TColumnCheck& check = ColumnChecks[i];
-    check.FEd = ColumnLoadEd(in, in.ColumnLoads[i]);
+    const TColumnLoad& load = in.ColumnLoads[i];
+    if (everywhere || (LoadedFrom <= load.X && load.X <= LoadedTo)) {
+      check.FEd = ColumnLoadEd(in, load);
+      columnsVariable += in.GammaQ * load.Qk;
+    } else {
+      check.FEd = in.GammaG * load.Gk;
+    }
     Nodes[check.Node].Fy -= check.FEd;
     ColumnLoadsEd += check.FEd;
   }
-  TotalLoadEd = (QTopEd + QBottomEd) * in.L / 1000 + SelfWeightEd + ColumnLoadsEd;
+  if (everywhere) {
+    TotalLoadEd = (QTopEd + QBottomEd) * in.L / 1000 + SelfWeightEd + ColumnLoadsEd;
+  } else {
+    TotalLoadEd = in.GammaG * (in.gkTop + in.gkBottom) * in.L / 1000 +
+                  in.GammaQ * (in.qkTop + in.qkBottom) * (LoadedTo - LoadedFrom) / 1000 + SelfWeightEd +
+                  ColumnLoadsEd;
+  }
+  VariableLoadEd = in.GammaQ * (in.qkTop + in.qkBottom) * (LoadedTo - LoadedFrom) / 1000 + columnsVariable;
 }
 
 }  // namespace kv

@@ -129,6 +129,7 @@ TJobOutcome RunOneJob(const TBatchJob& Job, const TBatchOptions& Options, const 
     return {failure == TProjectFailure::Invalid ? kExitNotCalculated : kExitFileError, Head + ": " + error};
   }
   if (Options.Method) method = *Options.Method;
+  if (Options.Patterns) input.Patterns = true;
 
   TCalcResults results;
   if (!RunCalculation(input, method, results, error))

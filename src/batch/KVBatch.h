@@ -27,6 +27,8 @@ struct TBatchOptions {
   std::string OutDir = "out";
   std::optional<TMethod> Method;  // overrides the project's method when set
   bool Json = false;
+  // Turns the unfavourable arrangements of the variable loads on for every project.
+  bool Patterns = false;
   // The project files of the run: no output may replace one of them.
   std::set<TFileIdentity> Inputs;
 };
@@ -71,7 +73,9 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
                        std::vector<std::string>& Errors);
 
 // The whole result keyed by the program's type and field names: Input, Material,
-// Model, Design and the Status line.
+// Model, Design and the Status line; with the load arrangements on, also Combinations
+// (per combination its name, reactions, loads, tie force per group and largest
+// utilisations) and Governing (per group, the combination of its design force).
 nlohmann::json ResultsJson(const TCalcResults& Results);
 
 }  // namespace kv

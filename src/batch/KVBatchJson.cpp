@@ -2,6 +2,9 @@
 
 #include "batch/KVBatch.h"
 
+#include <utility>
+#include <vector>
+
 namespace kv {
 
 // Enumerations go out as their numbers (the library's way with enums): the method,
@@ -9,7 +12,8 @@ namespace kv {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TColumnLoad, X, C, T, Gk, Qk)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVInput, Project, Element, L, H, b, a, HasOpening, OpX, OpY, OpW, OpH,
                                    gkTop, qkTop, gkBottom, qkBottom, GammaG, GammaQ, UnitWeight,
-                                   ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover, ColumnLoads)
+                                   ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover, ColumnLoads,
+                                   Patterns)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVMaterial, Name, fck, fcd, fctm, fctk005, fctd, Ecm, Nu, fyd, SigRdStrut,
                                    SigRdChord, SigRdCCC, SigRdCCT, SigRdCTT, fbd, fbdPoor)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussNode, X, Y, Row, Col, Active, FixX, FixY, Fx, Fy, Ux, Uy, Rx, Ry)
@@ -58,15 +62,86 @@ nlohmann::json DesignJson(const TReinfDesign& Design) {
   return json;
 }
 
+// The tie groups of the design by its field names; those around the opening only with one.
+std::vector<std::pair<const char*, const TTieDesign*>> DesignedTies(const TReinfDesign& Design) {
+  std::vector<std::pair<const char*, const TTieDesign*>> ties = {{"MainTie", &Design.MainTie},
+                                                                 {"TopEdge", &Design.TopEdge}};
+  if (Design.Input.HasOpening) {
+    ties.insert(ties.end(), {{"TieBelowOpening", &Design.TieBelowOpening},
+                             {"TieAboveOpening", &Design.TieAboveOpening},
+                             {"OpeningVerticals", &Design.OpeningVerticals}});
+  }
+  return ties;
+}
+
+// Per combination its loads, reactions, the largest tie force of each designed group and
+// the largest utilisations of the concrete.
+nlohmann::json CombinationsJson(const TReinfDesign& Design) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const TTrussModel* m : Design.Combinations) {
+    nlohmann::json forces = nlohmann::json::object();
+    for (const auto& [key, tie] : DesignedTies(Design)) {
+      int member = -1;
+      forces[key] = m->MaxTieForce(tie->Group, member);
+    }
+    nlohmann::json columnNodes = nlohmann::json::array(), columnAreas = nlohmann::json::array();
+    for (const TColumnCheck& c : m->ColumnChecks) {
+      columnNodes.push_back(c.NodeUtil);
+      columnAreas.push_back(c.AreaUtil);
+    }
+    list.push_back({{"Name", m->Arrangement.Name},
+                    {"LoadedFrom", m->LoadedFrom},
+                    {"LoadedTo", m->LoadedTo},
+                    {"TotalLoadEd", m->TotalLoadEd},
+                    {"VariableLoadEd", m->VariableLoadEd},
+                    {"ReactionLeft", m->ReactionLeft},
+                    {"ReactionRight", m->ReactionRight},
+                    {"TieForces", forces},
+                    {"MaxStrutUtil", m->MaxStrutUtil},
+                    {"BearingUtilLeft", m->BearingUtilLeft},
+                    {"BearingUtilRight", m->BearingUtilRight},
+                    {"TopNodeUtil", m->TopNodeUtil},
+                    {"MaxColumnUtil", m->MaxColumnUtil()},
+                    {"ColumnNodeUtils", columnNodes},
+                    {"ColumnAreaUtils", columnAreas}});
+  }
+  return list;
+}
+
+// Per designed group and check, the combination that governs it.
+nlohmann::json GoverningJson(const TReinfDesign& Design) {
+  nlohmann::json governing = nlohmann::json::object();
+  for (const auto& [key, tie] : DesignedTies(Design))
+    governing[key] = tie->Governing;
+  governing["Anchorage"] = Design.AnchorageGoverning;
+  governing["Strut"] = Design.StrutCheck.Governing;
+  governing["BearingLeft"] = Design.BearingLeftCheck.Governing;
+  governing["BearingRight"] = Design.BearingRightCheck.Governing;
+  governing["TopNode"] = Design.TopNodeCheck.Governing;
+  nlohmann::json nodes = nlohmann::json::array(), areas = nlohmann::json::array();
+  for (const TCheckEnvelope& c : Design.ColumnNodeChecks)
+    nodes.push_back(c.Governing);
+  for (const TCheckEnvelope& c : Design.ColumnAreaChecks)
+    areas.push_back(c.Governing);
+  governing["ColumnNodes"] = nodes;
+  governing["ColumnAreas"] = areas;
+  return governing;
+}
+
 }  // namespace
 
 nlohmann::json ResultsJson(const TCalcResults& Results) {
   const TTrussModel& model = *Results.Model;
-  return {{"Input", model.Input},
-          {"Material", model.Material},
-          {"Model", model},
-          {"Design", DesignJson(*Results.Design)},
-          {"Status", Results.StatusText}};
+  nlohmann::json json = {{"Input", model.Input},
+                         {"Material", model.Material},
+                         {"Model", model},
+                         {"Design", DesignJson(*Results.Design)},
+                         {"Status", Results.StatusText}};
+  if (model.Input.Patterns) {
+    json["Combinations"] = CombinationsJson(*Results.Design);
+    json["Governing"] = GoverningJson(*Results.Design);
+  }
+  return json;
 }
 
 }  // namespace kv

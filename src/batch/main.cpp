@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"lp", "stiffness", "stiffness-converged"}));
   app.add_option("--out", options.OutDir, "Izlazna mapa")->capture_default_str();
   app.add_flag("--json", options.Json, "Zapiši i cijeli rezultat kao JSON");
+  app.add_flag("--patterns", options.Patterns,
+               "Nepovoljni raspored promjenjivog opterećenja u svakom projektu (kombinacije K1 - K5)");
   app.add_option("--jobs", jobsText, "Koliko projekata računati istodobno (zadano: broj procesora)")
       ->capture_default_str();
   try {

@@ -42,12 +42,24 @@ struct TCalcResults {
 // Frees the drawings, then the design, then the model, and clears the texts.
 void FreeResults(TCalcResults& Results);
 
-// Runs the whole calculation. False (Results freed, ErrorText = the model's message)
-// for an invalid input or an unstable model; errors of the report are not caught.
+// Solves every model (each set up with its input, method and arrangement), side by side
+// on threads of their own with one simplex thread each, or one after the other on the
+// calling thread. False with the message of the first model in the list that failed,
+// after "Kombinacija K3: " when there are several. An exception of a solve reaches
+// the caller after every thread has ended.
+bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, bool SideBySide,
+                       std::string& ErrorText);
+
+// Runs the whole calculation: one model per combination of the input's load
+// arrangements, solved side by side when the CPUs allow. False (Results freed, ErrorText =
+// the validation's or the model's message, the latter after "Kombinacija K3: " when
+// there are several combinations) for an invalid input or an unstable model; errors of
+// the report are not caught.
 bool RunCalculation(const TKVInput& Input, TMethod Method, TCalcResults& Results, std::string& ErrorText);
 
 // The completion line: the warnings on one line separated by " | " when there are
-// any, else the main tie, the steel mass and the largest concrete utilisation.
+// any, else the main tie, the steel mass and the largest concrete utilisation over the
+// design's combinations.
 std::string CompletionStatus(std::int64_t ElapsedMs, const TTrussModel& Model, const TReinfDesign& Design);
 
 }  // namespace kv

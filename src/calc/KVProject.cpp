@@ -49,6 +49,9 @@ const std::array<TNumberKey, 2> kMaterialKeys = {{
 // Column loads: "[Sile]" with "Broj" and, for load i from 1, the prefix followed by i.
 constexpr char kColumnSection[] = "Sile";
 constexpr char kColumnCountKey[] = "Broj";
+// The switch of the unfavourable arrangements of the variable loads.
+constexpr char kPatternsSection[] = "Opterecenje";
+constexpr char kPatternsKey[] = "Raspored";
 struct TColumnKey {
   const char* Prefix;
   double TColumnLoad::*Field;
@@ -75,9 +78,10 @@ bool HasAnyKey(const TProfileFile& Profile, const std::array<TNumberKey, N>& Key
 
 // Whether the profile holds at least one key of a project.
 bool HasProjectKey(const TProfileFile& Profile) {
-  for (const auto& [section, key] : {std::pair{"Projekt", "Naziv"}, std::pair{"Projekt", "Element"},
-                                     std::pair{"Otvor", "Postoji"}, std::pair{"Materijal", "Beton"},
-                                     std::pair{"Metoda", "STM"}, std::pair{kColumnSection, kColumnCountKey}})
+  for (const auto& [section, key] :
+       {std::pair{"Projekt", "Naziv"}, std::pair{"Projekt", "Element"}, std::pair{"Otvor", "Postoji"},
+        std::pair{"Materijal", "Beton"}, std::pair{"Metoda", "STM"},
+        std::pair{kColumnSection, kColumnCountKey}, std::pair{kPatternsSection, kPatternsKey}})
     if (Profile.HasKey(section, key)) return true;
   return HasAnyKey(Profile, kGeometryKeys) || HasAnyKey(Profile, kOpeningAndLoadKeys) ||
          HasAnyKey(Profile, kMaterialKeys);
@@ -107,6 +111,14 @@ bool TextToInteger(std::string_view Text, int& Value) {
   return true;
 }
 
+// A switch: 0 or 1, blanks around it allowed.
+bool TextToSwitch(std::string_view Text, int& Value) {
+  int n = 0;
+  if (!TextToInteger(Text, n) || (n != 0 && n != 1)) return false;
+  Value = n;
+  return true;
+}
+
 // A count of column loads: a whole number, not negative.
 bool TextToCount(std::string_view Text, int& Value) {
   int n = 0;
@@ -130,6 +142,7 @@ class TKeyReader {
   }
   void Integer(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToInteger); }
   void Count(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToCount); }
+  void Switch(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToSwitch); }
 
   bool Ok() const { return Message.empty(); }
   const std::string& Error() const { return Message; }
@@ -185,6 +198,15 @@ void ReadColumnLoads(TKeyReader& Reader, TKVInput& Input) {
   }
 }
 
+// The unfavourable arrangements of the variable loads: the key only when they are on, so
+// the file of a project without them is the file of a program that knows none.
+void WritePatterns(TProfileFile& Profile, const TKVInput& Input) {
+  if (Input.Patterns)
+    Profile.WriteInteger(kPatternsSection, kPatternsKey, 1);
+  else
+    Profile.EraseKey(kPatternsSection, kPatternsKey);
+}
+
 }  // namespace
 
 void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) {
@@ -195,6 +217,7 @@ void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) 
   WriteNumbers(Profile, Input, kOpeningAndLoadKeys);
   Profile.WriteInteger("Materijal", "Beton", Input.ConcreteClass);
   WriteNumbers(Profile, Input, kMaterialKeys);
+  WritePatterns(Profile, Input);
   Profile.WriteInteger("Metoda", "STM", static_cast<int>(Method));
   WriteColumnLoads(Profile, Input);
 }
@@ -210,6 +233,9 @@ bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, 
   read.Integer("Otvor", "Postoji", hasOpening);
   Input.HasOpening = hasOpening != 0;
   ReadNumbers(read, Input, kOpeningAndLoadKeys);
+  int patterns = Input.Patterns ? 1 : 0;
+  read.Switch(kPatternsSection, kPatternsKey, patterns);
+  Input.Patterns = patterns != 0;
   read.Integer("Materijal", "Beton", Input.ConcreteClass);
   ReadNumbers(read, Input, kMaterialKeys);
   int stored = static_cast<int>(TMethod::Optimisation);

@@ -21,7 +21,9 @@ inline constexpr char kProjectExtension[] = "kvs";
 void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method);
 // The defaults, overridden by every key present. Numbers take either decimal mark; the
 // integer keys ("Postoji", "Beton", "STM") take whole numbers; a method other than the
-// three known ones is read as layout optimisation. Without "[Sile]" there are no
+// three known ones is read as layout optimisation. "[Opterecenje] Raspored" (the
+// unfavourable arrangements of the variable loads) is 0 or 1, anything else cannot be
+// read; it is written only when they are on. Without "[Sile]" there are no
 // column loads; a load's missing plate depth is the wall's thickness b, its other
 // missing keys 0; the count "Broj" is a whole number not below 0. Texts come with every control
 // character as a blank. A value that is no finite number (empty, garbled, "NaN",

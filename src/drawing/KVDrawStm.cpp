@@ -75,7 +75,11 @@ std::vector<TColumnArrow> ColumnArrows(const TTrussModel& Model) {
   std::vector<TColumnArrow> arrows;
   for (std::size_t k = 0; k < in.ColumnLoads.size(); ++k) {
     const TColumnLoad& load = in.ColumnLoads[k];
-    TColumnArrow a{load.X, in.H, Format("F,Ed = %s kN", {FloatToTextPoint(ColumnLoadEd(in, load), 1)})};
+    // A combination with the variable loads on one side gives each column its own load.
+    const double fEd = Model.Arrangement.Side != TVariableSide::All && k < Model.ColumnChecks.size()
+                           ? Model.ColumnChecks[k].FEd
+                           : ColumnLoadEd(in, load);
+    TColumnArrow a{load.X, in.H, Format("F,Ed = %s kN", {FloatToTextPoint(fEd, 1)})};
     if (k < Model.ColumnChecks.size()) {
       const int node = Model.ColumnChecks[k].Node;
       if (node >= 0 && static_cast<std::size_t>(node) < Model.Nodes.size()) {
@@ -97,7 +101,13 @@ double DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
   Drawing.LineWeight = 1;
   DrawTopLoadArrows(Drawing, in, th);
   const std::vector<TColumnArrow> arrows = ColumnArrows(Model);
-  const std::string lineLoad = Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)});
+  std::string lineLoad = Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)});
+  if (Model.Arrangement.Side != TVariableSide::All) {
+    // A combination with the variable load on one side: where it stands, and the rest.
+    lineLoad = Format("q,Ed = %s kN/m za x = %s - %s mm, inače %s kN/m (gornji rub)",
+                      {FloatToTextPoint(Model.QTopEd, 1), FloatToTextPoint(Model.LoadedFrom, 0),
+                       FloatToTextPoint(Model.LoadedTo, 0), FloatToTextPoint(in.GammaG * in.gkTop, 1)});
+  }
   Drawing.AddText(lineLoad, THAlign::Centre, LineLoadTextX(in, EstimatedTextWidth(lineLoad, th), arrows, th),
                   H + 3.4 * th, th, TVAlign::Baseline, 0);
   const double textTop = arrows.empty() ? 0 : DrawColumnArrows(Drawing, arrows, H + kColumnTextRow * th, th);
@@ -126,8 +136,11 @@ void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, double ColumnText
   const double yTitle = in.ColumnLoads.empty() ? in.H + 5.4 * th : ColumnTextTop + kTitleOverColumns * th;
   Drawing.Layer = "TEKST";
   Drawing.Colour = 7;
-  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(in.Element), THAlign::Left, 0, yTitle, 1.6 * th,
-                  TVAlign::Baseline, 0);
+  // A combination other than every variable load everywhere is named after the element.
+  const std::string combination =
+      Model.Arrangement.Side == TVariableSide::All ? std::string() : " - " + Model.Arrangement.Name;
+  Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(in.Element) + combination, THAlign::Left, 0, yTitle,
+                  1.6 * th, TVAlign::Baseline, 0);
 
   SetMemberPen(Drawing, 1);
   Drawing.LineWeight = 4;

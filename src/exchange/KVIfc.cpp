@@ -164,7 +164,8 @@ void WritePropertySet(TIfcWriter& W, const TReinfDesign& Design, const TIfcFrame
   properties.push_back(
       W.AddProperty("MainTie", label(Format("%d@%.0f", {Design.MainTie.Count, Design.MainTie.Diameter}))));
   properties.push_back(W.AddProperty("TotalDesignLoad_kN", "IFCREAL(" + r(Design.Model.TotalLoadEd) + ")"));
-  properties.push_back(W.AddProperty("MaxStrutUtilisation", "IFCREAL(" + r(Design.Model.MaxStrutUtil) + ")"));
+  // K1 carries every load; the struts' utilisation is the largest of every combination.
+  properties.push_back(W.AddProperty("MaxStrutUtilisation", "IFCREAL(" + r(Design.StrutCheck.Util) + ")"));
   properties.push_back(W.AddProperty("DesignMethod", "IFCLABEL('Strut-and-tie, HRN EN 1992-1-1')"));
   const int set = W.AddEntity("IFCPROPERTYSET('" + W.IfcGuid() + "'," + TIfcWriter::IfcRef(F.OwnerHistory) +
                               ",'Pset_KorvanSTM',$,(" + RefList(properties) + "))");

@@ -151,6 +151,13 @@ void TProfileFile::WriteBool(const std::string& section, const std::string& key,
   WriteString(section, key, value ? "1" : "0");
 }
 
+void TProfileFile::EraseKey(const std::string& section, const std::string& key) {
+  const int h = FindSection(section);
+  if (h < 0) return;
+  for (int i = FindKey(h, key); i >= 0; i = FindKey(h, key))
+    Lines.erase(Lines.begin() + i);
+}
+
 void TProfileFile::EraseSection(const std::string& section) {
   for (int h = FindSection(section); h >= 0; h = FindSection(section)) {
     std::size_t end = static_cast<std::size_t>(h) + 1;

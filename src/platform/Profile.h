@@ -39,6 +39,9 @@ class TProfileFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
+  // Removes the key from the section that reads and writes it (the first of that name);
+  // nothing when it is not there.
+  void EraseKey(const std::string& section, const std::string& key);
   // Removes every section of that name with all its lines; nothing when there is none.
   void EraseSection(const std::string& section);
 

@@ -1,6 +1,7 @@
 // Design run, tie bars and the final checks of the concrete.
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "platform/Format.h"
 #include "reinforcement/KVReinf.h"
@@ -30,8 +31,46 @@ void TReinfDesign::Warn(const std::string& Msg) {
   Warnings.push_back(Msg);
 }
 
+std::string TReinfDesign::CombinationName(std::size_t Index) const {
+  return Combinations.size() > 1 ? Combinations[Index]->Arrangement.Name : std::string();
+}
+
+TCheckEnvelope TReinfDesign::Envelope(const std::function<double(const TTrussModel&)>& Util) const {
+  TCheckEnvelope envelope;
+  for (std::size_t i = 0; i < Combinations.size(); ++i) {
+    const double util = Util(*Combinations[i]);
+    if (i == 0 || util > envelope.Util) {
+      envelope.Util = util;
+      envelope.Governing = CombinationName(i);
+    }
+  }
+  return envelope;
+}
+
+void TReinfDesign::EnvelopeChecks() {
+  StrutCheck = Envelope([](const TTrussModel& m) { return m.MaxStrutUtil; });
+  BearingLeftCheck = Envelope([](const TTrussModel& m) { return m.BearingUtilLeft; });
+  BearingRightCheck = Envelope([](const TTrussModel& m) { return m.BearingUtilRight; });
+  TopNodeCheck = Envelope([](const TTrussModel& m) { return m.TopNodeUtil; });
+  ColumnNodeChecks.clear();
+  ColumnAreaChecks.clear();
+  for (std::size_t k = 0; k < Model.ColumnChecks.size(); ++k) {
+    ColumnNodeChecks.push_back(Envelope([k](const TTrussModel& m) { return m.ColumnChecks[k].NodeUtil; }));
+    ColumnAreaChecks.push_back(Envelope([k](const TTrussModel& m) { return m.ColumnChecks[k].AreaUtil; }));
+  }
+}
+
+double TReinfDesign::MaxConcreteUtil() const {
+  double largest = 0;
+  for (const TTrussModel* m : Combinations)
+    largest =
+        std::max({largest, m->BearingUtilRight, m->BearingUtilLeft, m->MaxStrutUtil, m->MaxColumnUtil()});
+  return largest;
+}
+
 void TReinfDesign::Design() {
   Warnings.clear();
+  EnvelopeChecks();
   TieBelowOpening = TTieDesign();
   TieAboveOpening = TTieDesign();
   OpeningVerticals = TTieDesign();
@@ -57,8 +96,17 @@ void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGr
                              int MaxCount, double MinDiameter) {
   Tie.Name = Name;
   Tie.Group = Group;
-  int member = -1;
-  Tie.Force = Model.MaxTieForce(Group, member);
+  // The largest force over the combinations: the bars then carry each combination's model.
+  Tie.Force = 0;
+  Tie.Governing.clear();
+  for (std::size_t i = 0; i < Combinations.size(); ++i) {
+    int member = -1;
+    const double force = Combinations[i]->MaxTieForce(Group, member);
+    if (i == 0 || force > Tie.Force) {
+      Tie.Force = force;
+      Tie.Governing = CombinationName(i);
+    }
+  }
   Tie.AsReq = Tie.Force * 1000 / Material.fyd;  // kN to N over MPa gives mm2
   Tie.Count = MinCount;
   Tie.Diameter = MinDiameter;
@@ -89,37 +137,40 @@ void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGr
 
 void TReinfDesign::FinalChecks() {
   // Strict comparisons: a utilisation of exactly 1 and L/H of exactly 3 pass.
-  if (Model.MaxStrutUtil > 1)
+  if (StrutCheck.Util > 1)
     Warn(Format(
         "Prekoračena nosivost tlačnog štapa (iskorištenost %.2f) - povećajte debljinu ili klasu betona.",
-        {Model.MaxStrutUtil}));
-  if (std::max(Model.BearingUtilLeft, Model.BearingUtilRight) > 1)
+        {StrutCheck.Util}));
+  if (std::max(BearingLeftCheck.Util, BearingRightCheck.Util) > 1)
     Warn("Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača.");
-  if (Model.TopNodeUtil > 1) Warn("Prekoračena nosivost čvora pod opterećenjem na gornjem rubu.");
-  for (std::size_t i = 0; i < Model.ColumnChecks.size(); ++i) {
-    const TColumnCheck& column = Model.ColumnChecks[i];
+  if (TopNodeCheck.Util > 1) Warn("Prekoračena nosivost čvora pod opterećenjem na gornjem rubu.");
+  for (std::size_t i = 0; i < ColumnNodeChecks.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    if (column.NodeUtil > 1)
+    if (ColumnNodeChecks[i].Util > 1)
       Warn(Format("Sila %d: prekoračena nosivost čvora ispod ploče - povećajte ploču ili klasu betona.",
                   {number}));
-    if (column.AreaUtil > 1)
+    if (ColumnAreaChecks[i].Util > 1)
       Warn(Format(
           "Sila %d: prekoračena nosivost djelomično opterećene površine - povećajte ploču ili klasu betona.",
           {number}));
   }
   if ((Model.XRightSupport - Model.XLeftSupport) / Input.H > 3)
     Warn("L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).");
-  const double changePercent = 100 * Model.LastForceChange;
-  if (Model.Method == TMethod::Stiffness && Model.LastForceChange > kUnsettledForceChange)
+  // The stiffness iteration of the combination that settled least speaks for all.
+  const TTrussModel* least = Combinations.front();
+  for (const TTrussModel* m : Combinations)
+    if (m->LastForceChange > least->LastForceChange) least = m;
+  const double changePercent = 100 * least->LastForceChange;
+  if (least->Method == TMethod::Stiffness && least->LastForceChange > kUnsettledForceChange)
     Warn(
         Format("Metoda pomaka nije konvergirala (promjena sila u zadnjem koraku %.1f %%) - rezultat ovisi o "
                "broju koraka; usporedite s optimizacijom ili metodom pomaka do konvergencije.",
                {changePercent}));
-  if (Model.Method == TMethod::StiffnessConverged && Model.LastForceChange >= kConvergedForceChange)
+  if (least->Method == TMethod::StiffnessConverged && least->LastForceChange >= kConvergedForceChange)
     Warn(
         Format("Metoda pomaka do konvergencije nije konvergirala u %d koraka (promjena sila u zadnjem koraku "
                "%.2f %%) - usporedite s optimizacijom.",
-               {Model.StiffnessSolves, changePercent}));
+               {least->StiffnessSolves, changePercent}));
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 // be satisfied becomes a line of Warnings. Lengths mm, areas mm2, forces kN.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -86,7 +87,9 @@ class TReinfDesign {
   // The checks of the concrete over all combinations (with one combination, the model's own).
   TCheckEnvelope StrutCheck, BearingLeftCheck, BearingRightCheck, TopNodeCheck;
   std::vector<TCheckEnvelope> ColumnNodeChecks, ColumnAreaChecks;  // per column load
-  std::string AnchorageGoverning;  // the combination of the largest main tie force
+  // The combination of the largest force the main tie anchors over a bearing (empty with
+  // one combination).
+  std::string AnchorageGoverning;
   TKVInput Input;
   TKVMaterial Material;
   TTieDesign MainTie, TieBelowOpening, TieAboveOpening, OpeningVerticals, TopEdge;
@@ -106,6 +109,12 @@ class TReinfDesign {
   std::vector<std::string> Warnings;  // one line each, in the order they arose
 
   void Design();
+  // Fills the enveloped checks of the concrete from the combinations' models (Design
+  // does it first).
+  void EnvelopeChecks();
+  // The largest utilisation of the concrete (struts, bearings, column nodes and areas)
+  // over the combinations' models as they are now.
+  double MaxConcreteUtil() const;
   // Adds Msg as the last line of Warnings.
   void Warn(const std::string& Msg);
   void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, int MinCount, int MaxCount,
@@ -143,6 +152,11 @@ class TReinfDesign {
     std::vector<double> Stations;  // vertical web stations, left to right
     double HorizULap = 0, CapLeg = 0;
   };
+
+  // The combination's name for a governing field: empty with one combination.
+  std::string CombinationName(std::size_t Index) const;
+  // The largest of Util over the combinations and the first combination that gives it.
+  TCheckEnvelope Envelope(const std::function<double(const TTrussModel&)>& Util) const;
 
   std::vector<bool> Misfit;  // per position: a coordinate was held at a cover line or a level left out
 

@@ -19,15 +19,25 @@ void TReinfDesign::DesignAnchorage() {
   const double d = MainTie.Diameter;
   const double c = Input.Cover;
 
-  // A support member in compression anchors nothing, so the force starts at 0.
+  // A support member in compression anchors nothing, so the force starts at 0; the
+  // largest over the combinations.
   AnchForce = 0;
-  for (const TTrussMember& m : Model.Members) {
-    if (m.Group != TMemberGroup::MainTie) continue;
-    const bool atSupport = m.NodeI == Model.LeftSupportNode || m.NodeJ == Model.LeftSupportNode ||
-                           m.NodeI == Model.RightSupportNode || m.NodeJ == Model.RightSupportNode;
-    if (atSupport) AnchForce = std::max(AnchForce, m.Force);
+  AnchorageGoverning = MainTie.Governing;
+  for (std::size_t i = 0; i < Combinations.size(); ++i) {
+    const TTrussModel& model = *Combinations[i];
+    for (const TTrussMember& m : model.Members) {
+      if (m.Group != TMemberGroup::MainTie) continue;
+      const bool atSupport = m.NodeI == model.LeftSupportNode || m.NodeJ == model.LeftSupportNode ||
+                             m.NodeI == model.RightSupportNode || m.NodeJ == model.RightSupportNode;
+      if (atSupport && m.Force > AnchForce) {
+        AnchForce = m.Force;
+        AnchorageGoverning = CombinationName(i);
+      }
+    }
   }
-  AnchForce = std::max(AnchForce, 0.25 * MainTie.Force);  // at least a quarter of the tie force
+  // At least a quarter of the tie force.
+  if (0.25 * MainTie.Force > AnchForce) AnchorageGoverning = MainTie.Governing;
+  AnchForce = std::max(AnchForce, 0.25 * MainTie.Force);
   AnchSigma = std::min(AnchForce * 1000 / MainTie.AsProv, Material.fyd);
   AnchLbRqd = BasicAnchorageLength(d, AnchSigma, Material.fbd);
   AnchLbMin = std::max({0.3 * AnchLbRqd, 10 * d, 100.0});

@@ -45,21 +45,24 @@ TMeshChoice ChooseMesh(double Target, double SMax) {
 void TReinfDesign::DesignMesh() {
   // Requirement of both faces together, mm2/m: a web tie's force spread over its
   // width, or over the height or length a diagonal spans (10^6: kN to N, per m).
+  // The largest over the combinations.
   double rH = 0, rV = 0;
-  for (const TTrussMember& m : Model.Members) {
-    if (m.Force <= 0 || m.Group != TMemberGroup::Web) continue;
-    const double perMetre = m.Force * 1e6 / Material.fyd;
-    if (m.Kind == TMemberKind::Horizontal) {
-      rH = std::max(rH, perMetre / m.Width);
-    } else if (m.Kind == TMemberKind::Vertical) {
-      rV = std::max(rV, perMetre / m.Width);
-    } else {
-      const TTrussNode& i = Model.Nodes[static_cast<std::size_t>(m.NodeI)];
-      const TTrussNode& j = Model.Nodes[static_cast<std::size_t>(m.NodeJ)];
-      const double dy = std::max(1.0, std::fabs(j.Y - i.Y));
-      const double dx = std::max(1.0, std::fabs(j.X - i.X));
-      rH = std::max(rH, std::fabs(m.Cx) * perMetre / dy);
-      rV = std::max(rV, std::fabs(m.Cy) * perMetre / dx);
+  for (const TTrussModel* model : Combinations) {
+    for (const TTrussMember& m : model->Members) {
+      if (m.Force <= 0 || m.Group != TMemberGroup::Web) continue;
+      const double perMetre = m.Force * 1e6 / Material.fyd;
+      if (m.Kind == TMemberKind::Horizontal) {
+        rH = std::max(rH, perMetre / m.Width);
+      } else if (m.Kind == TMemberKind::Vertical) {
+        rV = std::max(rV, perMetre / m.Width);
+      } else {
+        const TTrussNode& i = model->Nodes[static_cast<std::size_t>(m.NodeI)];
+        const TTrussNode& j = model->Nodes[static_cast<std::size_t>(m.NodeJ)];
+        const double dy = std::max(1.0, std::fabs(j.Y - i.Y));
+        const double dx = std::max(1.0, std::fabs(j.X - i.X));
+        rH = std::max(rH, std::fabs(m.Cx) * perMetre / dy);
+        rV = std::max(rV, std::fabs(m.Cy) * perMetre / dx);
+      }
     }
   }
   rV = std::max(rV, Model.QBottomEd * 1000 / Material.fyd);  // hanging the bottom load

@@ -2,6 +2,10 @@
 // the model built from one without solving.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "analysis/KVTruss.h"
 #include "design/KVTypes.h"
 
@@ -152,6 +156,31 @@ inline TTrussModel Built(const TKVInput& in) {
   m.AssignGroups();
   m.ApplyLoads();
   return m;
+}
+
+// The largest force left unbalanced at a free direction of an active node, summed here
+// from the member forces and loads without the model's own reaction routine (kN).
+inline double LargestNodeResidual(const TTrussModel& m) {
+  std::vector<double> r(2 * m.Nodes.size(), 0.0);
+  for (std::size_t i = 0; i < m.Nodes.size(); ++i) {
+    r[2 * i] = m.Nodes[i].Fx;
+    r[2 * i + 1] = m.Nodes[i].Fy;
+  }
+  for (const TTrussMember& t : m.Members) {
+    // A tie pulls NodeI towards NodeJ and NodeJ towards NodeI.
+    r[2 * t.NodeI] += t.Force * t.Cx;
+    r[2 * t.NodeI + 1] += t.Force * t.Cy;
+    r[2 * t.NodeJ] -= t.Force * t.Cx;
+    r[2 * t.NodeJ + 1] -= t.Force * t.Cy;
+  }
+  double largest = 0;
+  for (std::size_t i = 0; i < m.Nodes.size(); ++i) {
+    const TTrussNode& n = m.Nodes[i];
+    if (!n.Active) continue;
+    if (!n.FixX) largest = std::max(largest, std::abs(r[2 * i]));
+    if (!n.FixY) largest = std::max(largest, std::abs(r[2 * i + 1]));
+  }
+  return largest;
 }
 
 }  // namespace kv::test

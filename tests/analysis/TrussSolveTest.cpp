@@ -34,31 +34,6 @@ bool Iterate(TTrussModel& m, int solves) {
   return true;
 }
 
-// The largest force left unbalanced at a free direction of an active node, summed here
-// from the member forces and loads without the model's own reaction routine (kN).
-double LargestNodeResidual(const TTrussModel& m) {
-  std::vector<double> r(2 * m.Nodes.size(), 0.0);
-  for (std::size_t i = 0; i < m.Nodes.size(); ++i) {
-    r[2 * i] = m.Nodes[i].Fx;
-    r[2 * i + 1] = m.Nodes[i].Fy;
-  }
-  for (const TTrussMember& t : m.Members) {
-    // A tie pulls NodeI towards NodeJ and NodeJ towards NodeI.
-    r[2 * t.NodeI] += t.Force * t.Cx;
-    r[2 * t.NodeI + 1] += t.Force * t.Cy;
-    r[2 * t.NodeJ] -= t.Force * t.Cx;
-    r[2 * t.NodeJ + 1] -= t.Force * t.Cy;
-  }
-  double largest = 0;
-  for (std::size_t i = 0; i < m.Nodes.size(); ++i) {
-    const TTrussNode& n = m.Nodes[i];
-    if (!n.Active) continue;
-    if (!n.FixX) largest = std::max(largest, std::abs(r[2 * i]));
-    if (!n.FixY) largest = std::max(largest, std::abs(r[2 * i + 1]));
-  }
-  return largest;
-}
-
 // The main tie force of hand statics, M/z: the mid-span moment of the loads and of the
 // left reaction (itself from the moments about the right bearing) over the lever arm
 // between the chord axes (kN).

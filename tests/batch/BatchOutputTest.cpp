@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "BatchTestSupport.h"
 #include "batch/KVBatch.h"
@@ -174,6 +175,26 @@ TEST_F(Batch, ColumnLoadsFromTheProjectReachTheJson) {
   EXPECT_NE(R.Out.find("Sila 1: prekoračena nosivost čvora ispod ploče"), std::string::npos) << R.Out;
   EXPECT_NEAR(J["Model"]["TotalLoadEd"].get<double>(), J["Model"]["ColumnLoadsEd"].get<double>() + 1589.8125,
               1e-9);
+}
+
+// The load arrangements from the command line override the project's switch; the
+// project's own switch turns them on as well.
+TEST_F(Batch, LoadArrangementsFromTheCommandLineOrTheProject) {
+  WriteProject("zid.kvs", "[Geometrija]\r\nL=7000\r\n");
+  WriteProject("raspored.kvs", "[Opterecenje]\r\nRaspored=1\r\n");
+  for (const auto& [args, stem, on] :
+       {std::tuple{"zid.kvs --json", "zid", false}, std::tuple{"zid.kvs --json --patterns", "zid", true},
+        std::tuple{"raspored.kvs --json", "raspored", true}}) {
+    SCOPED_TRACE(args);
+    const TBatchRun R = RunBatch(Dir, args);
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    const nlohmann::json J = nlohmann::json::parse(Slurp(Dir / "out" / (std::string(stem) + ".json")));
+    EXPECT_EQ(J["Input"]["Patterns"], on);
+    EXPECT_EQ(J.contains("Combinations"), on);
+    if (on) {
+      EXPECT_EQ(J["Combinations"].size(), 5u);
+    }
+  }
 }
 
 // The stiffness iteration run until it settles, chosen on the command line.

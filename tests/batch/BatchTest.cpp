@@ -127,6 +127,49 @@ TEST(BatchJson, ColumnLoadsAndTheirChecks) {
   EXPECT_EQ(json["Model"]["ColumnLoadsEd"], 2 * 907.5);
 }
 
+// The JSON of the input's run by the layout optimisation, which Results keeps.
+nlohmann::json RunJson(const TKVInput& In, TCalcResults& Results) {
+  std::string error;
+  EXPECT_TRUE(RunCalculation(In, TMethod::Optimisation, Results, error)) << error;
+  return Results.HasResults() ? ResultsJson(Results) : nlohmann::json();
+}
+
+// The load arrangements: the echo of the switch, and only with it on the combinations
+// (name, loads, reactions, tie forces by group, largest utilisations) and the combination
+// that governs each group and check.
+TEST(BatchJson, LoadArrangementsAndTheirCombinations) {
+  TKVInput in;
+  SetInputDefaults(in);
+  TCalcResults plain, R;
+  const nlohmann::json none = RunJson(in, plain);
+  EXPECT_EQ(none["Input"]["Patterns"], false);
+  EXPECT_FALSE(none.contains("Combinations"));
+  EXPECT_FALSE(none.contains("Governing"));
+
+  in.Patterns = true;
+  const nlohmann::json json = RunJson(in, R);
+  ASSERT_TRUE(R.HasResults());
+  EXPECT_EQ(json["Input"]["Patterns"], true);
+  const nlohmann::json& list = json["Combinations"];
+  ASSERT_EQ(list.size(), 5u);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const TTrussModel& m = *R.Design->Combinations[i];
+    EXPECT_EQ(list[i]["Name"], "K" + std::to_string(i + 1));
+    EXPECT_EQ(list[i]["ReactionLeft"], m.ReactionLeft);
+    EXPECT_EQ(list[i]["ReactionRight"], m.ReactionRight);
+    EXPECT_EQ(list[i]["TotalLoadEd"], m.TotalLoadEd);
+    EXPECT_EQ(list[i]["MaxStrutUtil"], m.MaxStrutUtil);
+    int member = -1;
+    EXPECT_EQ(list[i]["TieForces"]["TieAboveOpening"], m.MaxTieForce(TMemberGroup::AboveOpening, member));
+    EXPECT_EQ(list[i]["TieForces"].size(), 5u);
+  }
+  const nlohmann::json& governing = json["Governing"];
+  EXPECT_EQ(governing["MainTie"], R.Design->MainTie.Governing);
+  EXPECT_EQ(governing["OpeningVerticals"], R.Design->OpeningVerticals.Governing);
+  EXPECT_EQ(governing["Strut"], R.Design->StrutCheck.Governing);
+  EXPECT_EQ(governing["MainTie"], "K1");
+}
+
 TEST_F(Batch, InvalidProjectWritesNothingAndFails) {
   WriteProject("kratki.kvs", "[Geometrija]\r\nL=500\r\n");
   const TBatchRun R = RunBatch(Dir, "kratki.kvs --out izlaz");

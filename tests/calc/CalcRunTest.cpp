@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "calc/KVCalc.h"
 #include "platform/Format.h"
@@ -77,6 +79,84 @@ TEST(CalcRun, OverloadedColumnPlateWarnsByTheLoadsNumber) {
   EXPECT_EQ(std::count_if(w.begin(), w.end(), [](const std::string& l) { return l.rfind("Sila", 0) == 0; }),
             2);
   EXPECT_NE(R.StatusText.find(node + " | " + area), std::string::npos) << R.StatusText;
+}
+
+// With the load arrangements on, the default beam (opening off mid-span) is calculated as
+// five combinations, each a model, an STM drawing and a part of the design; K1 is the
+// model of the run without them, force for force and iteration for iteration.
+TEST(CalcRun, LoadArrangementsGiveOneModelPerCombination) {
+  TCalcResults off, on;
+  std::string error;
+  ASSERT_TRUE(RunCalculation(Defaults(), TMethod::Optimisation, off, error)) << error;
+  TKVInput in = Defaults();
+  in.Patterns = true;
+  ASSERT_TRUE(RunCalculation(in, TMethod::Optimisation, on, error)) << error;
+  EXPECT_TRUE(off.OtherCombinations.empty() && off.OtherStmDrawings.empty());
+  ASSERT_EQ(on.OtherCombinations.size(), 4u);
+  ASSERT_EQ(on.OtherStmDrawings.size(), 4u);
+  ASSERT_EQ(on.Design->Combinations.size(), 5u);
+  EXPECT_EQ(on.Design->Combinations[0], on.Model.get());
+  const char* names[] = {"K2", "K3", "K4", "K5"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(on.OtherCombinations[i]->Arrangement.Name, names[i]);
+    EXPECT_EQ(on.Design->Combinations[i + 1], on.OtherCombinations[i].get());
+    EXPECT_GT(on.OtherStmDrawings[i]->Count, 0);
+    EXPECT_LT(on.OtherCombinations[i]->TotalLoadEd, on.Model->TotalLoadEd);
+  }
+  EXPECT_EQ(on.Model->LPIterations, off.Model->LPIterations);
+  ASSERT_EQ(on.Model->Members.size(), off.Model->Members.size());
+  for (std::size_t i = 0; i < off.Model->Members.size(); ++i)
+    EXPECT_EQ(on.Model->Members[i].Force, off.Model->Members[i].Force) << i;
+  EXPECT_EQ(on.StatusText, CompletionStatus(on.ElapsedMs, *on.Model, *on.Design));
+}
+
+std::vector<std::unique_ptr<TTrussModel>> CombinationModels(const TKVInput& In) {
+  std::vector<std::unique_ptr<TTrussModel>> models;
+  for (const TLoadArrangement& arrangement : LoadArrangements(In)) {
+    models.push_back(std::make_unique<TTrussModel>(In));
+    models.back()->Arrangement = arrangement;
+  }
+  return models;
+}
+
+// Side by side or one after the other, each combination's solve gives the same forces
+// and iterations.
+TEST(CalcRun, CombinationsSolveAlikeSideBySideAndInTurn) {
+  TKVInput in = Defaults();
+  in.Patterns = true;
+  auto together = CombinationModels(in), inTurn = CombinationModels(in);
+  std::string error;
+  ASSERT_TRUE(SolveCombinations(together, true, error)) << error;
+  ASSERT_TRUE(SolveCombinations(inTurn, false, error)) << error;
+  for (std::size_t c = 0; c < together.size(); ++c) {
+    EXPECT_EQ(together[c]->LPIterations, inTurn[c]->LPIterations) << c;
+    for (std::size_t i = 0; i < together[c]->Members.size(); ++i)
+      ASSERT_EQ(together[c]->Members[i].Force, inTurn[c]->Members[i].Force) << c << " " << i;
+  }
+}
+
+// A combination that cannot be solved fails the run with a message naming it. Its model
+// here is given a beam too short for the program; the others solve.
+TEST(CalcRun, FailingCombinationIsNamed) {
+  TKVInput in = Defaults();
+  in.Patterns = true;
+  for (bool sideBySide : {true, false}) {
+    auto models = CombinationModels(in);
+    models[2]->Input.L = 500;
+    std::string error;
+    EXPECT_FALSE(SolveCombinations(models, sideBySide, error));
+    EXPECT_EQ(error, "Kombinacija K3: Duljina nosača mora biti 100 - 4000 cm.");
+    EXPECT_TRUE(models[0]->ErrorText.empty());  // the others solved
+    EXPECT_FALSE(models[4]->Members.empty());
+  }
+  // An input that is not valid is reported as it is, without a combination.
+  TKVInput bad = in;
+  bad.L = 500;
+  TCalcResults R;
+  std::string error;
+  EXPECT_FALSE(RunCalculation(bad, TMethod::Optimisation, R, error));
+  EXPECT_EQ(error, "Duljina nosača mora biti 100 - 4000 cm.");
+  EXPECT_FALSE(R.HasResults());
 }
 
 }  // namespace

@@ -144,6 +144,26 @@ TEST_F(StmDrawing, LoadsReactionsTitleAndLegend) {
   EXPECT_EQ(reactions, 2);
 }
 
+// A combination with the variable loads on one side is named in the title, and the
+// texts give its loaded stretch, the line load elsewhere and each column's own load.
+TEST_F(StmDrawing, CutCombinationIsNamedWithItsLoads) {
+  TKVInput in = test::NoOpening();
+  in.ColumnLoads = {{1500, 400, 250, 450, 200}, {5500, 400, 250, 450, 200}};
+  TTrussModel m(in);
+  m.Arrangement = {"K2", TVariableSide::Left, 3500};
+  m.BuildGrid();
+  m.BuildMembers();
+  m.AssignGroups();
+  m.ApplyLoads();
+  TDrawing D;
+  BuildStmDrawing(m, D);
+  ASSERT_NE(FindText(D, "STM MODEL (GSN) - ZIDNI NOSAČ ZN-1 - K2"), nullptr);
+  // gamma,G gk + gamma,Q qk = 1.35 80 + 1.5 40 where the variable load stands, 1.35 80 elsewhere.
+  EXPECT_NE(FindText(D, "q,Ed = 168.0 kN/m za x = 0 - 3500 mm, inače 108.0 kN/m (gornji rub)"), nullptr);
+  EXPECT_NE(FindText(D, "F,Ed = 907.5 kN"), nullptr);  // 1.35 450 + 1.5 200, left of the cut
+  EXPECT_NE(FindText(D, "F,Ed = 607.5 kN"), nullptr);  // 1.35 450 alone, right of it
+}
+
 TEST_F(StmDrawing, BuildingLeavesTheModelUnchanged) {
   for (TTrussMember& m : M.Members)
     m.Width = 123;
