@@ -3,6 +3,7 @@
 // models of the other combinations that govern a group, and the governing combination
 // named beside a check. A design with one combination gets none of it.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -31,27 +32,37 @@ std::string ArrangementText(const TLoadArrangement& Arrangement, const TKVInput&
          (midSpan ? " od sredine raspona" : " od osi otvora");
 }
 
-// "Q,k koncentriranih sila 1 i 3": the column loads whose variable part the model carries.
-std::string ColumnVariableText(const TTrussModel& Model) {
-  std::vector<int> carried;
+// "1, 3": the column loads whose variable part the model carries, by number; "-" for none.
+std::string CarriedColumns(const TTrussModel& Model) {
+  std::string list;
   for (std::size_t i = 0; i < Model.Input.ColumnLoads.size(); ++i) {
     const double x = Model.Input.ColumnLoads[i].X;
-    if (Model.LoadedFrom <= x && x <= Model.LoadedTo) carried.push_back(static_cast<int>(i) + 1);
+    if (Model.LoadedFrom <= x && x <= Model.LoadedTo)
+      list += (list.empty() ? "" : ", ") + std::to_string(i + 1);
   }
-  if (carried.empty()) return "bez Q,k koncentriranih sila";
-  std::string list = std::to_string(carried.front());
-  for (std::size_t i = 1; i < carried.size(); ++i)
-    list += (i + 1 == carried.size() ? " i " : ", ") + std::to_string(carried[i]);
-  return (carried.size() == 1 ? "Q,k koncentrirane sile " : "Q,k koncentriranih sila ") + list;
+  return list.empty() ? std::string("-") : list;
+}
+
+// "glavna donja zatega, gornji rub": the tie groups whose force the named combination gives.
+std::string GovernedGroups(const TReinfDesign& Design, const std::string& Name) {
+  std::string list;
+  for (const TTieDesign* tie : TieGroups(Design)) {
+    if (tie->Governing != Name || tie->Name.empty()) continue;
+    std::string name = tie->Name;
+    // The group names open with a capital letter of the basic Latin alphabet.
+    name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
+    list += (list.empty() ? "" : ", ") + name;
+  }
+  return list;
 }
 
 // The text and picture of one other combination's model.
 void WriteCombinationModel(TReportContext& C, const TCombinationPicture& Picture) {
   const TTrussModel& m = CombinationModel(C, Picture.Name);
   C.Writer.Image(Picture.Path, kReportStmCm);
-  C.Writer.Paragraph(
-      Format("Model kombinacije %s (R,A = %s kN;  R,B = %s kN).",
-             {CombinationTitle(m.Arrangement, C.Input), N(m.ReactionLeft, 1), N(m.ReactionRight, 1)}));
+  C.Writer.Paragraph(Format("Model kombinacije %s (R,A = %s kN;  R,B = %s kN), mjerodavne za: %s.",
+                            {CombinationTitle(m.Arrangement, C.Input), N(m.ReactionLeft, 1),
+                             N(m.ReactionRight, 1), GovernedGroups(C.Design, Picture.Name)}));
 }
 
 }  // namespace
@@ -90,26 +101,28 @@ void WriteCombinationList(TReportContext& C) {
   TReportWriter& w = C.Writer;
   w.Heading2("3.1 Kombinacije opterećenja");
   w.Paragraph(
-      "Nepovoljni raspored promjenjivog opterećenja: u svakoj kombinaciji stalno opterećenje i vlastita "
-      "težina "
-      "djeluju na cijelom nosaču s {g},G (na slobodno oslonjenom nosaču nikad nisu povoljni), a sva "
-      "promjenjiva opterećenja (q,k na gornjem i donjem rubu, Q,k koncentriranih sila) čine jedno "
-      "promjenjivo "
-      "djelovanje s {g},Q bez redukcije faktorom kombinacije. Koncentrirana sila pripada strani na kojoj je "
-      "njezino središte. Vrijednosti iznad odnose se na kombinaciju K1.");
-  const bool columns = !C.Input.ColumnLoads.empty();
-  for (const TTrussModel* m : C.Design.Combinations) {
-    const std::string columnText = columns ? ", " + ColumnVariableText(*m) : std::string();
-    w.Equation(Format(
-        "%s:  q,k gornji i donji rub za x = %s - %s mm%s",
-        {CombinationTitle(m->Arrangement, C.Input), N(m->LoadedFrom, 0), N(m->LoadedTo, 0), columnText}));
-  }
-  C.Cells.clear();
-  AddCells(C.Cells, {"Kombinacija", "promjenjivo [kN]", "{S}F,Ed [kN]", "R,A [kN]", "R,B [kN]"});
+      "Nepovoljni raspored promjenjivog opterećenja: u svakoj kombinaciji stalno opterećenje i "
+      "vlastita težina djeluju na cijelom nosaču s {g},G (na slobodno oslonjenom nosaču nikad nisu "
+      "povoljni), a sva promjenjiva opterećenja (q,k na gornjem i donjem rubu, Q,k koncentriranih sila) "
+      "čine jedno promjenjivo djelovanje s {g},Q bez redukcije faktorom kombinacije. Uz svaku kombinaciju "
+      "naveden je dio nosača (x od lijevog kraja) na kojem djeluje promjenjivo opterećenje rubova; "
+      "koncentrirana sila pripada strani na kojoj je njezino središte. Vrijednosti iznad odnose se na "
+      "kombinaciju K1.");
   for (const TTrussModel* m : C.Design.Combinations)
-    AddCells(C.Cells, {m->Arrangement.Name, N(m->VariableLoadEd, 1), N(m->TotalLoadEd, 1),
-                       N(m->ReactionLeft, 1), N(m->ReactionRight, 1)});
-  w.Table(C.Cells, 5);
+    w.Equation(Format("%s  (x = %s - %s mm)",
+                      {CombinationTitle(m->Arrangement, C.Input), N(m->LoadedFrom, 0), N(m->LoadedTo, 0)}));
+  const bool columns = !C.Input.ColumnLoads.empty();
+  C.Cells.clear();
+  AddCells(C.Cells, {"Kombinacija"});
+  if (columns) AddCells(C.Cells, {"Q,k sila"});
+  AddCells(C.Cells, {"promjenjivo [kN]", "ukupno {S}F,Ed [kN]", "R,A [kN]", "R,B [kN]"});
+  for (const TTrussModel* m : C.Design.Combinations) {
+    AddCells(C.Cells, {m->Arrangement.Name});
+    if (columns) AddCells(C.Cells, {CarriedColumns(*m)});
+    AddCells(C.Cells,
+             {N(m->VariableLoadEd, 1), N(m->TotalLoadEd, 1), N(m->ReactionLeft, 1), N(m->ReactionRight, 1)});
+  }
+  w.Table(C.Cells, columns ? 6 : 5);
 }
 
 void WriteCombinationTieForces(TReportContext& C) {

@@ -9,15 +9,14 @@ namespace kv {
 void WriteTieGroup(TReportWriter& Writer, const TTieDesign& Tie, const TKVMaterial& Material,
                    const std::string& Number) {
   Writer.Heading2(Number + " " + Tie.Name);
-  const std::string governing = Tie.Governing.empty() ? "" : ", mjerodavna kombinacija " + Tie.Governing;
-  Writer.Equation(
-      Format("F,Ed = %s kN  (najveća sila u grupi \"%s\"%s)", {N(Tie.Force, 1), Tie.Name, governing}));
+  Writer.Equation(Format("F,Ed = %s kN  (najveća sila u grupi \"%s\")", {N(Tie.Force, 1), Tie.Name}));
   Writer.Equation(Format("A,s,req = F,Ed / f,yd = %s{x}10{3} / %s = %s mm{2}",
                          {N(Tie.Force, 1), N(Material.fyd, 1), N(Tie.AsReq, 0)}));
   Writer.Equation(
       Format("Odabrano: %d@%s  ->  A,s,prov = %s mm{2}", {Tie.Count, N(Tie.Diameter, 0), N(Tie.AsProv, 0)}));
-  Writer.Check(Format("{e} = A,s,req / A,s,prov = %s %s 1,0", {N(Tie.Util, 3), "{le}"}),
-               Tie.Util <= kMemberUtilLimit);
+  Writer.Check(
+      Format("{e} = A,s,req / A,s,prov = %s %s 1,0", {N(Tie.Util, 3), "{le}"}) + GoverningNote(Tie.Governing),
+      Tie.Util <= kMemberUtilLimit);
 }
 
 namespace {
