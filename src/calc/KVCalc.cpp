@@ -62,6 +62,7 @@ bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, bool S
       }
     };
     std::vector<std::thread> threads;
+    threads.reserve(count);  // no allocation between starting a thread and keeping it
     for (std::size_t t = 0; t < count; ++t) {
       try {
         threads.emplace_back(work);

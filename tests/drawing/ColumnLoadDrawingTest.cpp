@@ -215,10 +215,12 @@ std::vector<std::string> ElevationMarks(const TDrawing& D, double L, int Last) {
   return out;
 }
 
-// The splitting bars of a load at x = 2 m, whose spread the section at 2.45 m cuts.
+// The splitting bars of a load at x = 2 m, whose spread the section at 2.45 m cuts; the
+// splitting steel asked for is more than the web mesh over the wall's height (5202 mm2).
 TEST(ColumnLoadDrawings, SplittingBarsInElevationSectionAndSchedule) {
-  const TColumnBeam plain(test::DefaultBeam());
-  const TColumnBeam B(WithLoads(test::DefaultBeam(), {{2000, 300, 250, 900, 400}}), 2500);
+  const TKVInput loaded = WithLoads(test::DefaultBeam(), {{2000, 300, 250, 900, 400}});
+  const TColumnBeam plain(loaded, 0);  // the same beam without splitting bars
+  const TColumnBeam B(loaded, 6500);
   const TReinfDesign& R = B.R;
   ASSERT_EQ(R.Splitting.size(), 1u);
   const int at = R.Splitting[0].Position;

@@ -31,11 +31,10 @@ constexpr double kFileRounding = 0.00005;  // half the last of four decimals
 // The writer reads whatever the design holds, so the design is made even when the
 // analysis reports a failure (the analysis tests judge the solution).
 struct TDesigned {
-  // With Checked, the column loads' splitting checks are filled by hand where the
-  // analysis leaves them empty.
-  explicit TDesigned(const TKVInput& Input, bool Checked = false) : Model(Input), Design(Model) {
+  // With SplitAsReq > 0, every column load asks for that much splitting steel (mm2).
+  explicit TDesigned(const TKVInput& Input, double SplitAsReq = 0) : Model(Input), Design(Model) {
     Model.Solve();
-    if (Checked && Model.ColumnChecks.size() != Input.ColumnLoads.size()) test::FillSplitChecks(Model);
+    if (SplitAsReq > 0) test::AskSplittingSteel(Model, SplitAsReq);
     Design.Design();
   }
   TTrussModel Model;
@@ -407,9 +406,12 @@ TEST_F(Ifc, DefaultBeamReadsBackWithEveryBar) {
   ExpectEveryBarReadBack(Read(d), d);
 }
 
+// Splitting steel beyond what the web mesh within 1.4 m under each plate carries (4310 mm2).
+constexpr double kSplitSteelBeyondMesh = 6000;
+
 // Column loads near the beam's ends: their splitting bars go out like every other bar.
 TEST_F(Ifc, ColumnLoadBeamReadsBackWithItsSplittingBars) {
-  TDesigned designed(test::EndColumns(), true);
+  TDesigned designed(test::EndColumns(), kSplitSteelBeyondMesh);
   const TReinfDesign& d = designed.Design;
   int splitting = 0;
   for (const TSplitDesign& s : d.Splitting)

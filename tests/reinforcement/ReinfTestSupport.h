@@ -162,6 +162,14 @@ inline void FillSplitChecks(TTrussModel& m) {
   }
 }
 
+// A web mesh usually carries the splitting force of a column load by itself; tests of the
+// splitting bars' way through the drawings and files ask every load for AsReq (mm2), more
+// than the mesh within the splitting depth carries.
+inline void AskSplittingSteel(TTrussModel& m, double AsReq) {
+  for (TColumnCheck& c : m.ColumnChecks)
+    c.SplitAsReq = AsReq;
+}
+
 // Empty when no bar of the position at index pos meets a bar running beside it: two
 // straight segments both along the beam (or both across the wall) over a common stretch
 // longer than 1 mm, whose axes lie closer than half the sum of their diameters.

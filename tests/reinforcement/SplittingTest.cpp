@@ -26,12 +26,13 @@ struct TSplit {
 // checks hold the split's numbers.
 struct TSplitLaid : TBuilt {
   TSplitLaid(TKVInput in, const std::vector<TSplit>& splits) : TBuilt(WithLoads(in, splits)) {
-    for (const TSplit& s : splits) {
-      TColumnCheck c;
-      c.SplitAsReq = s.AsReq;
-      c.SplitDepth = s.Depth;
-      c.SplitWidth = s.Width;
-      Model.ColumnChecks.push_back(c);
+    // The grid gave each load its check record; the test's numbers replace the analysis'.
+    Model.ColumnChecks.resize(splits.size());
+    for (std::size_t k = 0; k < splits.size(); ++k) {
+      TColumnCheck& c = Model.ColumnChecks[k];
+      c.SplitAsReq = splits[k].AsReq;
+      c.SplitDepth = splits[k].Depth;
+      c.SplitWidth = splits[k].Width;
     }
     SetWorkedBars(Design);
     Design.BuildPositions();
