@@ -295,8 +295,10 @@ int SimplexThreadLimit() {
   return ThreadLimit.load(std::memory_order_relaxed);
 }
 
-void SetThreadSimplexThreadLimit(int MaxThreads) {
+int SetThreadSimplexThreadLimit(int MaxThreads) {
+  const int previous = ThisThreadLimit;
   ThisThreadLimit = std::max(0, MaxThreads);
+  return previous;
 }
 
 int LastSimplexThreads() {

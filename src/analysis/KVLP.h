@@ -34,7 +34,7 @@ void SetSimplexThreadLimit(int MaxThreads);
 int SimplexThreadLimit();
 // The same limit for the solves of the calling thread only (0 = none), until it is set
 // again; a solve keeps the smaller of the two limits that are set. Solves that run side
-// by side on threads of their own set it to 1 each.
-void SetThreadSimplexThreadLimit(int MaxThreads);
+// by side on threads of their own set it to 1 each. Returns the thread's limit before.
+int SetThreadSimplexThreadLimit(int MaxThreads);
 
 }  // namespace kv

@@ -86,8 +86,9 @@ double Overlap(double a0, double a1, double b0, double b1) {
 }  // namespace
 
 std::vector<TLoadArrangement> LoadArrangements(const TKVInput& Input) {
-  std::vector<TLoadArrangement> list(1);
+  std::vector<TLoadArrangement> list = {{"K1", TVariableSide::All, 0}};
   if (!Input.Patterns) return list;
+  list.reserve(5);
   list.push_back({"K2", TVariableSide::Left, Input.L / 2});
   list.push_back({"K3", TVariableSide::Right, Input.L / 2});
   if (Input.HasOpening) {

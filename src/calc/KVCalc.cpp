@@ -47,12 +47,12 @@ bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, bool S
                        std::string& ErrorText) {
   std::vector<char> solved(Models.size(), 0);
   std::vector<std::exception_ptr> thrown(Models.size());
-  std::size_t done = 0;  // solved one after the other, on the calling thread
   if (SideBySide && Models.size() > 1) {
-    const std::size_t count = std::min(Models.size(), static_cast<std::size_t>(UsableCpuCount()));
+    // The calling thread takes part: its memory of earlier solves is ready for the next.
+    const std::size_t helpers = std::min(Models.size(), static_cast<std::size_t>(UsableCpuCount())) - 1;
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-      SetThreadSimplexThreadLimit(1);
+      const int before = SetThreadSimplexThreadLimit(1);
       for (std::size_t i = next++; i < Models.size(); i = next++) {
         try {
           solved[i] = Models[i]->Solve() ? 1 : 0;
@@ -60,23 +60,24 @@ bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, bool S
           thrown[i] = std::current_exception();
         }
       }
+      SetThreadSimplexThreadLimit(before);
     };
     std::vector<std::thread> threads;
-    threads.reserve(count);  // no allocation between starting a thread and keeping it
-    for (std::size_t t = 0; t < count; ++t) {
+    threads.reserve(helpers);  // no allocation between starting a thread and keeping it
+    for (std::size_t t = 0; t < helpers; ++t) {
       try {
         threads.emplace_back(work);
       } catch (const std::system_error&) {
         break;  // no more threads to be had: those running take the rest
       }
     }
+    work();
     for (std::thread& thread : threads)
       thread.join();
-    // Without a single thread, the calling thread solves them all.
-    done = threads.empty() ? 0 : Models.size();
+  } else {
+    for (std::size_t i = 0; i < Models.size(); ++i)
+      solved[i] = Models[i]->Solve() ? 1 : 0;
   }
-  for (std::size_t i = done; i < Models.size(); ++i)
-    solved[i] = Models[i]->Solve() ? 1 : 0;
   for (const std::exception_ptr& e : thrown)
     if (e) std::rethrow_exception(e);
   for (std::size_t i = 0; i < Models.size(); ++i) {

@@ -43,10 +43,10 @@ struct TCalcResults {
 void FreeResults(TCalcResults& Results);
 
 // Solves every model (each set up with its input, method and arrangement), side by side
-// on threads of their own with one simplex thread each, or one after the other on the
-// calling thread. False with the message of the first model in the list that failed,
-// after "Kombinacija K3: " when there are several. An exception of a solve reaches
-// the caller after every thread has ended.
+// with one simplex thread each (the calling thread and up to one helper thread per
+// further CPU), or one after the other on the calling thread. False with the message
+// of the first model in the list that failed, after "Kombinacija K3: " when there are
+// several. An exception of a solve reaches the caller after every thread has ended.
 bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, bool SideBySide,
                        std::string& ErrorText);
 
