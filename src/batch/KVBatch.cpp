@@ -72,11 +72,11 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
   const auto path = [&](const std::string& Ending) { return (fs::path(Dir) / (Stem + Ending)).string(); };
   // A project file named like an output in the output folder (beam.ifc), or linked
   // there, would be replaced by that output and lost: the project's files are refused.
-  const TReportImages picturePaths = ReportPicturePaths(Dir, Stem, TPictureFormat::Png);
-  for (const std::string& output :
-       {path(kTextReportEnding), picturePaths.Logo, picturePaths.Geometry, picturePaths.StmModel,
-        picturePaths.Reinforcement, path(kHtmlReportEnding), path(kWordReportEnding), path(kDxfEnding),
-        path(kIfcEnding), path(kJsonEnding)})
+  const TReportImages images = ReportPicturePaths(Dir, Stem, TPictureFormat::Png, Results);
+  std::vector<std::string> outputs = ReportPictureList(images);
+  outputs.insert(outputs.end(), {path(kTextReportEnding), path(kHtmlReportEnding), path(kWordReportEnding),
+                                 path(kDxfEnding), path(kIfcEnding), path(kJsonEnding)});
+  for (const std::string& output : outputs)
     if (TFileIdentity id; FileIdentity(output, id) && Inputs.contains(id))
       Errors.push_back("Izlazna datoteka " + output + " je projekt ovog pokretanja i ne zamjenjuje se.");
   if (!Errors.empty()) return false;
@@ -90,12 +90,11 @@ bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, cons
   const std::string textPath = path(kTextReportEnding);
   record(WriteTextReport(Results, textPath, error), textPath, error);
 
-  const TReportImages images = ReportPicturePaths(Dir, Stem, TPictureFormat::Png);
   TFileContents painted;
   const bool pictures = WriteReportPictures(Results, images, TPictureFormat::Png, painted, error);
   std::error_code ec;
-  for (const std::string* picture : {&images.Logo, &images.Geometry, &images.StmModel, &images.Reinforcement})
-    if (pictures || fs::exists(*picture, ec)) Written.push_back(*picture);
+  for (const std::string& picture : ReportPictureList(images))
+    if (pictures || fs::exists(picture, ec)) Written.push_back(picture);
   if (!pictures) Errors.push_back(error);
 
   const std::string htmlPath = path(kHtmlReportEnding);

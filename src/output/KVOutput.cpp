@@ -76,8 +76,37 @@ std::string ElementFileStem(std::string_view Element) {
 
 TReportImages ReportPicturePaths(const std::string& Folder, const std::string& Stem, TPictureFormat Format) {
   const std::string ext = Format == TPictureFormat::Png ? ".png" : ".bmp";
-  return {JoinPath(Folder, Stem + "_logo" + ext), JoinPath(Folder, Stem + "_geometrija" + ext),
-          JoinPath(Folder, Stem + "_stm" + ext), JoinPath(Folder, Stem + "_armatura" + ext)};
+  return {JoinPath(Folder, Stem + "_logo" + ext),
+          JoinPath(Folder, Stem + "_geometrija" + ext),
+          JoinPath(Folder, Stem + "_stm" + ext),
+          JoinPath(Folder, Stem + "_armatura" + ext),
+          {}};
+}
+
+TReportImages ReportPicturePaths(const std::string& Folder, const std::string& Stem, TPictureFormat Format,
+                                 const TCalcResults& Results) {
+  TReportImages images = ReportPicturePaths(Folder, Stem, Format);
+  if (!Results.Design) return images;
+  const std::string ext = Format == TPictureFormat::Png ? ".png" : ".bmp";
+  for (const std::size_t i : GoverningOtherCombinations(*Results.Design)) {
+    const std::string& name = Results.Design->Combinations[i]->Arrangement.Name;
+    images.OtherStmModels.push_back({name, JoinPath(Folder, Stem + "_stm_" + name + ext)});
+  }
+  return images;
+}
+
+std::vector<std::string> ReportPictureList(const TReportImages& Images) {
+  std::vector<std::string> list = {Images.Logo, Images.Geometry, Images.StmModel, Images.Reinforcement};
+  for (const TCombinationPicture& picture : Images.OtherStmModels)
+    list.push_back(picture.Path);
+  return list;
+}
+
+const TDrawing* CombinationStmDrawing(const TCalcResults& Results, const std::string& Name) {
+  if (!Results.Model || Name == Results.Model->Arrangement.Name) return Results.StmDrawing.get();
+  for (std::size_t i = 0; i < Results.OtherCombinations.size() && i < Results.OtherStmDrawings.size(); ++i)
+    if (Results.OtherCombinations[i]->Arrangement.Name == Name) return Results.OtherStmDrawings[i].get();
+  return nullptr;
 }
 
 int ReportPictureWidth(double WidthCm) {
@@ -87,7 +116,7 @@ int ReportPictureWidth(double WidthCm) {
 bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
                          TFileContents& Painted, std::string& Error) {
   // Painting and compressing are independent per picture and take most of the time of
-  // writing a project's files, so the four are made side by side, the largest on the
+  // writing a project's files, so the pictures are made side by side, the largest on the
   // calling thread.
   struct TPicture {
     std::function<QImage()> Paint;
@@ -96,7 +125,7 @@ bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths
     std::string Error = {};
     bool Encoded = false, Saved = false;
   };
-  TPicture pictures[] = {
+  std::vector<TPicture> pictures = {
       {[&] {
          return RenderDrawingBitmap(*Results.ReinforcementDrawing,
                                     ReportPictureWidth(kReportReinforcementCm));
@@ -112,6 +141,15 @@ bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths
        },
        Paths.Logo},
   };
+  for (const TCombinationPicture& other : Paths.OtherStmModels) {
+    const TDrawing* drawing = CombinationStmDrawing(Results, other.Name);
+    // A combination the results do not hold gets an empty picture rather than none.
+    pictures.push_back({[drawing] {
+                          return drawing ? RenderDrawingBitmap(*drawing, ReportPictureWidth(kReportStmCm))
+                                         : RenderDrawingBitmap(TDrawing(), ReportPictureWidth(kReportStmCm));
+                        },
+                        other.Path});
+  }
   const auto make = [Format](TPicture& Picture) {
     const QImage image = Picture.Paint();
     if (Format == TPictureFormat::Png) {
@@ -123,7 +161,7 @@ bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths
     Picture.Saved = Picture.Encoded && ReplaceFileContent(Picture.Path, Picture.Bytes, Picture.Error);
   };
   std::vector<std::thread> helpers;
-  for (std::size_t i = 1; i < std::size(pictures); ++i)
+  for (std::size_t i = 1; i < pictures.size(); ++i)
     helpers.emplace_back(make, std::ref(pictures[i]));
   make(pictures[0]);
   for (std::thread& helper : helpers)
@@ -155,6 +193,11 @@ bool CopyReportPictures(const TReportImages& Pictures, const std::string& Folder
   copy(Pictures.Geometry, Copies.Geometry);
   copy(Pictures.StmModel, Copies.StmModel);
   copy(Pictures.Reinforcement, Copies.Reinforcement);
+  Copies.OtherStmModels.resize(Pictures.OtherStmModels.size());
+  for (std::size_t i = 0; i < Pictures.OtherStmModels.size(); ++i) {
+    Copies.OtherStmModels[i].Name = Pictures.OtherStmModels[i].Name;
+    copy(Pictures.OtherStmModels[i].Path, Copies.OtherStmModels[i].Path);
+  }
   return copied;
 }
 
@@ -198,15 +241,14 @@ bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, c
     Error = "Word izvještaj nije spremljen: " + Path + " (" + Reason + ")";
     return false;
   };
-  const std::string* const pictures[] = {&Images.Logo, &Images.Geometry, &Images.StmModel,
-                                         &Images.Reinforcement};
+  const std::vector<std::string> pictures = ReportPictureList(Images);
   // The document takes each picture as painted, never from a file another step wrote
   // (or failed to write): one that was not painted cannot be in it.
   TFileContents handed;
-  for (const std::string* picture : pictures)
-    if (!picture->empty()) {
-      const auto painted = Painted.find(*picture);
-      if (painted == Painted.end()) return notSaved("slika nije nacrtana: " + *picture);
+  for (const std::string& picture : pictures)
+    if (!picture.empty()) {
+      const auto painted = Painted.find(picture);
+      if (painted == Painted.end()) return notSaved("slika nije nacrtana: " + picture);
       handed.insert(*painted);
     }
   const THandOver handOver(
@@ -226,9 +268,9 @@ bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, c
     WriteCalculationReport(*writer, *Results.Model, *Results.Design, Images);
     // A document without a picture it should hold is not saved as the report.
     const std::vector<std::string>& placed = writer->PlacedPictures();
-    for (const std::string* picture : pictures)
-      if (!picture->empty() && std::find(placed.begin(), placed.end(), *picture) == placed.end())
-        return notSaved("slika nije u dokumentu: " + *picture);
+    for (const std::string& picture : pictures)
+      if (!picture.empty() && std::find(placed.begin(), placed.end(), picture) == placed.end())
+        return notSaved("slika nije u dokumentu: " + picture);
     writer->SaveAndShow(Path, WordHeaderText(Results.Model->Input));
   } catch (const TAutoError& e) {
     return notSaved(e.what());

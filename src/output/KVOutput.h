@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/KVCalc.h"
 #include "platform/HandOver.h"
@@ -39,16 +40,24 @@ enum class TPictureFormat { Bitmap, Png };
 // The four report pictures in Folder, named "<Stem>_logo", "<Stem>_geometrija",
 // "<Stem>_stm" and "<Stem>_armatura" with the format's extension.
 TReportImages ReportPicturePaths(const std::string& Folder, const std::string& Stem, TPictureFormat Format);
+// The same with the model pictures of the other load combinations that govern a tie group
+// (none with one combination), named "<Stem>_stm_K3" and so on.
+TReportImages ReportPicturePaths(const std::string& Folder, const std::string& Stem, TPictureFormat Format,
+                                 const TCalcResults& Results);
+// Every picture path of Images, the four first, then the other combinations' models.
+std::vector<std::string> ReportPictureList(const TReportImages& Images);
+// The strut-and-tie drawing of the named combination ("K1" or one of the others), or
+// nullptr when the results hold none by that name.
+const TDrawing* CombinationStmDrawing(const TCalcResults& Results, const std::string& Name);
 
 // Pixels across a report picture placed WidthCm wide: 300 to the inch.
 int ReportPictureWidth(double WidthCm);
 inline constexpr int kReportLogoAspect = 6;  // the logo banner's width to its height
-// Paints the logo and the three drawings, side by side, for 300 pixels to the inch at
-// the widths the report places them, and saves them to Paths. Painted gets each
-// picture's file bytes by its path, also of one whose file could not be written (the
-// Word report takes them from there). False with the messages of the files not
-// written, separated by blanks. Needs a Qt GUI application object (the offscreen
-// platform will do).
+// Paints the logo, the three drawings and the other combinations' models, side by side, for 300 pixels to the
+// inch at the widths the report places them, and saves them to Paths. Painted gets each picture's file bytes
+// by its path, also of one whose file could not be written (the Word report takes them from there). False
+// with the messages of the files not written, separated by blanks. Needs a Qt GUI application object (the
+// offscreen platform will do).
 bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
                          TFileContents& Painted, std::string& Error);
 // Copies every picture of Pictures into Folder under its own file name, replacing an

@@ -39,6 +39,21 @@ void WriteSplittingReinforcement(TReportContext& C, int Section);
 // The largest utilisation of a node under a plate or of a partially loaded area; 0 when none.
 double ColumnConcreteUtil(const TTrussModel& Model);
 
+// The load combinations of the unfavourable arrangements of the variable loads; with one
+// combination the report is written as for that one alone, and these write nothing.
+bool HasCombinations(const TReportContext& C);
+// "  (mjerodavna kombinacija K3)" after a check, or nothing for an empty name.
+std::string GoverningNote(const std::string& Name);
+// The model of the named combination; the report's model (K1) for an empty or unknown name.
+const TTrussModel& CombinationModel(const TReportContext& C, const std::string& Name);
+void WriteCombinationList(TReportContext& C);  // section 3.1, the combinations with their loads and totals
+// Section 4.2, each tie group's largest force per combination, and the models of the other
+// combinations that govern a group.
+void WriteCombinationTieForces(TReportContext& C);
+// The largest utilisation of the concrete over the combinations (struts, nodes, bearings,
+// column nodes and areas).
+double EnvelopeConcreteUtil(const TReportContext& C);
+
 void WriteHeadAndInput(TReportContext& C);           // head, chapters 1 to 3
 void WriteModelAndChecks(TReportContext& C);         // chapters 4 to 6
 void WriteReinforcementChapters(TReportContext& C);  // chapters 7 to 11

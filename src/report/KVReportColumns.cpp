@@ -56,7 +56,8 @@ std::string LoadName(const TReportContext& C, std::size_t I) {
   return Format("sila %d (x = %s mm)", {static_cast<int>(I + 1), N(C.Input.ColumnLoads[I].X, 0)});
 }
 
-void WriteNodeUnderPlate(TReportContext& C, std::size_t I, const TColumnCheck& Check) {
+void WriteNodeUnderPlate(TReportContext& C, std::size_t I, const TColumnCheck& Check,
+                         const std::string& Governing) {
   TReportWriter& w = C.Writer;
   const TColumnLoad& load = C.Input.ColumnLoads[I];
   const TNodeStrength k = NodeStrength(Check.NodeType);
@@ -68,10 +69,11 @@ void WriteNodeUnderPlate(TReportContext& C, std::size_t I, const TColumnCheck& C
   w.Equation(Format(
       "{s},Ed = F,Ed / (c{x}t) = %s{x}10{3} / (%s{x}%s) = %s MPa  {le}  %s MPa",
       {N(Check.FEd, 1), N(load.C, 0), N(load.T, 0), N(Check.NodeStress, 2), N(Check.NodeStressLimit, 2)}));
-  w.Check(Format("{e} = %s", {N(Check.NodeUtil, 3)}), Check.NodeUtil <= 1.0);
+  w.Check(Format("{e} = %s", {N(Check.NodeUtil, 3)}) + GoverningNote(Governing), Check.NodeUtil <= 1.0);
 }
 
-void WritePartiallyLoadedArea(TReportContext& C, std::size_t I, const TColumnCheck& Check) {
+void WritePartiallyLoadedArea(TReportContext& C, std::size_t I, const TColumnCheck& Check,
+                              const std::string& Governing) {
   TReportWriter& w = C.Writer;
   const TColumnLoad& load = C.Input.ColumnLoads[I];
   const double fcd = C.Material.fcd;
@@ -86,7 +88,8 @@ void WritePartiallyLoadedArea(TReportContext& C, std::size_t I, const TColumnChe
              {N(Check.Ac0, 0), N(fcd, 2), N(Check.Ac1, 0), N(Check.Ac0, 0), N(Check.FRdu, 1),
               N(3.0 * fcd * Check.Ac0 / 1000, 1)}));
   w.Check(
-      Format("{e} = F,Ed / F,Rdu = %s / %s = %s", {N(Check.FEd, 1), N(Check.FRdu, 1), N(Check.AreaUtil, 3)}),
+      Format("{e} = F,Ed / F,Rdu = %s / %s = %s", {N(Check.FEd, 1), N(Check.FRdu, 1), N(Check.AreaUtil, 3)}) +
+          GoverningNote(Governing),
       Check.AreaUtil <= 1.0);
 }
 
@@ -186,8 +189,14 @@ void WriteColumnNodeChecks(TReportContext& C) {
       "6.5.4). Vrsta čvora slijedi iz riješenog modela prema broju zatega koje se u njemu sastaju (zatega je "
       "štap s vlačnom silom većom od 1 % najveće sile): CCC bez zatega (k1 = 1,0; izraz 6.60), CCT s jednom "
       "zategom (k2 = 0,85; izraz 6.61), CTT s više zatega (k3 = 0,75; izraz 6.62).");
-  for (std::size_t i = 0; i < count; ++i)
-    WriteNodeUnderPlate(C, i, C.Model.ColumnChecks[i]);
+  // Each load's check in the model of its governing combination (K1's with one combination).
+  const auto governing = [&](const std::vector<TCheckEnvelope>& Checks, std::size_t I) {
+    return I < Checks.size() ? Checks[I].Governing : std::string();
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = governing(C.Design.ColumnNodeChecks, i);
+    WriteNodeUnderPlate(C, i, CombinationModel(C, name).ColumnChecks[i], name);
+  }
 
   w.Heading2("6.4 Djelomično opterećene površine ispod ploča (EN 1992-1-1, 6.7)");
   w.Paragraph(
@@ -196,8 +205,10 @@ void WriteColumnNodeChecks(TReportContext& C) {
       "oblika (c1/t1 = c/t) na dubini h ispod ploče, sa središtem na pravcu sile: t1 {le} b, c1 {le} 3c, h "
       "{ge} c1 - c i h {ge} t1 - t; rasprostiranje ostaje unutar nosača, iznad donjeg ruba i otvora i ne "
       "preklapa se sa susjednom silom. Kad je t = b, A,c1 = A,c0 i F,Rdu = A,c0{x}f,cd.");
-  for (std::size_t i = 0; i < count; ++i)
-    WritePartiallyLoadedArea(C, i, C.Model.ColumnChecks[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = governing(C.Design.ColumnAreaChecks, i);
+    WritePartiallyLoadedArea(C, i, CombinationModel(C, name).ColumnChecks[i], name);
+  }
 }
 
 void WriteSplittingReinforcement(TReportContext& C, int Section) {

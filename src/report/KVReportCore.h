@@ -16,6 +16,7 @@ namespace kv {
 
 class TTrussModel;
 class TReinfDesign;
+struct TLoadArrangement;
 struct TTieDesign;
 enum class TMemberKind : std::uint8_t;
 
@@ -48,12 +49,20 @@ inline constexpr double kReportGeometryCm = 16.0;
 inline constexpr double kReportStmCm = 16.5;
 inline constexpr double kReportReinforcementCm = 25.0;  // on a landscape page
 
+// The strut-and-tie model picture of a load combination other than K1, by its name ("K3").
+struct TCombinationPicture {
+  std::string Name;
+  std::string Path;
+};
+
 // Paths of the report's bitmaps; an empty path leaves the picture out.
 struct TReportImages {
   std::string Logo;
   std::string Geometry;
-  std::string StmModel;
+  std::string StmModel;  // K1
   std::string Reinforcement;
+  // The other combinations that govern a tie group, in their order; none with one combination.
+  std::vector<TCombinationPicture> OtherStmModels = {};
 };
 
 // One piece of report text: a run of text between markup, the diameter sign "@", or
@@ -136,6 +145,14 @@ class THtmlWriter : public TReportWriter {
 
   std::vector<std::string> Lines;
 };
+
+// The indices into Design.Combinations of the combinations other than K1 that give the
+// force of some tie group, in their order; none with one combination.
+std::vector<std::size_t> GoverningOtherCombinations(const TReinfDesign& Design);
+
+// "K2: promjenjivo opterećenje lijevo od sredine raspona": a combination's name and where
+// it puts the variable loads.
+std::string CombinationTitle(const TLoadArrangement& Arrangement, const TKVInput& Input);
 
 // Writes the whole report of a solved model and its finished design.
 void WriteCalculationReport(TReportWriter& Writer, const TTrussModel& Model, const TReinfDesign& Design,

@@ -171,6 +171,7 @@ void WriteLoads(TReportContext& C) {
   // Equilibrium is accepted within 1 % of the total load plus half a kN.
   const bool balanced = m.EquilibriumError < 0.01 * m.TotalLoadEd + 0.5;
   w.Check(Format("Ravnoteža zadovoljena (greška %s kN)", {N(m.EquilibriumError, 4)}), balanced);
+  WriteCombinationList(C);
 }
 
 }  // namespace

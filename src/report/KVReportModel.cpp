@@ -50,6 +50,8 @@ void WriteModel(TReportContext& C) {
               N(m.XLeftSupport, 0), N(m.XRightSupport, 0)}));
   if (!C.Images.StmModel.empty()) w.Image(C.Images.StmModel, kReportStmCm);
   w.Paragraph("Crveno - zatege (vlak), plavo - tlačni štapovi; debljina linije razmjerna je sili.");
+  if (HasCombinations(C))
+    w.Paragraph("Prikazan je model kombinacije K1: promjenjivo opterećenje na cijelom nosaču.");
   // How far the stiffness iteration got: the forces of its last solve against the one before.
   if (m.Method != TMethod::Optimisation)
     w.Paragraph(
@@ -71,11 +73,12 @@ void WriteModel(TReportContext& C) {
                          "-", "-", "-", "-"});
   }
   w.Table(C.Cells, 8);
+  WriteCombinationTieForces(C);
 }
 
 void WriteStrutCheck(TReportContext& C) {
   TReportWriter& w = C.Writer;
-  const TTrussModel& m = C.Model;
+  const TTrussModel& m = CombinationModel(C, C.Design.StrutCheck.Governing);
   w.Heading1("5. Provjera tlačnih štapova");
   w.Paragraph(
       "Za svaki tlačni štap: {s},Ed = |F,Ed| / (b{x}w) {le} {s},Rd,max, gdje je w računska širina štapa "
@@ -87,29 +90,38 @@ void WriteStrutCheck(TReportContext& C) {
                     {m.MemberLabel(m.MaxStrutMember), KindName(t.Kind), N(-t.Force, 1), N(t.Width, 0)}));
   w.Equation(Format("{s},Ed = %s{x}10{3} / (%s{x}%s) = %s MPa;   {s},Rd,max = %s MPa",
                     {N(-t.Force, 1), N(C.Input.b, 0), N(t.Width, 0), N(t.Stress, 2), N(t.StressLimit, 2)}));
-  w.Check(Format("{e} = %s %s 1,0", {N(t.Utilisation, 3), "{le}"}), t.Utilisation <= kMemberUtilLimit);
+  w.Check(
+      Format("{e} = %s %s 1,0", {N(t.Utilisation, 3), "{le}"}) + GoverningNote(C.Design.StrutCheck.Governing),
+      t.Utilisation <= kMemberUtilLimit);
 }
 
-void WriteBearingNode(TReportContext& C, const char* Template, double Reaction, double Stress, double Util) {
-  C.Writer.Equation(Format(Template, {N(Reaction, 1), N(C.Input.b, 0), N(C.Input.a, 0), N(Stress, 2), "{le}",
-                                      N(C.Material.SigRdCCT, 2)}));
-  C.Writer.Check(Format("{e} = %s", {N(Util, 3)}), Util <= 1.0);
+// One bearing's check in the model of its governing combination (K1's with one combination).
+void WriteBearingNode(TReportContext& C, const char* Template, const TCheckEnvelope& Envelope, bool Left) {
+  const TTrussModel& m = CombinationModel(C, Envelope.Governing);
+  const double util = Left ? m.BearingUtilLeft : m.BearingUtilRight;
+  C.Writer.Equation(
+      Format(Template,
+             {N(Left ? m.ReactionLeft : m.ReactionRight, 1), N(C.Input.b, 0), N(C.Input.a, 0),
+              N(Left ? m.BearingStressLeft : m.BearingStressRight, 2), "{le}", N(C.Material.SigRdCCT, 2)}));
+  C.Writer.Check(Format("{e} = %s", {N(util, 3)}) + GoverningNote(Envelope.Governing), util <= 1.0);
 }
 
 void WriteNodeChecks(TReportContext& C) {
   TReportWriter& w = C.Writer;
-  const TTrussModel& m = C.Model;
+  const TReinfDesign& d = C.Design;
   w.Heading1("6. Provjera čvorova");
   w.Heading2("6.1 Ležajni čvorovi (CCT)");
   WriteBearingNode(C, "lijevi ležaj:  {s},Ed = R,A / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
-                   m.ReactionLeft, m.BearingStressLeft, m.BearingUtilLeft);
+                   d.BearingLeftCheck, true);
   WriteBearingNode(C, "desni ležaj:  {s},Ed = R,B / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
-                   m.ReactionRight, m.BearingStressRight, m.BearingUtilRight);
+                   d.BearingRightCheck, false);
   w.Heading2("6.2 Čvorovi pod opterećenjem na gornjem rubu (CCC)");
+  const TTrussModel& m = CombinationModel(C, d.TopNodeCheck.Governing);
   w.Equation(
       Format("{s},Ed = q,Ed / b = %s / %s = %s MPa  %s  %s MPa",
              {N(m.QTopEd, 2), N(C.Input.b, 0), N(m.TopLoadStress, 3), "{le}", N(C.Material.SigRdCCC, 2)}));
-  w.Check(Format("{e} = %s", {N(m.TopNodeUtil, 3)}), m.TopNodeUtil <= 1.0);
+  w.Check(Format("{e} = %s", {N(m.TopNodeUtil, 3)}) + GoverningNote(d.TopNodeCheck.Governing),
+          m.TopNodeUtil <= 1.0);
   WriteColumnNodeChecks(C);
 }
 

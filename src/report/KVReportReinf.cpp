@@ -14,8 +14,9 @@ void WriteTieGroup(TReportWriter& Writer, const TTieDesign& Tie, const TKVMateri
                          {N(Tie.Force, 1), N(Material.fyd, 1), N(Tie.AsReq, 0)}));
   Writer.Equation(
       Format("Odabrano: %d@%s  ->  A,s,prov = %s mm{2}", {Tie.Count, N(Tie.Diameter, 0), N(Tie.AsProv, 0)}));
-  Writer.Check(Format("{e} = A,s,req / A,s,prov = %s %s 1,0", {N(Tie.Util, 3), "{le}"}),
-               Tie.Util <= kMemberUtilLimit);
+  Writer.Check(
+      Format("{e} = A,s,req / A,s,prov = %s %s 1,0", {N(Tie.Util, 3), "{le}"}) + GoverningNote(Tie.Governing),
+      Tie.Util <= kMemberUtilLimit);
 }
 
 namespace {
@@ -74,7 +75,8 @@ void WriteAnchorage(TReportContext& C) {
       "f,bd = 2,25{x}{e}1{x}{e}2{x}f,ctd = 2,25{x}1,0{x}1,0{x}%s = %s MPa (dobri uvjeti prionljivosti)",
       {N(C.Material.fctd, 2), N(C.Material.fbd, 2)}));
   w.Equation(
-      Format("sila zatege na ležaju F,s = %s kN  ({s},sd = %s MPa)", {N(d.AnchForce, 1), N(d.AnchSigma, 1)}));
+      Format("sila zatege na ležaju F,s = %s kN  ({s},sd = %s MPa)", {N(d.AnchForce, 1), N(d.AnchSigma, 1)}) +
+      GoverningNote(d.AnchorageGoverning));
   w.Equation(Format("l,b,rqd = (@/4){x}({s},sd/f,bd) = (%s/4){x}(%s/%s) = %s mm",
                     {N(d.MainTie.Diameter, 0), N(d.AnchSigma, 1), N(C.Material.fbd, 2), N(d.AnchLbRqd, 0)}));
   w.Equation(Format("l,b,min = max(0,3{x}l,b,rqd; 10@; 100) = %s mm", {N(d.AnchLbMin, 0)}));
@@ -130,8 +132,10 @@ void WriteConclusion(TReportContext& C) {
   const TTrussModel& m = C.Model;
   w.Heading1("10. Zaključak");
   if (C.Design.Warnings.empty()) {
-    const double concreteUtil = std::max(
-        {m.BearingUtilLeft, m.BearingUtilRight, m.MaxStrutUtil, m.TopNodeUtil, ColumnConcreteUtil(m)});
+    const double concreteUtil = HasCombinations(C)
+                                    ? EnvelopeConcreteUtil(C)
+                                    : std::max({m.BearingUtilLeft, m.BearingUtilRight, m.MaxStrutUtil,
+                                                m.TopNodeUtil, ColumnConcreteUtil(m)});
     w.Check(Format("Sve provjere GSN su zadovoljene. Najveća iskorištenost betona {e} = %s.",
                    {N(concreteUtil, 3)}),
             true);

@@ -39,10 +39,12 @@ void TMainForm::ReportCommand() {
   TBusyCursor busy;
   ShowStatus("Priprema slika ...");
   const std::string folder = ProgramTempFolder();
-  const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap);
+  const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap, Results);
   for (const std::string* picture :
        {&pictures.Logo, &pictures.Geometry, &pictures.StmModel, &pictures.Reinforcement})
     NoteProgramTempFile(*picture);
+  for (const TCombinationPicture& other : pictures.OtherStmModels)
+    NoteProgramTempFile(other.Path);
   TFileContents painted;
   std::string error;
   if (!MakeFolder(folder, error) ||

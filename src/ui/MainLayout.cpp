@@ -86,6 +86,8 @@ constexpr int kRowLabelTop = 20, kRowEditTop = 17, kRowLabelLeft = 10;
 constexpr int kLabelHeight = 16, kEditHeight = 21;
 constexpr int kEditRight = 220;  // edits end here, whatever the label width
 constexpr int kUnitLeft = 224, kUnitWidth = 40;
+// A check box with a long caption takes the box's width but for the frame.
+constexpr int kWideCheckLeft = 8, kWideCheckWidth = 256;
 // The method group holds its three choices (items 20 pixels apart below the caption);
 // the hint starts 6 pixels below it.
 constexpr int kRadioHeight = 82, kHintOffset = 88, kHintLeft = 8, kHintWidth = 262, kHintHeight = 90;
@@ -272,13 +274,16 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
            {"Širina otvora", 140, "cm", &TMainFormControls::EditOpW},
            {"Visina otvora", 140, "cm", &TMainFormControls::EditOpH}});
 
-  addRows(NewGroupBox(Panel, "Opterećenje (karakteristično)", 6, top), 0,
+  QGroupBox* loads = NewGroupBox(Panel, "Opterećenje (karakteristično)", 7, top);
+  addRows(loads, 0,
           {{"g,k gornji rub", 140, "kN/m", &TMainFormControls::EditGkTop},
            {"q,k gornji rub", 140, "kN/m", &TMainFormControls::EditQkTop},
            {"g,k donji rub (obješeno)", 140, "kN/m", &TMainFormControls::EditGkBottom},
            {"q,k donji rub (obješeno)", 140, "kN/m", &TMainFormControls::EditQkBottom},
            {"Faktor gama,G", 140, nullptr, &TMainFormControls::EditGammaG},
            {"Faktor gama,Q", 140, nullptr, &TMainFormControls::EditGammaQ}});
+  Ui.CheckPatterns = new QCheckBox(Wide("Nepovoljni raspored promjenjivog opterećenja"), loads);
+  Ui.CheckPatterns->setGeometry(kWideCheckLeft, 6 * kRowPitch + 19, kWideCheckWidth, 18);
 
   Ui.ColumnTable = new TColumnTable(Panel);
   Ui.ColumnTable->setGeometry(kBoxLeft, top, kBoxWidth, TColumnTable::GroupHeight());
@@ -325,7 +330,7 @@ void TMainForm::BuildPages() {
   Ui.MemoResults->setFont(memoFont);
 
   Ui.Pages->addTab(Ui.GeometryBox, Wide("Geometrija"));
-  Ui.Pages->addTab(Ui.StmBox, Wide("STM model"));
+  Ui.Pages->addTab(BuildStmPage(), Wide("STM model"));
   Ui.Pages->addTab(Ui.ReinforcementBox, Wide("Nacrt armature"));
   Ui.Pages->addTab(Ui.MemoResults, Wide("Rezultati"));
   Ui.Pages->setCurrentIndex(0);

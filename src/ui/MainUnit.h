@@ -23,6 +23,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class QTabWidget;
 
 namespace kv {
@@ -59,11 +60,18 @@ struct TMainFormControls {
   QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
   QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
   TColumnTable* ColumnTable = nullptr;
+  QCheckBox* CheckPatterns = nullptr;  // the unfavourable arrangements of the variable loads
   QComboBox* ComboClass = nullptr;
   QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
   TRadioGroup* RadioMethod = nullptr;
   QTabWidget* Pages = nullptr;
   TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
+  // Above the STM page: the combination whose model the page shows (K1 in StmBox, any
+  // other in OtherStmBox), shown only when the results hold other combinations.
+  QWidget* CombinationBar = nullptr;
+  QComboBox* ComboCombination = nullptr;
+  QStackedWidget* StmStack = nullptr;
+  TDrawingBox* OtherStmBox = nullptr;
   QPlainTextEdit* MemoResults = nullptr;
   // The last run's warnings in full, one an item, under the pages; hidden when none.
   QListWidget* WarningList = nullptr;
@@ -152,6 +160,8 @@ class TMainForm : public QMainWindow {
   void PlaceCommandButtons();
   void BuildInputPanel(QWidget* Panel);
   void BuildPages();
+  // The STM page: the combination bar above the K1 and other-combination boxes.
+  QWidget* BuildStmPage();
   void ConnectEvents();
   // True when every number field and every cell of the column loads can be read;
   // otherwise shows Lead, a line break and the first error, puts the focus on that
@@ -175,6 +185,10 @@ class TMainForm : public QMainWindow {
   bool SaveProjectFile();
   // The panel and the method as they are now count as the saved project.
   void RememberSavedProject();
+  // After a run: the combination choice lists the results' combinations and shows K1.
+  void ResetCombinationChoice();
+  // The STM page shows the model of combination Index (0 is K1).
+  void ShowCombination(int Index);
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
 
@@ -190,6 +204,8 @@ class TMainForm : public QMainWindow {
   TDimId HotDimGeometry = kDimNone;
   TDimId HotDimReinforcement = kDimNone;
   QWidget* Logo = nullptr;
+  // A copy of the other combination's drawing the STM page shows; none while it shows K1.
+  std::unique_ptr<TDrawing> ShownOtherStm;
   TDialogs& Dialogs;
 };
 

@@ -91,19 +91,19 @@ TEST_F(ReportFilesTest, WordReportSaysWhetherWordDidNotStartOrTheDocumentWasNotS
   }
 }
 
-// The four report pictures as the painter would hand them over: PNGs of one colour
-// each, told apart by it, saved to their files.
+// The report pictures as the painter would hand them over: PNGs of one colour each, told
+// apart by it, saved to their files.
 TFileContents PaintedPictures(const TReportImages& Paths) {
   TFileContents painted;
   unsigned char shade = 0;
-  for (const std::string* path : {&Paths.Logo, &Paths.Geometry, &Paths.StmModel, &Paths.Reinforcement}) {
-    const std::vector<unsigned char> row(3 * 4, shade += 50);
+  for (const std::string& path : ReportPictureList(Paths)) {
+    const std::vector<unsigned char> row(3 * 4, shade += 40);
     TPixelRows pixels;
     pixels.Width = 4;
     pixels.Rows.assign(2, row.data());
     std::string png, error;
-    EXPECT_TRUE(EncodePng(pixels, png, error) && ReplaceFileContent(*path, png, error)) << error;
-    painted[*path] = std::make_shared<const std::string>(std::move(png));
+    EXPECT_TRUE(EncodePng(pixels, png, error) && ReplaceFileContent(path, png, error)) << error;
+    painted[path] = std::make_shared<const std::string>(std::move(png));
   }
   return painted;
 }
@@ -131,6 +131,52 @@ TEST_F(ReportFilesTest, WordReportHoldsThePicturesAsPaintedWhateverTheirFilesHol
                 *painted.at(*order[i]))
         << *order[i];
   EXPECT_EQ(test::DocxPart(docx, "word/media/image5.png"), "");
+}
+
+// With the load arrangements on, the model of each other combination that governs a tie
+// group is named after it, goes into the document after K1's, and is copied beside a page.
+TEST_F(ReportFilesTest, OtherGoverningCombinationsModelsFollowK1s) {
+  TKVInput input;
+  SetInputDefaults(input);
+  input.Patterns = true;
+  TCalcResults arranged;
+  std::string error;
+  ASSERT_TRUE(RunCalculation(input, TMethod::Optimisation, arranged, error)) << error;
+  const TReportImages pictures = ReportPicturePaths(Dir.string(), "zid", TPictureFormat::Png, arranged);
+  const std::vector<std::size_t> governing = GoverningOtherCombinations(*arranged.Design);
+  ASSERT_FALSE(governing.empty());
+  ASSERT_EQ(pictures.OtherStmModels.size(), governing.size());
+  for (std::size_t i = 0; i < governing.size(); ++i) {
+    const std::string& name = arranged.Design->Combinations[governing[i]]->Arrangement.Name;
+    EXPECT_EQ(pictures.OtherStmModels[i].Name, name);
+    EXPECT_EQ(pictures.OtherStmModels[i].Path, PathOf("zid_stm_" + name + ".png"));
+    EXPECT_EQ(CombinationStmDrawing(arranged, name), arranged.OtherStmDrawings[governing[i] - 1].get());
+  }
+  EXPECT_EQ(CombinationStmDrawing(arranged, "K1"), arranged.StmDrawing.get());
+  EXPECT_EQ(CombinationStmDrawing(arranged, "K9"), nullptr);
+
+  RegisterBuiltInWordServer();
+  const TFileContents painted = PaintedPictures(pictures);
+  const std::string path = PathOf("zid_proracun.docx");
+  ASSERT_TRUE(WriteWordReport(arranged, pictures, painted, path, error)) << error;
+  std::string docx;
+  ASSERT_TRUE(ReadFileContent(path, docx, error)) << error;
+  // In the report's order: the logo, the geometry, K1's model, the others', the reinforcement.
+  std::vector<std::string> order = {pictures.Logo, pictures.Geometry, pictures.StmModel};
+  for (const TCombinationPicture& other : pictures.OtherStmModels)
+    order.push_back(other.Path);
+  order.push_back(pictures.Reinforcement);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    EXPECT_TRUE(test::DocxPart(docx, "word/media/image" + std::to_string(i + 1) + ".png") ==
+                *painted.at(order[i]))
+        << order[i];
+
+  fs::create_directories(Dir / "stranica");
+  TReportImages copies;
+  EXPECT_TRUE(CopyReportPictures(pictures, PathOf("stranica"), copies, error)) << error;
+  ASSERT_EQ(copies.OtherStmModels.size(), pictures.OtherStmModels.size());
+  EXPECT_EQ(copies.OtherStmModels[0].Name, pictures.OtherStmModels[0].Name);
+  EXPECT_TRUE(fs::exists(copies.OtherStmModels[0].Path)) << copies.OtherStmModels[0].Path;
 }
 
 // A picture the report should hold that was not painted leaves the report unsaved (an
