@@ -35,14 +35,25 @@ std::string TReinfDesign::CombinationName(std::size_t Index) const {
   return Combinations.size() > 1 ? Combinations[Index]->Arrangement.Name : std::string();
 }
 
+namespace {
+
+// A later combination takes over as the governing one only when its value exceeds the
+// largest so far by more than the solves' rounding noise, so that equal results (a tie
+// group no combination loads, 1e-12 kN apart) stay with the first combination, K1.
+constexpr double kGoverningMargin = 1e-6;  // kN, or a utilisation
+
+}  // namespace
+
+void Envelop(double Value, bool First, const std::string& Name, double& Largest, std::string& Governing) {
+  if (!First && Value <= Largest) return;
+  if (First || Value > Largest + kGoverningMargin) Governing = Name;
+  Largest = Value;
+}
+
 TCheckEnvelope TReinfDesign::Envelope(const std::function<double(const TTrussModel&)>& Util) const {
   TCheckEnvelope envelope;
   for (std::size_t i = 0; i < Combinations.size(); ++i) {
-    const double util = Util(*Combinations[i]);
-    if (i == 0 || util > envelope.Util) {
-      envelope.Util = util;
-      envelope.Governing = CombinationName(i);
-    }
+    Envelop(Util(*Combinations[i]), i == 0, CombinationName(i), envelope.Util, envelope.Governing);
   }
   return envelope;
 }
@@ -101,11 +112,8 @@ void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGr
   Tie.Governing.clear();
   for (std::size_t i = 0; i < Combinations.size(); ++i) {
     int member = -1;
-    const double force = Combinations[i]->MaxTieForce(Group, member);
-    if (i == 0 || force > Tie.Force) {
-      Tie.Force = force;
-      Tie.Governing = CombinationName(i);
-    }
+    Envelop(Combinations[i]->MaxTieForce(Group, member), i == 0, CombinationName(i), Tie.Force,
+            Tie.Governing);
   }
   Tie.AsReq = Tie.Force * 1000 / Material.fyd;  // kN to N over MPa gives mm2
   Tie.Count = MinCount;

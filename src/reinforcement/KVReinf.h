@@ -34,6 +34,11 @@ struct TCheckEnvelope {
   std::string Governing;
 };
 
+// Takes one combination's value into an envelope: Largest keeps the largest value (the
+// first combination's when First), Governing the name of the combination that governs
+// it; a value above Largest by no more than rounding noise leaves Governing as it is.
+void Envelop(double Value, bool First, const std::string& Name, double& Largest, std::string& Governing);
+
 // Bar point frame: X along the beam, Y across the thickness from the mid-plane,
 // Z up from the underside.
 struct TBarPoint {

@@ -29,10 +29,7 @@ void TReinfDesign::DesignAnchorage() {
       if (m.Group != TMemberGroup::MainTie) continue;
       const bool atSupport = m.NodeI == model.LeftSupportNode || m.NodeJ == model.LeftSupportNode ||
                              m.NodeI == model.RightSupportNode || m.NodeJ == model.RightSupportNode;
-      if (atSupport && m.Force > AnchForce) {
-        AnchForce = m.Force;
-        AnchorageGoverning = CombinationName(i);
-      }
+      if (atSupport) Envelop(m.Force, false, CombinationName(i), AnchForce, AnchorageGoverning);
     }
   }
   // At least a quarter of the tie force.
