@@ -37,11 +37,15 @@ std::vector<const TTieDesign*> Ties(const TReinfDesign& D) {
   return {&D.MainTie, &D.TopEdge, &D.TieBelowOpening, &D.TieAboveOpening, &D.OpeningVerticals};
 }
 
-// Whether the model of the combination named Name gives the tie its force.
+// Rounding noise of the solves: a combination that exceeds another by no more does not
+// take over as the governing one (kN).
+constexpr double kNoise = 1e-6;
+
+// Whether the model of the combination named Name gives the tie its force, up to noise.
 bool Gives(const TCombined& C, const TTieDesign& Tie, const std::string& Name) {
   for (const auto& m : C.Models) {
     int member = -1;
-    if (m->Arrangement.Name == Name) return m->MaxTieForce(Tie.Group, member) == Tie.Force;
+    if (m->Arrangement.Name == Name) return m->MaxTieForce(Tie.Group, member) >= Tie.Force - kNoise;
   }
   return false;
 }
@@ -81,6 +85,11 @@ TEST(Envelope, BarsCarryEveryCombinationsTieForces) {
       }
       EXPECT_EQ(tie->Force, largest) << tie->Name;
       EXPECT_TRUE(Gives(c, *tie, tie->Governing)) << tie->Name << " " << tie->Governing;
+      // A group no combination loads (forces of 1e-12 kN; the transfer beam's top edge) is
+      // not said to be governed by whichever left the largest noise.
+      if (largest < kNoise) {
+        EXPECT_EQ(tie->Governing, "K1") << tie->Name;
+      }
     }
     // The concrete's checks: the largest utilisation, from the combination named.
     double strut = 0, left = 0;
