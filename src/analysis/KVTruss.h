@@ -243,6 +243,9 @@ class TTrussModel {
   // The largest utilisation of the concrete under the column loads (node under a plate
   // or partially loaded area); 0 without column loads.
   double MaxColumnUtil() const;
+  // Whether the column load carries its variable part in this combination: its centre
+  // lies on the loaded stretch.
+  bool CarriesVariable(const TColumnLoad& Load) const { return LoadedFrom <= Load.X && Load.X <= LoadedTo; }
   std::string MemberLabel(int Index) const;
   // The Croatian name of a group; "?" for a number that is no group.
   static std::string GroupName(TMemberGroup Group);

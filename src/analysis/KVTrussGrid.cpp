@@ -422,7 +422,7 @@ void TTrussModel::ApplyLoads() {
   for (std::size_t i = 0; i < ColumnChecks.size(); ++i) {
     TColumnCheck& check = ColumnChecks[i];
     const TColumnLoad& load = in.ColumnLoads[i];
-    if (everywhere || (LoadedFrom <= load.X && load.X <= LoadedTo)) {
+    if (CarriesVariable(load)) {
       check.FEd = ColumnLoadEd(in, load);
       columnsVariable += in.GammaQ * load.Qk;
     } else {

@@ -52,21 +52,13 @@ constexpr char kColumnCountKey[] = "Broj";
 // The switch of the unfavourable arrangements of the variable loads.
 constexpr char kPatternsSection[] = "Opterecenje";
 constexpr char kPatternsKey[] = "Raspored";
-struct TColumnKey {
-  const char* Prefix;
-  double TColumnLoad::*Field;
-  int Decimals;
-};
-const std::array<TColumnKey, 5> kColumnKeys = {{
-    {"x", &TColumnLoad::X, 1},
-    {"c", &TColumnLoad::C, 1},
-    {"t", &TColumnLoad::T, 1},
-    {"Gk", &TColumnLoad::Gk, 3},
-    {"Qk", &TColumnLoad::Qk, 3},
-}};
+// Lengths are written with 1 decimal (mm), loads with 3 (kN), as the input's other keys.
+int ColumnKeyDecimals(const TColumnLoadField& Field) {
+  return Field.Length ? 1 : 3;
+}
 
-std::string ColumnKey(const TColumnKey& Key, std::size_t Index) {
-  return Key.Prefix + std::to_string(Index + 1);
+std::string ColumnKey(const TColumnLoadField& Field, std::size_t Index) {
+  return Field.Name + std::to_string(Index + 1);
 }
 
 template <std::size_t N>
@@ -178,9 +170,9 @@ void WriteColumnLoads(TProfileFile& Profile, const TKVInput& Input) {
   if (Input.ColumnLoads.empty()) return;
   Profile.WriteInteger(kColumnSection, kColumnCountKey, static_cast<int>(Input.ColumnLoads.size()));
   for (std::size_t i = 0; i < Input.ColumnLoads.size(); ++i)
-    for (const TColumnKey& K : kColumnKeys)
-      Profile.WriteString(kColumnSection, ColumnKey(K, i),
-                          FloatToTextPoint(Input.ColumnLoads[i].*K.Field, K.Decimals));
+    for (const TColumnLoadField& F : kColumnLoadFields)
+      Profile.WriteString(kColumnSection, ColumnKey(F, i),
+                          FloatToTextPoint(Input.ColumnLoads[i].*F.Value, ColumnKeyDecimals(F)));
 }
 
 // No section, no loads. A missing plate depth is the wall's thickness, any other missing
@@ -193,8 +185,8 @@ void ReadColumnLoads(TKeyReader& Reader, TKVInput& Input) {
   for (std::size_t i = 0; i < Input.ColumnLoads.size(); ++i) {
     TColumnLoad& load = Input.ColumnLoads[i];
     load.T = Input.b;
-    for (const TColumnKey& K : kColumnKeys)
-      Reader.Number(kColumnSection, ColumnKey(K, i).c_str(), load.*K.Field);
+    for (const TColumnLoadField& F : kColumnLoadFields)
+      Reader.Number(kColumnSection, ColumnKey(F, i).c_str(), load.*F.Value);
   }
 }
 

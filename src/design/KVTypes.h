@@ -29,6 +29,22 @@ struct TColumnLoad {
   double Gk = 0, Qk = 0;  // characteristic permanent and variable load
 };
 
+// The fields of a column load in the order the window's table and the project file list
+// them: the name the table's header and the file's keys give each, and whether it is a
+// length (mm) or a load (kN).
+struct TColumnLoadField {
+  const char* Name;
+  double TColumnLoad::*Value;
+  bool Length;
+};
+inline constexpr std::array<TColumnLoadField, 5> kColumnLoadFields = {{
+    {"x", &TColumnLoad::X, true},
+    {"c", &TColumnLoad::C, true},
+    {"t", &TColumnLoad::T, true},
+    {"Gk", &TColumnLoad::Gk, false},
+    {"Qk", &TColumnLoad::Qk, false},
+}};
+
 // Most column loads one beam carries.
 inline constexpr int kMaxColumnLoads = 6;
 

@@ -75,10 +75,9 @@ std::vector<TColumnArrow> ColumnArrows(const TTrussModel& Model) {
   std::vector<TColumnArrow> arrows;
   for (std::size_t k = 0; k < in.ColumnLoads.size(); ++k) {
     const TColumnLoad& load = in.ColumnLoads[k];
-    // A combination with the variable loads on one side gives each column its own load.
-    const double fEd = Model.Arrangement.Side != TVariableSide::All && k < Model.ColumnChecks.size()
-                           ? Model.ColumnChecks[k].FEd
-                           : ColumnLoadEd(in, load);
+    // The model's own load (a combination with the variable loads on one side gives each
+    // column its own), or from the input where the model holds no check for it.
+    const double fEd = k < Model.ColumnChecks.size() ? Model.ColumnChecks[k].FEd : ColumnLoadEd(in, load);
     TColumnArrow a{load.X, in.H, Format("F,Ed = %s kN", {FloatToTextPoint(fEd, 1)})};
     if (k < Model.ColumnChecks.size()) {
       const int node = Model.ColumnChecks[k].Node;

@@ -108,13 +108,12 @@ void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGr
   Tie.Name = Name;
   Tie.Group = Group;
   // The largest force over the combinations: the bars then carry each combination's model.
-  Tie.Force = 0;
-  Tie.Governing.clear();
-  for (std::size_t i = 0; i < Combinations.size(); ++i) {
+  const TCheckEnvelope largest = Envelope([Group](const TTrussModel& m) {
     int member = -1;
-    Envelop(Combinations[i]->MaxTieForce(Group, member), i == 0, CombinationName(i), Tie.Force,
-            Tie.Governing);
-  }
+    return m.MaxTieForce(Group, member);
+  });
+  Tie.Force = largest.Util;
+  Tie.Governing = largest.Governing;
   Tie.AsReq = Tie.Force * 1000 / Material.fyd;  // kN to N over MPa gives mm2
   Tie.Count = MinCount;
   Tie.Diameter = MinDiameter;

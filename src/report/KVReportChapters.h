@@ -36,8 +36,6 @@ void WriteColumnLoadLines(TReportContext& C);   // chapter 3, each load's design
 void WriteColumnNodeChecks(TReportContext& C);  // sections 6.3 and 6.4, node and partially loaded area
 // Section 7.Section, the splitting force under each plate and its reinforcement.
 void WriteSplittingReinforcement(TReportContext& C, int Section);
-// The largest utilisation of a node under a plate or of a partially loaded area; 0 when none.
-double ColumnConcreteUtil(const TTrussModel& Model);
 
 // The load combinations of the unfavourable arrangements of the variable loads; with one
 // combination the report is written as for that one alone, and these write nothing.

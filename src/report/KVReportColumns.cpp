@@ -230,11 +230,4 @@ void WriteSplittingReinforcement(TReportContext& C, int Section) {
   }
 }
 
-double ColumnConcreteUtil(const TTrussModel& Model) {
-  double util = 0;
-  for (const TColumnCheck& check : Model.ColumnChecks)
-    util = std::max({util, check.NodeUtil, check.AreaUtil});
-  return util;
-}
-
 }  // namespace kv

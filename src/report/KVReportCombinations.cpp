@@ -35,11 +35,9 @@ std::string ArrangementText(const TLoadArrangement& Arrangement, const TKVInput&
 // "1, 3": the column loads whose variable part the model carries, by number; "-" for none.
 std::string CarriedColumns(const TTrussModel& Model) {
   std::string list;
-  for (std::size_t i = 0; i < Model.Input.ColumnLoads.size(); ++i) {
-    const double x = Model.Input.ColumnLoads[i].X;
-    if (Model.LoadedFrom <= x && x <= Model.LoadedTo)
+  for (std::size_t i = 0; i < Model.Input.ColumnLoads.size(); ++i)
+    if (Model.CarriesVariable(Model.Input.ColumnLoads[i]))
       list += (list.empty() ? "" : ", ") + std::to_string(i + 1);
-  }
   return list.empty() ? std::string("-") : list;
 }
 

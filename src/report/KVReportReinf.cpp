@@ -135,7 +135,7 @@ void WriteConclusion(TReportContext& C) {
     const double concreteUtil = HasCombinations(C)
                                     ? EnvelopeConcreteUtil(C)
                                     : std::max({m.BearingUtilLeft, m.BearingUtilRight, m.MaxStrutUtil,
-                                                m.TopNodeUtil, ColumnConcreteUtil(m)});
+                                                m.TopNodeUtil, m.MaxColumnUtil()});
     w.Check(Format("Sve provjere GSN su zadovoljene. Najveća iskorištenost betona {e} = %s.",
                    {N(concreteUtil, 3)}),
             true);

@@ -16,21 +16,9 @@ namespace kv {
 
 namespace {
 
-// One column of the table: its header, the name a message gives its cells, the field
-// it shows and whether that is a length (centimetres in the table, mm in the record)
-// or a load (kN with 2 decimals, as the panel's loads).
-struct TColumnField {
-  const char* Header;
-  const char* Name;
-  double TColumnLoad::*Value;
-  bool Length;
-};
-
-const TColumnField kFields[] = {
-    {"x [cm]", "x", &TColumnLoad::X, true},     {"c [cm]", "c", &TColumnLoad::C, true},
-    {"t [cm]", "t", &TColumnLoad::T, true},     {"Gk [kN]", "Gk", &TColumnLoad::Gk, false},
-    {"Qk [kN]", "Qk", &TColumnLoad::Qk, false},
-};
+// The table's columns are the fields of a column load: lengths in centimetres (mm in the
+// record), loads in kN with 2 decimals, as the panel's loads.
+constexpr const auto& kFields = kColumnLoadFields;
 constexpr int kFieldCount = static_cast<int>(std::size(kFields));
 
 // Layout in pixels, for a group 268 wide like the panel's others: the table below the
@@ -50,7 +38,12 @@ constexpr double kClearOfBearing = 50;
 // A proposed x is a whole number of centimetres.
 constexpr double kProposalStep = 10;
 
-QString CellText(double Value, const TColumnField& Field) {
+// "x [cm]", "Gk [kN]".
+QString HeaderText(const TColumnLoadField& Field) {
+  return QString::fromStdString(std::string(Field.Name) + (Field.Length ? " [cm]" : " [kN]"));
+}
+
+QString CellText(double Value, const TColumnLoadField& Field) {
   return QString::fromStdString(Field.Length ? CmText(Value) : FloatToTextComma(Value, 2));
 }
 
@@ -81,7 +74,7 @@ TColumnTable::TColumnTable(QWidget* Parent) : QGroupBox(QString::fromUtf8("  Kon
   Table = new QTableWidget(0, kFieldCount, this);
   Table->setGeometry(kTableLeft, kTableTop, kTableWidth, kTableHeight);
   for (int i = 0; i < kFieldCount; ++i)
-    Table->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromUtf8(kFields[i].Header)));
+    Table->setHorizontalHeaderItem(i, new QTableWidgetItem(HeaderText(kFields[i])));
   Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Table->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
   Table->horizontalHeader()->setFixedHeight(kHeaderHeight);
@@ -111,7 +104,7 @@ std::vector<TColumnLoad> TColumnTable::Loads(double Thickness) const {
   std::vector<TColumnLoad> loads(static_cast<std::size_t>(Table->rowCount()));
   for (int row = 0; row < Table->rowCount(); ++row)
     for (int i = 0; i < kFieldCount; ++i) {
-      const TColumnField& field = kFields[i];
+      const TColumnLoadField& field = kFields[i];
       const QTableWidgetItem* item = Table->item(row, i);
       double value = 0;
       if (!item || !TextToNumber(item->text().toStdString(), value))

@@ -201,13 +201,10 @@ QLineEdit* TMainForm::UnreadableField(std::string& Error) const {
 bool TMainForm::PanelIsReadable(const std::string& Lead) {
   std::string error;
   QLineEdit* field = UnreadableField(error);
-  if (!field) {
-    // The table puts its own cell in view and the focus on it.
-    if (Ui.ColumnTable->Readable(error)) return true;
-    ShowMessageBox(Lead + "\n" + error, TMessageKind::Error);
-    return false;
-  }
+  // The table puts its own cell in view and the focus on it.
+  if (!field && Ui.ColumnTable->Readable(error)) return true;
   ShowMessageBox(Lead + "\n" + error, TMessageKind::Error);
+  if (!field) return false;
   // The field the user must mend, in view; an opening field with the opening unticked
   // takes no focus, so its check box does.
   QWidget* focus = field->isEnabled() ? static_cast<QWidget*>(field) : Ui.CheckOpening;

@@ -21,14 +21,12 @@ using test::OnLayer;
 using test::Select;
 using test::TransferBeam;
 
-// A solved beam with the checks of its column loads (the splitting part filled by hand
-// where the analysis leaves them empty), and its design.
+// A solved beam with the checks of its column loads, and its design.
 class TColumnBeam {
  public:
   explicit TColumnBeam(const TKVInput& In, double AsReq = -1) : M(In), R(M) {
     if (!M.Solve()) ADD_FAILURE() << M.ErrorText;
-    if (M.ColumnChecks.size() != In.ColumnLoads.size()) test::FillSplitChecks(M);
-    if (AsReq >= 0) M.ColumnChecks[0].SplitAsReq = AsReq;
+    if (AsReq >= 0 && !M.ColumnChecks.empty()) M.ColumnChecks[0].SplitAsReq = AsReq;
     R.Design();
   }
   TTrussModel M;

@@ -428,7 +428,6 @@ TEST_P(DesignSweep, BarsStayInTheConcrete) {
     TTrussModel model(in);
     model.Method = method;
     if (!model.Solve()) continue;
-    if (model.ColumnChecks.size() != in.ColumnLoads.size()) test::FillSplitChecks(model);
     TReinfDesign d(model);
     ASSERT_NO_THROW(d.Design()) << Describe(in, method);
     ++designed;

@@ -126,42 +126,6 @@ inline std::string GeometryFault(const TReinfDesign& d) {
   return "";
 }
 
-// The splitting part of each column load's check by the rules of the analysis (load
-// spread to the nearer beam end or half-way to the neighbour, the wall below the plate
-// down to the bottom edge or to an opening under the plate), and the top-row node
-// nearest its centre: what the tests of the splitting bars read from a model.
-inline void FillSplitChecks(TTrussModel& m) {
-  const TKVInput& in = m.Input;
-  m.ColumnChecks.assign(in.ColumnLoads.size(), TColumnCheck());
-  for (std::size_t k = 0; k < in.ColumnLoads.size(); ++k) {
-    const TColumnLoad& load = in.ColumnLoads[k];
-    TColumnCheck& c = m.ColumnChecks[k];
-    c.FEd = ColumnLoadEd(in, load);
-    double e = std::min(load.X, in.L - load.X);
-    for (std::size_t j = 0; j < in.ColumnLoads.size(); ++j)
-      if (j != k) e = std::min(e, std::fabs(in.ColumnLoads[j].X - load.X) / 2);
-    c.SplitWidth = 2 * e;
-    const bool openingBelow =
-        in.HasOpening && in.OpX < load.X + load.C / 2 && load.X - load.C / 2 < in.OpX + in.OpW;
-    c.SplitHeight = openingBelow ? in.H - in.OpY - in.OpH : in.H;
-    c.FullDiscontinuity = c.SplitWidth > c.SplitHeight / 2;
-    c.SplitForce = c.FullDiscontinuity ? 0.25 * (1 - 0.7 * load.C / (c.SplitHeight / 2)) * c.FEd
-                                       : 0.25 * (c.SplitWidth - load.C) / c.SplitWidth * c.FEd;
-    c.SplitForce = std::max(0.0, c.SplitForce);
-    c.SplitDepth = c.FullDiscontinuity ? c.SplitHeight : c.SplitWidth;
-    c.SplitAsReq = c.SplitForce * 1000 / m.Material.fyd;
-    double nearest = 1e30;
-    for (int col = 0; col < m.ColCount; ++col) {
-      const int node = m.NodeIndex(m.RowCount - 1, col);
-      const double d = std::fabs(m.Nodes[static_cast<std::size_t>(node)].X - load.X);
-      if (d < nearest) {
-        nearest = d;
-        c.Node = node;
-      }
-    }
-  }
-}
-
 // A web mesh usually carries the splitting force of a column load by itself; tests of the
 // splitting bars' way through the drawings and files ask every load for AsReq (mm2), more
 // than the mesh within the splitting depth carries.
