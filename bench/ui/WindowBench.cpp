@@ -51,6 +51,14 @@ QPoint PointOnADimension(const kv::TDrawingBox& Box) {
   return {};
 }
 
+// The drawing box of page Page (0 geometry, 1 STM, 2 reinforcement): the STM page holds
+// its box below the choice of load combination, so the page itself is no box.
+kv::TDrawingBox* BoxOfPage(const kv::TMainForm& Form, int Page) {
+  const kv::TMainFormControls& ui = Form.Controls();
+  kv::TDrawingBox* const boxes[] = {ui.GeometryBox, ui.StmBox, ui.ReinforcementBox};
+  return boxes[Page];
+}
+
 void MovePointer(QWidget& Box, const QPoint& Pos) {
   QMouseEvent move(QEvent::MouseMove, Pos, Box.mapToGlobal(Pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&Box, &move);
@@ -74,7 +82,7 @@ void HoverRepaint(benchmark::State& State, int Page, double Zoom = 1) {
   kv::TMainForm& form = Window();
   form.Controls().Pages->setCurrentIndex(Page);
   QApplication::processEvents();
-  auto* box = static_cast<kv::TDrawingBox*>(form.Controls().Pages->widget(Page));
+  kv::TDrawingBox* box = BoxOfPage(form, Page);
   box->ZoomAt(PointOnADimension(*box), Zoom);
   const QPoint on = PointOnADimension(*box), off(2, 2);
   if (Zoom != 1 && on.isNull()) State.SkipWithError("no dimension in view");
@@ -96,7 +104,7 @@ void PointerMove(benchmark::State& State, int Page) {
   kv::TMainForm& form = Window();
   form.Controls().Pages->setCurrentIndex(Page);
   QApplication::processEvents();
-  auto* box = static_cast<kv::TDrawingBox*>(form.Controls().Pages->widget(Page));
+  kv::TDrawingBox* box = BoxOfPage(form, Page);
   bool first = false;
   for (auto _ : State) {
     first = !first;
