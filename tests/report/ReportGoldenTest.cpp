@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,7 +106,8 @@ TEST_F(ReportOfBeam, HtmlPageIsWindows1250AndSurvivesTheRoundTrip) {
   THtmlWriter w;
   WriteCalculationReport(w, *beam.Model, *beam.Design,
                          {"kv_logo.bmp", "kv_geometrija.bmp", "kv_stm.bmp", "kv_armatura.bmp"});
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kv_report_html_round_trip";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kv_report_html_round_trip_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "izvjestaj.html").string();
   std::string error;

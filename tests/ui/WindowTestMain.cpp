@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
+#include <QSaveFile>
 
 #include "QtTestPlatform.h"
 
@@ -15,9 +15,10 @@ constexpr char kScreen[] =
 void UseDesktopScreen() {
   if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return;
   const QString path = QStringLiteral(KV_TEST_RUNTIME_DIR) + "/window-test-screen.json";
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(kScreen) < 0) return;
-  file.close();
+  // Every window test is its own process and they start side by side: the file is replaced
+  // whole, so a test that reads it while another writes never sees it half written.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(kScreen) < 0 || !file.commit()) return;
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
 }
 
