@@ -28,8 +28,7 @@ void FreeResults(TCalcResults& Results) {
   Results.ElapsedMs = 0;
 }
 
-std::string CompletionStatus(std::int64_t ElapsedMs, const TTrussModel& /*Model*/,
-                             const TReinfDesign& Design) {
+std::string CompletionStatus(std::int64_t ElapsedMs, const TReinfDesign& Design) {
   const long long elapsed = ElapsedMs;
   if (!Design.Warnings.empty()) {
     std::string joined;
@@ -126,7 +125,7 @@ bool RunCalculation(const TKVInput& Input, TMethod Method, TCalcResults& Results
     WriteCalculationReport(writer, *model, *design, TReportImages());
   }
   Results.ElapsedMs = TickMs() - start;
-  Results.StatusText = CompletionStatus(Results.ElapsedMs, *model, *design);
+  Results.StatusText = CompletionStatus(Results.ElapsedMs, *design);
   Results.Model = std::move(model);
   for (std::size_t i = 1; i < models.size(); ++i)
     Results.OtherCombinations.push_back(std::move(models[i]));

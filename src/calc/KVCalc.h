@@ -60,6 +60,6 @@ bool RunCalculation(const TKVInput& Input, TMethod Method, TCalcResults& Results
 // The completion line: the warnings on one line separated by " | " when there are
 // any, else the main tie, the steel mass and the largest concrete utilisation over the
 // design's combinations.
-std::string CompletionStatus(std::int64_t ElapsedMs, const TTrussModel& Model, const TReinfDesign& Design);
+std::string CompletionStatus(std::int64_t ElapsedMs, const TReinfDesign& Design);
 
 }  // namespace kv

@@ -35,7 +35,7 @@ TEST(CalcRun, DefaultBeamGivesEveryResult) {
     EXPECT_EQ(&R.Design->Model, R.Model.get());
     EXPECT_GT(R.ReportLines.size(), 100u);
     EXPECT_GE(R.ElapsedMs, 0);
-    EXPECT_EQ(R.StatusText, CompletionStatus(R.ElapsedMs, *R.Model, *R.Design));
+    EXPECT_EQ(R.StatusText, CompletionStatus(R.ElapsedMs, *R.Design));
     EXPECT_TRUE(
         StartsWith(R.StatusText, Format("Proračun završen (%d ms)", {static_cast<long long>(R.ElapsedMs)})));
   }
@@ -107,7 +107,7 @@ TEST(CalcRun, LoadArrangementsGiveOneModelPerCombination) {
   ASSERT_EQ(on.Model->Members.size(), off.Model->Members.size());
   for (std::size_t i = 0; i < off.Model->Members.size(); ++i)
     EXPECT_EQ(on.Model->Members[i].Force, off.Model->Members[i].Force) << i;
-  EXPECT_EQ(on.StatusText, CompletionStatus(on.ElapsedMs, *on.Model, *on.Design));
+  EXPECT_EQ(on.StatusText, CompletionStatus(on.ElapsedMs, *on.Design));
 }
 
 std::vector<std::unique_ptr<TTrussModel>> CombinationModels(const TKVInput& In) {

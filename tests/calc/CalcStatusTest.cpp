@@ -30,10 +30,10 @@ TEST(CalcRun, CompletionStatusShowsFiguresOrWarnings) {
   model.BearingUtilRight = 0.874;
   TReinfDesign design = DesignOf(model);
   EXPECT_EQ(
-      CompletionStatus(12, model, design),
+      CompletionStatus(12, design),
       "Proračun završen (12 ms).  Glavna zatega 6fi16,  armatura 1234,5 kg,  max iskorištenost betona 0,87");
   design.Warnings = {"Prvo upozorenje.", "Drugo upozorenje."};
-  EXPECT_EQ(CompletionStatus(7, model, design),
+  EXPECT_EQ(CompletionStatus(7, design),
             "Proračun završen (7 ms) - UPOZORENJA: Prvo upozorenje. | Drugo upozorenje.");
 }
 
@@ -50,7 +50,7 @@ TEST(CalcRun, CompletionStatusIncludesTheColumnChecks) {
   for (const auto& c : cases) {
     model.ColumnChecks[1].NodeUtil = c.NodeUtil;
     model.ColumnChecks[1].AreaUtil = c.AreaUtil;
-    EXPECT_EQ(CompletionStatus(12, model, design),
+    EXPECT_EQ(CompletionStatus(12, design),
               std::string("Proračun završen (12 ms).  Glavna zatega 6fi16,  armatura 1234,5 kg,  max "
                           "iskorištenost betona ") +
                   c.Shown);
