@@ -66,11 +66,6 @@ const TBarInst* RepresentativeBar(const TPosition& P) {
   return nullptr;
 }
 
-bool IsSplittingPosition(const TReinfDesign& Design, std::size_t t) {
-  return std::any_of(Design.Splitting.begin(), Design.Splitting.end(),
-                     [t](const TSplitDesign& s) { return s.Position == static_cast<int>(t); });
-}
-
 void DrawElevationMarks(TDrawing& Drawing, const TReinfDesign& Design, double th) {
   std::vector<TDrawPoint> marks;
   auto nearest = [&](const TDrawPoint& P) {
@@ -103,7 +98,7 @@ void DrawElevationMarks(TDrawing& Drawing, const TReinfDesign& Design, double th
     auto at = [&](double g) { return MakePoint(A.X + g * (B.X - A.X), A.Z + g * (B.Z - A.Z)); };
     // The splitting bars lie among the marks of the top edge and the web: theirs moves
     // along its bar to the first place clear of the others.
-    if (IsSplittingPosition(Design, t) && nearest(at(f)) < kMarkClearance * th) {
+    if (Design.IsSplittingPosition(t) && nearest(at(f)) < kMarkClearance * th) {
       double farthest = nearest(at(f));
       for (double g : kSplitMarkFractions) {
         const double d = nearest(at(g));

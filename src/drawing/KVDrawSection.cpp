@@ -42,12 +42,6 @@ std::size_t HorizontalRunAt(const TBarInst& Bar, double xs, std::size_t From = 1
   return 0;
 }
 
-bool IsSplittingPosition(const TReinfDesign& Design, const TPosition& P) {
-  return std::any_of(Design.Splitting.begin(), Design.Splitting.end(), [&](const TSplitDesign& s) {
-    return s.Position >= 0 && &Design.Positions[static_cast<std::size_t>(s.Position)] == &P;
-  });
-}
-
 }  // namespace
 
 double SectionScale(const TKVInput& Input) {
@@ -77,9 +71,10 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
   Drawing.AddDimH(FormatCm(in.b), kDimThickness, xc - half, xc + half, -2 * th, 0, 1.05 * th);
 
   std::vector<TSectionLabel> labels;
-  for (const TPosition& P : Design.Positions) {
+  for (std::size_t t = 0; t < Design.Positions.size(); ++t) {
+    const TPosition& P = Design.Positions[t];
     // A splitting U-bar lies flat across the cut: both its legs show.
-    const bool everyRun = IsSplittingPosition(Design, P);
+    const bool everyRun = Design.IsSplittingPosition(t);
     bool drawn = false;
     TSectionLabel label{&P, 0, 0};
     Drawing.Layer = "ARMATURA";

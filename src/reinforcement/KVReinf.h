@@ -4,6 +4,7 @@
 // be satisfied becomes a line of Warnings. Lengths mm, areas mm2, forces kN.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -25,6 +26,7 @@ struct TTieDesign {
   double Util = 0;
   // The combination whose model gives Force; empty with one combination.
   std::string Governing;
+  int Position = -1;  // index into Positions of its bars where a position of its own holds them, else -1
 };
 
 // A check enveloped over the combinations: the largest utilisation and the combination
@@ -120,6 +122,8 @@ class TReinfDesign {
   // The largest utilisation of the concrete (struts, bearings, column nodes and areas)
   // over the combinations' models as they are now.
   double MaxConcreteUtil() const;
+  // Whether position Index holds the splitting bars of a column load.
+  bool IsSplittingPosition(std::size_t Index) const;
   // Adds Msg as the last line of Warnings.
   void Warn(const std::string& Msg);
   void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, int MinCount, int MaxCount,

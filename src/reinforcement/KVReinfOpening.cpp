@@ -35,6 +35,7 @@ void TReinfDesign::BuildOpeningTies() {
   }
   Positions[static_cast<std::size_t>(below)].Dims = Format("%.0f", {xR - xL});
   ClosePosition();
+  TieBelowOpening.Position = below < static_cast<int>(Positions.size()) ? below : -1;
 
   const double dA = TieAboveOpening.Diameter;
   const int above = AddPosition("ravna", "iznad otvora (nadvoj)", dA, 30);
@@ -46,6 +47,7 @@ void TReinfDesign::BuildOpeningTies() {
   }
   Positions[static_cast<std::size_t>(above)].Dims = Format("%.0f", {xR - xL});
   ClosePosition();
+  TieAboveOpening.Position = above < static_cast<int>(Positions.size()) ? above : -1;
 }
 
 void TReinfDesign::BuildOpeningVerticals(const TLayout& Lay) {

@@ -24,9 +24,8 @@ constexpr double kClear = 25;           // mm between a splitting bar and a para
 constexpr double kNeighbourGap = 25;
 // mm a U-bar's legs reach at least on each side of the load's axis.
 constexpr double kLeastReach = 100;
-constexpr double kAreaTol = 1e-6;      // mm2: rounding noise needs no bar
-constexpr double kLevelTol = 1e-6;     // mm: a mesh level on the splitting depth's edge counts
-constexpr double kTieLayerClear = 30;  // mm between layers of the opening ties (as they are laid)
+constexpr double kAreaTol = 1e-6;   // mm2: rounding noise needs no bar
+constexpr double kLevelTol = 1e-6;  // mm: a mesh level on the splitting depth's edge counts
 
 // A horizontal bar already laid: its axis height, diameter and x extent.
 struct TRun {
@@ -34,6 +33,11 @@ struct TRun {
 };
 
 }  // namespace
+
+bool TReinfDesign::IsSplittingPosition(std::size_t Index) const {
+  return std::any_of(Splitting.begin(), Splitting.end(),
+                     [Index](const TSplitDesign& s) { return s.Position == static_cast<int>(Index); });
+}
 
 void TReinfDesign::BuildSplitting(const TLayout& Lay) {
   Splitting.assign(Input.ColumnLoads.size(), TSplitDesign());
@@ -47,14 +51,13 @@ void TReinfDesign::BuildSplitting(const TLayout& Lay) {
   for (double z : Lay.Levels)
     runs.push_back({z, dH, c, L - c});
   if (in.HasOpening) {
-    const double e = OpeningAnchLen, f = Model.OpeningOffset, openTop = in.OpY + in.OpH;
-    const double xL = std::max(in.OpX - e, c), xR = std::min(in.OpX + in.OpW + e, L - c);
-    for (int k = 0; k < TieBelowOpening.Count / 2; ++k)
-      runs.push_back(
-          {in.OpY - f - k * (TieBelowOpening.Diameter + kTieLayerClear), TieBelowOpening.Diameter, xL, xR});
-    for (int k = 0; k < TieAboveOpening.Count / 2; ++k)
-      runs.push_back(
-          {openTop + f + k * (TieAboveOpening.Diameter + kTieLayerClear), TieAboveOpening.Diameter, xL, xR});
+    // The opening's ties as they were laid, one run per bar.
+    for (const TTieDesign* tie : {&TieBelowOpening, &TieAboveOpening}) {
+      if (tie->Position < 0) continue;
+      for (const TBarInst& bar : Positions[static_cast<std::size_t>(tie->Position)].Bars)
+        runs.push_back({bar.Pts.front().Z, tie->Diameter, bar.Pts.front().X, bar.Pts.back().X});
+    }
+    const double openTop = in.OpY + in.OpH;
     // The runs of the U-caps across the thickness over and under the opening.
     runs.push_back({in.OpY - c - dV / 2, dV, in.OpX - c, in.OpX + in.OpW + c});
     runs.push_back({openTop + c + dV / 2, dV, in.OpX - c, in.OpX + in.OpW + c});
