@@ -23,6 +23,9 @@ struct TColumnArrow {
   double X = 0, Tip = 0;
   std::string Text;
 };
+// The first row of the column loads' texts over the top edge, above the line load's
+// text, in base text heights.
+inline constexpr double kColumnTextRow = 5;
 // The column loads' arrows with their texts of height 0.9 th, on layer "OPTERECENJE"
 // in the load colour. Each text stands over its arrow or beside it, in rows 1.4 th
 // apart from YText up, so that no two texts overlap and no arrow passes through a

@@ -16,13 +16,12 @@ namespace {
 
 // Hung loads at or below this sum (kN/m) are not drawn.
 constexpr double kNoBottomLoad = 0.001;
-// Column loads, in base text heights: the plate's drawn thickness, the first row of
-// their texts over the top edge (above the line load's text), the space from the
-// highest text to the extension lines of their x dimensions and to the first of
-// those dimensions, the pitch of those dimensions, and the space from the last of
-// them to the title.
-constexpr double kPlateThickness = 0.4, kColumnTextRow = 5, kColumnDimRef = 0.4, kColumnDimFirst = 1.4,
-                 kColumnDimPitch = 1.9, kTitleOverDims = 2.6;
+// Column loads, in base text heights: the plate's drawn thickness, the space from the
+// highest text to the extension lines of their x dimensions and to the first of those
+// dimensions, the pitch of those dimensions, and the space from the last of them to
+// the title.
+constexpr double kPlateThickness = 0.4, kColumnDimRef = 0.4, kColumnDimFirst = 1.4, kColumnDimPitch = 1.9,
+                 kTitleOverDims = 2.6;
 
 // The plates on the top edge and the arrows with the characteristic loads; returns the
 // top of the highest text.

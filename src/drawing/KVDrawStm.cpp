@@ -20,9 +20,8 @@ constexpr double kDrawnShare = 0.01;
 constexpr double kLabelShare = 0.3;
 // Hung design loads at or below this (kN/m) are not drawn.
 constexpr double kNoBottomLoad = 0.01;
-// The first row of the column loads' texts over the top edge, above the line load's
-// text, and the space from the highest of them to the title, in base text heights.
-constexpr double kColumnTextRow = 5, kTitleOverColumns = 1.2;
+// The space from the highest of the column loads' texts to the title, in base text heights.
+constexpr double kTitleOverColumns = 1.2;
 
 void SetMemberPen(TDrawing& Drawing, double F) {
   Drawing.Layer = F > 0 ? "STM_ZATEGE" : "STM_STAPOVI";
