@@ -62,16 +62,23 @@ nlohmann::json DesignJson(const TReinfDesign& Design) {
   return json;
 }
 
-// The tie groups of the design by its field names; those around the opening only with one.
-std::vector<std::pair<const char*, const TTieDesign*>> DesignedTies(const TReinfDesign& Design) {
-  std::vector<std::pair<const char*, const TTieDesign*>> ties = {{"MainTie", &Design.MainTie},
-                                                                 {"TopEdge", &Design.TopEdge}};
-  if (Design.Input.HasOpening) {
-    ties.insert(ties.end(), {{"TieBelowOpening", &Design.TieBelowOpening},
-                             {"TieAboveOpening", &Design.TieAboveOpening},
-                             {"OpeningVerticals", &Design.OpeningVerticals}});
+// The JSON key of a designed tie group: the design's field name.
+const char* TieKey(TMemberGroup Group) {
+  switch (Group) {
+    case TMemberGroup::MainTie:
+      return "MainTie";
+    case TMemberGroup::BelowOpening:
+      return "TieBelowOpening";
+    case TMemberGroup::AboveOpening:
+      return "TieAboveOpening";
+    case TMemberGroup::OpeningVertical:
+      return "OpeningVerticals";
+    case TMemberGroup::TopChord:
+      return "TopEdge";
+    case TMemberGroup::Web:
+      break;
   }
-  return ties;
+  return "Web";
 }
 
 // Per combination its loads, reactions, the largest tie force of each designed group and
@@ -80,9 +87,9 @@ nlohmann::json CombinationsJson(const TReinfDesign& Design) {
   nlohmann::json list = nlohmann::json::array();
   for (const TTrussModel* m : Design.Combinations) {
     nlohmann::json forces = nlohmann::json::object();
-    for (const auto& [key, tie] : DesignedTies(Design)) {
+    for (const TTieDesign* tie : Design.TieGroups()) {
       int member = -1;
-      forces[key] = m->MaxTieForce(tie->Group, member);
+      forces[TieKey(tie->Group)] = m->MaxTieForce(tie->Group, member);
     }
     nlohmann::json columnNodes = nlohmann::json::array(), columnAreas = nlohmann::json::array();
     for (const TColumnCheck& c : m->ColumnChecks) {
@@ -111,8 +118,8 @@ nlohmann::json CombinationsJson(const TReinfDesign& Design) {
 // Per designed group and check, the combination that governs it.
 nlohmann::json GoverningJson(const TReinfDesign& Design) {
   nlohmann::json governing = nlohmann::json::object();
-  for (const auto& [key, tie] : DesignedTies(Design))
-    governing[key] = tie->Governing;
+  for (const TTieDesign* tie : Design.TieGroups())
+    governing[TieKey(tie->Group)] = tie->Governing;
   governing["Anchorage"] = Design.AnchorageGoverning;
   governing["Strut"] = Design.StrutCheck.Governing;
   governing["BearingLeft"] = Design.BearingLeftCheck.Governing;

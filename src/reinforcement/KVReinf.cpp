@@ -79,6 +79,11 @@ double TReinfDesign::MaxConcreteUtil() const {
   return largest;
 }
 
+std::vector<const TTieDesign*> TReinfDesign::TieGroups() const {
+  if (!Input.HasOpening) return {&MainTie, &TopEdge};
+  return {&MainTie, &TieBelowOpening, &TieAboveOpening, &OpeningVerticals, &TopEdge};
+}
+
 void TReinfDesign::Design() {
   Warnings.clear();
   EnvelopeChecks();

@@ -122,6 +122,9 @@ class TReinfDesign {
   // The largest utilisation of the concrete (struts, bearings, column nodes and areas)
   // over the combinations' models as they are now.
   double MaxConcreteUtil() const;
+  // The tie groups designed for this beam in the report's order: the main tie, the three
+  // around the opening (only with one) and the top edge.
+  std::vector<const TTieDesign*> TieGroups() const;
   // Whether position Index holds the splitting bars of a column load.
   bool IsSplittingPosition(std::size_t Index) const;
   // Adds Msg as the last line of Warnings.

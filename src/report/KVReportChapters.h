@@ -48,9 +48,6 @@ void WriteCombinationList(TReportContext& C);  // section 3.1, the combinations 
 // Section 4.2, each tie group's largest force per combination, and the models of the other
 // combinations that govern a group.
 void WriteCombinationTieForces(TReportContext& C);
-// The largest utilisation of the concrete over the combinations (struts, nodes, bearings,
-// column nodes and areas).
-double EnvelopeConcreteUtil(const TReportContext& C);
 
 void WriteHeadAndInput(TReportContext& C);           // head, chapters 1 to 3
 void WriteModelAndChecks(TReportContext& C);         // chapters 4 to 6

@@ -16,13 +16,6 @@ namespace {
 // A cut this close to mid-span (mm) is the mid-span cut.
 constexpr double kCutTolMm = 0.5;
 
-// The tie groups of the design in the order of the report.
-std::vector<const TTieDesign*> TieGroups(const TReinfDesign& Design) {
-  if (!Design.Input.HasOpening) return {&Design.MainTie, &Design.TopEdge};
-  return {&Design.MainTie, &Design.TieBelowOpening, &Design.TieAboveOpening, &Design.OpeningVerticals,
-          &Design.TopEdge};
-}
-
 // "promjenjivo opterećenje lijevo od sredine raspona": where a combination puts its variable loads.
 std::string ArrangementText(const TLoadArrangement& Arrangement, const TKVInput& Input) {
   if (Arrangement.Side == TVariableSide::All) return "promjenjivo opterećenje na cijelom nosaču";
@@ -44,7 +37,7 @@ std::string CarriedColumns(const TTrussModel& Model) {
 // "glavna donja zatega, gornji rub": the tie groups whose force the named combination gives.
 std::string GovernedGroups(const TReinfDesign& Design, const std::string& Name) {
   std::string list;
-  for (const TTieDesign* tie : TieGroups(Design)) {
+  for (const TTieDesign* tie : Design.TieGroups()) {
     if (tie->Governing != Name || tie->Name.empty()) continue;
     std::string name = tie->Name;
     // The group names open with a capital letter of the basic Latin alphabet.
@@ -71,7 +64,7 @@ std::string CombinationTitle(const TLoadArrangement& Arrangement, const TKVInput
 
 std::vector<std::size_t> GoverningOtherCombinations(const TReinfDesign& Design) {
   std::vector<std::size_t> governing;
-  const std::vector<const TTieDesign*> ties = TieGroups(Design);
+  const std::vector<const TTieDesign*> ties = Design.TieGroups();
   for (std::size_t i = 1; i < Design.Combinations.size(); ++i)
     if (std::any_of(ties.begin(), ties.end(), [&](const TTieDesign* tie) {
           return tie->Governing == Design.Combinations[i]->Arrangement.Name;
@@ -139,7 +132,7 @@ void WriteCombinationTieForces(TReportContext& C) {
   for (const TTrussModel* m : models)
     C.Cells.push_back(m->Arrangement.Name + " [kN]");
   C.Cells.push_back("Mjerodavna");
-  for (const TTieDesign* tie : TieGroups(C.Design)) {
+  for (const TTieDesign* tie : C.Design.TieGroups()) {
     C.Cells.push_back(tie->Name);
     for (const TTrussModel* m : models) {
       int member = -1;
@@ -150,17 +143,6 @@ void WriteCombinationTieForces(TReportContext& C) {
   w.Table(C.Cells, static_cast<int>(models.size()) + 2);
   for (const TCombinationPicture& picture : C.Images.OtherStmModels)
     WriteCombinationModel(C, picture);
-}
-
-double EnvelopeConcreteUtil(const TReportContext& C) {
-  const TReinfDesign& d = C.Design;
-  double util =
-      std::max({d.StrutCheck.Util, d.BearingLeftCheck.Util, d.BearingRightCheck.Util, d.TopNodeCheck.Util});
-  for (const TCheckEnvelope& check : d.ColumnNodeChecks)
-    util = std::max(util, check.Util);
-  for (const TCheckEnvelope& check : d.ColumnAreaChecks)
-    util = std::max(util, check.Util);
-  return util;
 }
 
 }  // namespace kv

@@ -129,13 +129,11 @@ void WriteBarSchedule(TReportContext& C) {
 
 void WriteConclusion(TReportContext& C) {
   TReportWriter& w = C.Writer;
-  const TTrussModel& m = C.Model;
   w.Heading1("10. Zaključak");
   if (C.Design.Warnings.empty()) {
-    const double concreteUtil = HasCombinations(C)
-                                    ? EnvelopeConcreteUtil(C)
-                                    : std::max({m.BearingUtilLeft, m.BearingUtilRight, m.MaxStrutUtil,
-                                                m.TopNodeUtil, m.MaxColumnUtil()});
+    // Struts, bearings and the concrete under the columns over every combination, and
+    // the nodes under the top load.
+    const double concreteUtil = std::max(C.Design.MaxConcreteUtil(), C.Design.TopNodeCheck.Util);
     w.Check(Format("Sve provjere GSN su zadovoljene. Najveća iskorištenost betona {e} = %s.",
                    {N(concreteUtil, 3)}),
             true);
