@@ -379,6 +379,8 @@ void TTrussModel::ApplyLoads() {
   for (int k = 0; k < ColCount; ++k) {
     double left, right;
     span(XLines, k, in.L, left, right);
+    // K1 keeps the arithmetic of a run without arrangements, so that its results stay
+    // the same to the last bit.
     if (everywhere) {
       Nodes[NodeIndex(top, k)].Fy -= (right - left) * QTopEd / 1000;  // kN/m over mm
       Nodes[NodeIndex(0, k)].Fy -= (right - left) * QBottomEd / 1000;
@@ -431,7 +433,7 @@ void TTrussModel::ApplyLoads() {
     Nodes[check.Node].Fy -= check.FEd;
     ColumnLoadsEd += check.FEd;
   }
-  if (everywhere) {
+  if (everywhere) {  // as above, the sum of a run without arrangements
     TotalLoadEd = (QTopEd + QBottomEd) * in.L / 1000 + SelfWeightEd + ColumnLoadsEd;
   } else {
     TotalLoadEd = in.GammaG * (in.gkTop + in.gkBottom) * in.L / 1000 +

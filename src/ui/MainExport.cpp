@@ -40,11 +40,8 @@ void TMainForm::ReportCommand() {
   ShowStatus("Priprema slika ...");
   const std::string folder = ProgramTempFolder();
   const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap, Results);
-  for (const std::string* picture :
-       {&pictures.Logo, &pictures.Geometry, &pictures.StmModel, &pictures.Reinforcement})
-    NoteProgramTempFile(*picture);
-  for (const TCombinationPicture& other : pictures.OtherStmModels)
-    NoteProgramTempFile(other.Path);
+  for (const std::string& picture : ReportPictureList(pictures))
+    NoteProgramTempFile(picture);
   TFileContents painted;
   std::string error;
   if (!MakeFolder(folder, error) ||
