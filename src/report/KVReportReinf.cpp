@@ -131,9 +131,11 @@ void WriteConclusion(TReportContext& C) {
   TReportWriter& w = C.Writer;
   w.Heading1("10. Zaključak");
   if (C.Design.Warnings.empty()) {
-    // Struts, bearings and the concrete under the columns over every combination, and
-    // the nodes under the top load.
-    const double concreteUtil = std::max(C.Design.MaxConcreteUtil(), C.Design.TopNodeCheck.Util);
+    // Struts, bearings and the concrete under the columns, and the nodes under the top
+    // load, over every combination's model.
+    double concreteUtil = C.Design.MaxConcreteUtil();
+    for (const TTrussModel* m : C.Design.Combinations)
+      concreteUtil = std::max(concreteUtil, m->TopNodeUtil);
     w.Check(Format("Sve provjere GSN su zadovoljene. Najveća iskorištenost betona {e} = %s.",
                    {N(concreteUtil, 3)}),
             true);
