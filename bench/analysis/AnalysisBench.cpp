@@ -159,13 +159,16 @@ BENCHMARK(BM_TeamVsOneThread)
     ->Iterations(5);
 
 // Where threads pay, for choosing the simplex's flush defaults. Argument 0: beam length
-// (m), from the default beam's grid to the largest; argument 1: idle (0) or busy (1).
+// (m), from the default beam's grid to the largest (but see below); argument 1: idle (0) or busy (1).
 // The counters give the time of the first optimisation run's programme on one thread
 // and, as ratios to it, with the flush tunings below: teams for every flush with one
-// thread per w (in 1e5 entry updates), and teams only for flushes of at least min
-// (in 1e5) with the default share per thread.
+// thread per w (in 1e5 entry updates), and teams only for problems whose full flush
+// reaches min (in 1e5) with the default share per thread. Argument 0 is 3 for the
+// default beam with three column loads, 4 for the default beam.
 void BM_FlushTuning(benchmark::State& state) {
-  const TLP lp = LPOf(state.range(0) == 4 ? test::DefaultBeam() : LongBeam(1000.0 * state.range(0)));
+  const TLP lp = LPOf(state.range(0) == 4   ? test::DefaultBeam()
+                      : state.range(0) == 3 ? test::ThreeColumns()
+                                            : LongBeam(1000.0 * state.range(0)));
   std::optional<TBusyMachine> busy;
   if (state.range(1) == 1) busy.emplace();
   const double share = DefaultSimplexFlushTuning().WorkPerThread;
@@ -174,8 +177,9 @@ void BM_FlushTuning(benchmark::State& state) {
     double teamMinWork, workPerThread;
   };
   const TCandidate candidates[] = {
-      {"one", 1e300, 1e300}, {"w2.5", 0, 2.5e5},    {"w5", 0, 5e5},        {"w10", 0, 1e6},
-      {"w20", 0, 2e6},       {"min20", 2e6, share}, {"min30", 3e6, share}, {"min40", 4e6, share},
+      {"one", 1e300, 1e300}, {"w2.5", 0, 2.5e5},    {"w5", 0, 5e5},           {"w10", 0, 1e6},
+      {"w20", 0, 2e6},       {"min20", 2e6, share}, {"min30", 3e6, share},    {"min40", 4e6, share},
+      {"min60", 6e6, share}, {"min80", 8e6, share}, {"min120", 1.2e7, share},
   };
   constexpr int kCandidates = std::size(candidates);
   std::vector<double> ms[kCandidates];
@@ -199,7 +203,7 @@ void BM_FlushTuning(benchmark::State& state) {
     state.counters[candidates[k].name] = MedianRatio(ms[k], ms[0]);
 }
 BENCHMARK(BM_FlushTuning)
-    ->ArgsProduct({{4, 8, 10, 13, 15, 20, 40}, {0, 1}})
+    ->ArgsProduct({{3, 4, 8, 10, 13, 15, 20, 40}, {0, 1}})
     ->ArgNames({"m", "busy"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);

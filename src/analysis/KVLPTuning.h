@@ -9,7 +9,7 @@ namespace kv {
 // Every row takes the same arithmetic on any thread and in any column block; the
 // defaults are measured.
 struct TSimplexFlushTuning {
-  double TeamMinWork;    // entry updates (rows x columns x pivots) from which a flush is shared
+  double TeamMinWork;  // a tableau whose full flush (rows x columns x pivots) reaches this shares its flushes
   double WorkPerThread;  // and then one thread per this many of them
   int ColumnBlock;       // columns a flush takes at a time through its rows
   int Threads;           // team size, the caller included; 0 = as many CPUs as this process may use

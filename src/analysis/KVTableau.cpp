@@ -35,17 +35,20 @@ constexpr int kDefaultColumnBlock = 512;
 // and how many such groups share one pass over the column blocks.
 constexpr int kGroupRows = 6;
 constexpr int kGroupsPerPass = 8;
-// A flush of at least kTeamMinWork entry updates (rows x live columns x pending pivots)
-// is shared, one thread per kWorkPerThread of them up to the team's size: pieces of
-// row groups, every row updated by one thread with the same arithmetic, so the values
-// do not depend on the number of threads.
+// A tableau whose full flush (rows x live columns at the start x kMaxPending) reaches
+// kTeamMinWork entry updates shares each of its flushes, one thread per kWorkPerThread
+// of them up to the team's size: pieces of row groups, every row updated by one thread
+// with the same arithmetic, so the values do not depend on the number of threads.
 // Chosen with the analysis benchmark BM_FlushTuning on an 8-CPU machine, idle and with
-// a busy-looping thread per CPU, in two runs (ratios team / one thread): one thread per
-// 5e5 was the best share, or within the noise of it, from the 10 m beam (0.76-0.87
-// idle, 0.86-0.89 busy) to the largest grid (0.39-0.40, 0.53-0.57); 1e6 and 2e6 did
-// worse. The default beam's flushes reach 2.65e6 and an 8 m beam's 2.87e6; teams from
-// 2e6 on gave them 0.98 to 1.09, so teams start at 3e6 and grids of that size run on
-// one thread.
+// a busy-looping thread per CPU (ratios team / one thread): one thread per 5e5 was the
+// best share, or within the noise of it, from the 10 m beam (0.76-0.88 idle, 0.86-0.89
+// busy) to the largest grid (0.39-0.40, 0.53-0.57); 1e6 and 2e6 did worse. The default
+// beam's flushes reach 2.65e6 and an 8 m beam's 2.87e6, and teams gave them 1.00 to
+// 1.09: they run on one thread. Grids from 3e6 on (the default beam with three columns,
+// 3.05e6) gain from a team for every flush (0.88 idle), while a team for only the few
+// flushes past a limit did not repay making it (1.03 to 1.08). Busy, a team costs these
+// grids 1.20 to 1.24; a run that shares the CPUs with others (projects or combinations
+// side by side) holds its solves to one thread anyway.
 constexpr double kDefaultTeamMinWork = 3e6;
 constexpr double kDefaultWorkPerThread = 5e5;
 // The most threads a team has, caller included: a flush streams the tableau through
@@ -118,6 +121,7 @@ TTableau::TTableau(int m, int n, const TDoubleMat& A, const TDoubleArr& RowSign,
     }
   }
   Live = static_cast<int>(Owner.size());  // the artificial slots start frozen: all are basic
+  SharesFlushes = static_cast<double>(M) * Live * kMaxPending >= Tuning.TeamMinWork;
   for (int i = 0; i < M; ++i) {
     Slot[N + i] = static_cast<int>(Owner.size());
     Owner.push_back(N + i);
@@ -366,7 +370,7 @@ void TTableau::ApplyGroupTerms(int i, const TGroupTerms& Terms, int First, int L
 
 int TTableau::FlushThreads(double Work) {
   const double wanted = std::floor(Work / Tuning.WorkPerThread);
-  if (!(Work >= Tuning.TeamMinWork) || !(wanted >= 2)) return 1;
+  if (!SharesFlushes || !(wanted >= 2)) return 1;
   if (TeamThreads == 0) {
     TeamThreads = Tuning.Threads > 0 ? Tuning.Threads : std::min(UsableCpuCount(), kMaxThreads);
     if (ThreadCap > 0) TeamThreads = std::min(TeamThreads, ThreadCap);

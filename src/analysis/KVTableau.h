@@ -121,6 +121,9 @@ class TTableau {
   std::vector<std::vector<int>> SparseIndex;
   const TSimplexFlushTuning Tuning;
   const int ThreadCap;
+  // Whether the flushes of this tableau may be shared at all: its first, largest flush
+  // would reach Tuning.TeamMinWork.
+  bool SharesFlushes = false;
   int TeamThreads = 0;             // threads a flush may use; counted at the first large flush
   std::unique_ptr<TRowTeam> Team;  // made at the first flush large enough to share
   int MostThreadsUsed = 1;
