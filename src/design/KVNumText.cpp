@@ -1,7 +1,8 @@
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
+#include <system_error>
 
 #include "design/KVTypes.h"
 #include "platform/CodePage.h"
@@ -15,6 +16,42 @@ std::string FloatToTextPoint(double Value, int Digits) {
 std::string FloatToTextComma(double Value, int Digits) {
   return FixedText(Value, Digits, ',');
 }
+
+namespace {
+
+// Whether a number of the form -?digits[.digits][e±digits] that a double cannot hold is
+// too small rather than too large: its first significant digit lies below the units.
+bool Underflows(std::string_view Number) {
+  std::size_t i = Number[0] == '-' ? 1 : 0;
+  long long place = 0;  // decimal exponent of the first significant digit, before the e part
+  bool found = false, fraction = false;
+  long long intDigits = 0, leadingFractionZeros = 0;
+  for (; i < Number.size() && Number[i] != 'e' && Number[i] != 'E'; ++i) {
+    const char c = Number[i];
+    if (c == '.') {
+      fraction = true;
+    } else if (!found && c == '0') {
+      if (fraction) ++leadingFractionZeros;
+    } else if (!found) {
+      found = true;
+      place = fraction ? -(leadingFractionZeros + 1) : 0;
+      if (!fraction) intDigits = 1;
+    } else if (!fraction) {
+      ++intDigits;
+    }
+  }
+  if (found && intDigits > 0) place = intDigits - 1;
+  long long exponent = 0;
+  if (i < Number.size()) {
+    const char* e = Number.data() + i + 1;
+    if (*e == '+') ++e;
+    if (std::from_chars(e, Number.data() + Number.size(), exponent).ec != std::errc())
+      exponent = e[0] == '-' ? -100000 : 100000;  // beyond any double either way
+  }
+  return place + exponent < 0;
+}
+
+}  // namespace
 
 bool TextToNumber(std::string_view Text, double& Value) {
   std::string s(TrimBlanks(Text));
@@ -43,8 +80,18 @@ bool TextToNumber(std::string_view Text, double& Value) {
     if (expDigits == 0) return false;
   }
   if (i != s.size()) return false;
-  const double v = std::strtod(s.c_str(), nullptr);
-  if (!std::isfinite(v)) return false;
+  // from_chars reads the point whatever the process locale says (strtod would take the
+  // locale's mark and stop at the point under a Croatian one). It takes no plus sign.
+  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    if (!Underflows(std::string_view(first, static_cast<std::size_t>(s.data() + s.size() - first))))
+      return false;
+    v = first[0] == '-' ? -0.0 : 0.0;  // too small for a double: zero, as it always was read
+  } else if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
+    return false;
+  }
   Value = v;
   return true;
 }

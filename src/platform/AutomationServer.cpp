@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 
 namespace kv {
 namespace {
@@ -13,10 +14,14 @@ bool SameName(std::string_view A, std::string_view B) {
          });
 }
 
+// The shortest text that reads back as Value, for the message a person reads: the decimal
+// comma whatever the process locale, no exponent below 1e15.
 std::string NumberText(double Value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", Value);
-  return text;
+  char text[64];
+  const auto format = std::fabs(Value) < 1e15 ? std::chars_format::fixed : std::chars_format::scientific;
+  std::string shown(text, std::to_chars(text, text + sizeof text, Value, format).ptr);
+  std::replace(shown.begin(), shown.end(), '.', ',');
+  return shown;
 }
 
 }  // namespace

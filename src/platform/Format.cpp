@@ -1,37 +1,10 @@
 #include "platform/Format.h"
 
-#include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <locale>
 
 namespace kv {
-namespace {
-
-char SystemDecimalMark() {
-  try {
-    std::locale loc("");
-    return std::use_facet<std::numpunct<char>>(loc).decimal_point();
-  } catch (...) {
-    return '.';
-  }
-}
-
-std::atomic<char>& SeparatorSetting() {
-  static std::atomic<char> sep{SystemDecimalMark()};
-  return sep;
-}
-
-}  // namespace
-
-char DecimalSeparator() {
-  return SeparatorSetting().load();
-}
-void SetDecimalSeparator(char separator) {
-  SeparatorSetting().store(separator);
-}
 
 std::string FixedText(double value, int digits, char mark) {
   if (std::isnan(value)) return "NAN";
@@ -41,13 +14,16 @@ std::string FixedText(double value, int digits, char mark) {
   const bool negative = std::signbit(value);
   const double mag = std::fabs(value);
 
-  // 15 significant digits first, as d.dddddddddddddde±xx.
+  // 15 significant digits first, as d.dddddddddddddde±xx; to_chars, unlike printf,
+  // never writes the locale's decimal mark.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", mag);
+  const char* const end = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, 14).ptr;
   std::string mant;
-  for (const char* p = buf; *p && *p != 'e'; ++p)
+  const char* p = buf;
+  for (; p != end && *p != 'e'; ++p)
     if (*p != '.') mant.push_back(*p);
-  int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+  int exp10 = 0;
+  if (p != end && p + 1 != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exp10);
 
   if (mag != 0 && exp10 >= 15) {
     // Too many digits before the mark: scientific notation like 1.00000000000000E+015.
@@ -116,7 +92,7 @@ std::string Format(std::string_view tmpl, std::initializer_list<FormatValue> val
   auto textOf = [](const FormatArg& a) -> std::string {
     if (auto s = std::get_if<std::string>(&a)) return *s;
     if (auto i = std::get_if<long long>(&a)) return std::to_string(*i);
-    return FixedText(std::get<double>(a), 2, DecimalSeparator());
+    return FixedText(std::get<double>(a), 2, kReadersDecimalMark);
   };
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     char c = tmpl[i];
@@ -160,7 +136,7 @@ std::string Format(std::string_view tmpl, std::initializer_list<FormatValue> val
                                                         : NAN;
       out += std::holds_alternative<std::string>(a)
                  ? std::get<std::string>(a)
-                 : FixedText(v, decimals < 0 ? 6 : decimals, DecimalSeparator());
+                 : FixedText(v, decimals < 0 ? 6 : decimals, kReadersDecimalMark);
     } else if (spec == 'd' && std::holds_alternative<double>(a)) {
       out += FixedText(std::get<double>(a), 0, '.');
     } else {

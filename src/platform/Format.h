@@ -1,6 +1,7 @@
 // Printf-style texts: Format(template, {values}) with %s, %d, %.Nf and %%.
-// %.Nf uses the regional decimal separator, a process-wide setting that starts as
-// the system locale's decimal mark; tests set it to "," or "." explicitly.
+// Format makes texts people read, so %.Nf writes the decimal comma, whatever the
+// process locale says; numbers for files go through FixedText with their own mark.
+// Nothing here reads or depends on the C or C++ locale.
 #pragma once
 
 #include <initializer_list>
@@ -28,8 +29,8 @@ struct FormatValue {
 // undefined behaviour); an unknown specifier is copied as it stands.
 std::string Format(std::string_view tmpl, std::initializer_list<FormatValue> values);
 
-char DecimalSeparator();
-void SetDecimalSeparator(char separator);
+// The decimal mark of every number a person reads.
+inline constexpr char kReadersDecimalMark = ',';
 
 // Fixed notation with `digits` decimals and the given mark: rounded to 15
 // significant digits, then half away from zero at the last decimal; scientific

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -47,7 +48,9 @@ int CgroupV2Cpus(const fs::path& Folder) {
   std::string quota;
   double period = 0;
   if (!(in >> quota >> period) || quota == "max") return 0;
-  return QuotaCpus(std::atof(quota.c_str()), period);
+  double quotaUs = 0;  // from_chars: the file's point whatever the process locale
+  if (std::from_chars(quota.data(), quota.data() + quota.size(), quotaUs).ec != std::errc()) return 0;
+  return QuotaCpus(quotaUs, period);
 }
 
 // cgroup v1: cpu.cfs_quota_us is -1 without a limit.

@@ -10,6 +10,8 @@
 #include <tuple>
 
 #include "BatchTestSupport.h"
+#include "LocaleSupport.h"
+#include "MaskedFiles.h"
 #include "batch/KVBatch.h"
 #include "report/KVReportCore.h"
 #include "wordserver/DocxParts.h"
@@ -235,38 +237,6 @@ TEST_F(Batch, SeveralProjectsWithOneLineEachInTheirOrder) {
   EXPECT_FALSE(fs::exists(Dir / "out" / "los_proracun.txt"));
 }
 
-// A text without what changes from run to run by design: elapsed times "(N ms)", and
-// the identifiers, time stamp and creation time of an IFC file.
-std::string Masked(const std::string& Text) {
-  constexpr std::string_view kGuidAlphabet =
-      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
-  constexpr std::size_t kGuidLength = 22;
-  std::string out;
-  std::size_t start = 0;
-  while (start < Text.size()) {
-    std::size_t end = Text.find('\n', start);
-    end = end == std::string::npos ? Text.size() : end + 1;
-    std::string line = Text.substr(start, end - start);
-    start = end;
-    if (line.rfind("FILE_NAME(", 0) == 0 || line.find("IFCOWNERHISTORY(") != std::string::npos) {
-      out += "#\n";
-      continue;
-    }
-    for (std::size_t at = line.find("('"); at != std::string::npos; at = line.find("('", at + 1))
-      if (at + 2 + kGuidLength < line.size() && line[at + 2 + kGuidLength] == '\'' &&
-          line.substr(at + 2, kGuidLength).find_first_not_of(kGuidAlphabet) == std::string::npos)
-        line.replace(at + 2, kGuidLength, "#");
-    for (std::size_t at = line.find(" ms)"); at != std::string::npos; at = line.find(" ms)", at + 1)) {
-      std::size_t digits = at;
-      while (digits > 0 && std::isdigit(static_cast<unsigned char>(line[digits - 1])))
-        --digits;
-      if (digits < at && digits > 0 && line[digits - 1] == '(') line.replace(digits, at - digits, "#");
-    }
-    out += line;
-  }
-  return out;
-}
-
 // A Word report's parts by name, the times in its properties masked; with Time, the
 // time it was last saved.
 std::map<std::string, std::string> MaskedDocx(const std::string& Docx, std::string* Time = nullptr) {
@@ -299,7 +269,7 @@ TEST_F(Batch, SideBySideGivesTheSameFilesAsOneAtATime) {
   ASSERT_EQ(one.ExitCode, 0) << one.Err;
   ASSERT_EQ(many.ExitCode, 0) << many.Err;
   EXPECT_EQ(CountLines(one.Out), 12);
-  EXPECT_EQ(Masked(one.Out), Masked(many.Out));
+  EXPECT_EQ(test::Masked(one.Out), test::Masked(many.Out));
   int compared = 0;
   std::set<std::string> times;  // when the run's Word reports were saved
   for (const auto& entry : fs::directory_iterator(Dir / "jedan" / "out")) {
@@ -311,7 +281,7 @@ TEST_F(Batch, SideBySideGivesTheSameFilesAsOneAtATime) {
           << entry.path().filename();
       times.insert(time);
     } else {
-      EXPECT_TRUE(Masked(Slurp(entry.path())) == Masked(Slurp(twin))) << entry.path().filename();
+      EXPECT_TRUE(test::Masked(Slurp(entry.path())) == test::Masked(Slurp(twin))) << entry.path().filename();
     }
     ++compared;
   }
@@ -319,6 +289,46 @@ TEST_F(Batch, SideBySideGivesTheSameFilesAsOneAtATime) {
   // One time for the whole run, however its projects were spread.
   EXPECT_EQ(times.size(), 1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "vise" / "out"), {}), 12 * 10);
+}
+
+// On a desktop whose locale writes a decimal comma (Qt's application object hands it to
+// the C library) every file and line comes out as under the C locale: the numbers of the
+// project are read as written, and the files hold the numbers their formats want.
+TEST_F(Batch, EveryFileIsTheSameUnderACommaLocale) {
+  WriteProject("zarez.kvs",
+               "[Geometrija]\r\nL=7250.5\r\nH=3100\r\n[Opterecenje]\r\ngk_gore=80.750\r\nqk_gore=20.25\r\n"
+               "gamaG=1.350\r\ngamaQ=1.500\r\nRaspored=1\r\n[Sile]\r\nBroj=1\r\nx1=2000\r\nc1=300.5\r\n"
+               "Gk1=450.5\r\nQk1=100.25\r\n");
+  std::map<std::string, TBatchRun> runs;
+  for (const char* locale : {"C", test::kCommaLocales[0], test::kCommaLocales[1]}) {
+    fs::create_directories(Dir / locale);
+    runs[locale] = RunBatch(Dir / locale, "../zarez.kvs --json", test::LocaleEnvironment(locale));
+    ASSERT_EQ(runs[locale].ExitCode, 0) << locale << ": " << runs[locale].Err;
+  }
+  EXPECT_NE(runs["C"].Out.find("armatura "), std::string::npos);
+  int compared = 0;
+  for (const char* locale : test::kCommaLocales) {
+    SCOPED_TRACE(locale);
+    EXPECT_EQ(test::Masked(runs[locale].Out), test::Masked(runs["C"].Out));
+    EXPECT_EQ(runs[locale].Err, runs["C"].Err);
+    for (const auto& entry : fs::directory_iterator(Dir / "C" / "out")) {
+      const fs::path twin = Dir / locale / "out" / entry.path().filename();
+      ASSERT_TRUE(fs::exists(twin)) << twin;
+      if (entry.path().extension() == ".docx")
+        EXPECT_TRUE(MaskedDocx(Slurp(entry.path())) == MaskedDocx(Slurp(twin))) << entry.path().filename();
+      else
+        EXPECT_TRUE(test::Masked(Slurp(entry.path())) == test::Masked(Slurp(twin)))
+            << entry.path().filename();
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 2 * 10);
+  const std::string hr = test::kCommaLocales[0];
+  // The project's decimals were read as written.
+  const nlohmann::json input = nlohmann::json::parse(Slurp(Dir / hr / "out" / "zarez.json"))["Input"];
+  EXPECT_EQ(input["GammaG"], 1.35);
+  EXPECT_EQ(input["gkTop"], 80.75);
+  EXPECT_EQ(input["L"], 7250.5);
 }
 
 }  // namespace

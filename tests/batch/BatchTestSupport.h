@@ -30,10 +30,12 @@ inline int CountLines(const std::string& Text) {
   return static_cast<int>(std::count(Text.begin(), Text.end(), '\n'));
 }
 
-// Runs the program in Dir with the given arguments (already quoted for the shell).
-inline TBatchRun RunBatch(const std::filesystem::path& Dir, const std::string& Args) {
-  const std::string cmd =
-      "cd '" + Dir.string() + "' && '" KV_BATCH_EXE "' " + Args + " >stdout.txt 2>stderr.txt";
+// Runs the program in Dir with the given arguments (already quoted for the shell) and
+// with Environment ("NAME=value " pairs) before it.
+inline TBatchRun RunBatch(const std::filesystem::path& Dir, const std::string& Args,
+                          const std::string& Environment = "") {
+  const std::string cmd = "cd '" + Dir.string() + "' && " + Environment + "'" KV_BATCH_EXE "' " + Args +
+                          " >stdout.txt 2>stderr.txt";
   const int status = std::system(cmd.c_str());
   TBatchRun R;
   R.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

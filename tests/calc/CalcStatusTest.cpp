@@ -7,7 +7,6 @@ namespace kv {
 namespace {
 
 TTrussModel DefaultModel() {
-  SetDecimalSeparator(',');
   TKVInput in;
   SetInputDefaults(in);
   TTrussModel model(in);

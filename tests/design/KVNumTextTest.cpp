@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "LocaleSupport.h"
 #include "design/KVTypes.h"
 #include "platform/Format.h"
 
 namespace kv {
 namespace {
 
-TEST(NumberText, FixedMarkWhateverTheRegionalSeparator) {
+// The marks are fixed: the process locale (a Croatian one writes and reads a comma in the
+// C library) changes neither the text nor what is read.
+TEST(NumberText, FixedMarkWhateverTheProcessLocale) {
   struct Case {
     double value;
     int digits;
@@ -27,12 +30,18 @@ TEST(NumberText, FixedMarkWhateverTheRegionalSeparator) {
       {-12.5, 1, "-12.5", "-12,5"},
       {1e15, 0, "1.00000000000000E+015", "1,00000000000000E+015"},
   };
-  for (char sep : {',', '.'}) {
-    SetDecimalSeparator(sep);
+  for (const char* locale : {"C", test::kCommaLocales[0], test::kCommaLocales[1]}) {
+    test::TScopedLocale scoped(locale);
+    ASSERT_TRUE(scoped.Active()) << locale;
     for (const Case& c : cases) {
-      EXPECT_EQ(FloatToTextPoint(c.value, c.digits), c.point) << c.value;
-      EXPECT_EQ(FloatToTextComma(c.value, c.digits), c.comma) << c.value;
+      EXPECT_EQ(FloatToTextPoint(c.value, c.digits), c.point) << locale << " " << c.value;
+      EXPECT_EQ(FloatToTextComma(c.value, c.digits), c.comma) << locale << " " << c.value;
+      double read = 0;  // the text reads back as the number it shows
+      EXPECT_TRUE(TextToNumber(c.point, read)) << locale << " " << c.point;
+      EXPECT_EQ(FloatToTextPoint(read, c.digits), c.point) << locale;
     }
+    EXPECT_EQ(TextToFloat("1.350", 0), 1.35) << locale;
+    EXPECT_EQ(TextToFloat("80,750", 0), 80.75) << locale;
   }
 }
 

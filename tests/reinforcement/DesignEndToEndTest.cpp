@@ -412,7 +412,6 @@ class DesignSweep : public testing::TestWithParam<int> {};
 TEST_P(DesignSweep, BarsStayInTheConcrete) {
   constexpr int kInputs = 260;
   constexpr double kOptimisedAspect = 3, kStiffnessAspect = 12;
-  SetDecimalSeparator('.');
   TInputSweep sweep(0x4b56524549u + static_cast<std::uint64_t>(GetParam()));
   // The column loads come from a stream of their own, so that the beams stay those of
   // the sweep without them.

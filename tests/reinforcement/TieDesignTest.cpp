@@ -125,7 +125,6 @@ TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
        {"Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača."}},
       {"top node", 0, 0, 0, 1.01, 1, {"Prekoračena nosivost čvora pod opterećenjem na gornjem rubu."}},
   };
-  SetDecimalSeparator(',');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TBuilt b(NoOpening());
@@ -180,7 +179,6 @@ TEST(DesignRun, UnsettledStiffnessIterationIsWarned) {
        {"Metoda pomaka do konvergencije nije konvergirala u 200 koraka (promjena sila u zadnjem koraku 0,10 "
         "%) - usporedite s optimizacijom."}},
   };
-  SetDecimalSeparator(',');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TBuilt b(NoOpening());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LocaleSupport.h"
 #include "analysis/KVTruss.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -66,17 +67,8 @@ std::string ReportText(const TDesignedBeam& beam) {
 
 class ReportOfBeam : public ::testing::Test {
  protected:
-  // The design's warning texts follow the regional separator; the report's own numbers do not.
-  void SetUp() override {
-    SetFixedLocalTime(TLocalTime{2024, 3, 5, 10, 0, 0});
-    savedSeparator_ = DecimalSeparator();
-    SetDecimalSeparator(',');
-  }
-  void TearDown() override {
-    SetFixedLocalTime(std::nullopt);
-    SetDecimalSeparator(savedSeparator_);
-  }
-  char savedSeparator_ = '.';
+  void SetUp() override { SetFixedLocalTime(TLocalTime{2024, 3, 5, 10, 0, 0}); }
+  void TearDown() override { SetFixedLocalTime(std::nullopt); }
 };
 
 // The plain-text report of the regression beams, read through against the chapters.
@@ -94,11 +86,15 @@ TEST_F(ReportOfBeam, TextMatchesGoldenFile) {
   }
 }
 
-TEST_F(ReportOfBeam, NumbersIgnoreTheRegionalSeparator) {
-  const TDesignedBeam beam = DesignedBeam(kBeams[0]);
-  const std::string withComma = ReportText(beam);
-  SetDecimalSeparator('.');
-  EXPECT_EQ(ReportText(beam), withComma);
+// Under a Croatian or German process locale the whole calculation and its report come
+// out as under the C locale, warnings included.
+TEST_F(ReportOfBeam, TextIsTheSameUnderEveryProcessLocale) {
+  const std::string underC = ReportText(DesignedBeam(kBeams[0]));
+  for (const char* locale : test::kCommaLocales) {
+    test::TScopedLocale scoped(locale);
+    ASSERT_TRUE(scoped.Active()) << locale;
+    EXPECT_EQ(ReportText(DesignedBeam(kBeams[0])), underC) << locale;
+  }
 }
 
 TEST_F(ReportOfBeam, HtmlPageIsWindows1250AndSurvivesTheRoundTrip) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LocaleSupport.h"
 #include "platform/Format.h"
 #include "report/KVReportCore.h"
 
@@ -93,7 +94,7 @@ TEST(ReportMarkup, HtmlEscape) {
     EXPECT_EQ(HtmlEscape(c.ch), c.html) << static_cast<unsigned long>(c.ch);
 }
 
-TEST(ReportMarkup, ReportNumberUsesCommaWhateverTheRegionalSetting) {
+TEST(ReportMarkup, ReportNumberUsesCommaWhateverTheProcessLocale) {
   struct Case {
     int decimals;
     double value;
@@ -103,13 +104,12 @@ TEST(ReportMarkup, ReportNumberUsesCommaWhateverTheRegionalSetting) {
       {2, 3.14159, "3,14"},         {0, 7000, "7000"}, {1, -12.5, "-12,5"}, {3, 0.25, "0,250"},
       {4, 1234567, "1234567,0000"}, {1, 19.8, "19,8"},
   };
-  const char saved = DecimalSeparator();
-  for (char separator : {'.', ','}) {
-    SetDecimalSeparator(separator);
+  for (const char* locale : {"C", test::kCommaLocales[0]}) {
+    test::TScopedLocale scoped(locale);
+    ASSERT_TRUE(scoped.Active()) << locale;
     for (const Case& c : cases)
       EXPECT_EQ(ReportNumber(c.decimals, c.value), c.text) << c.value;
   }
-  SetDecimalSeparator(saved);
 }
 
 }  // namespace
