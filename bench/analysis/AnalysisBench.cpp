@@ -30,7 +30,7 @@ struct TLP {
 
 TLP LPOf(const TKVInput& Input) {
   TLP p;
-  test::Built(Input).BuildLP(true, p.A, p.B, p.C, p.Upper);
+  test::Built(Input).BuildLP(true, {}, p.A, p.B, p.C, p.Upper);
   return p;
 }
 
@@ -40,12 +40,12 @@ const TLP& DefaultBeamLP() {
   return lp;
 }
 
-TLPStatus RunSimplex(const TLP& lp) {
+TLPStatus RunSimplex(const TLP& lp, const TSimplexOptions& Options = {}) {
   TDoubleArr x;
   double objective = 0;
   int iterations = 0;
   const TLPStatus status = Simplex(static_cast<int>(lp.B.size()), static_cast<int>(lp.C.size()), lp.A, lp.B,
-                                   lp.C, lp.Upper, x, objective, iterations);
+                                   lp.C, lp.Upper, x, objective, iterations, Options);
   benchmark::DoNotOptimize(objective);
   return status;
 }
@@ -118,11 +118,12 @@ void BM_TeamVsOneThread(benchmark::State& state) {
   const TKVInput grid = LongBeam(40000);
   int threads = 1;
   auto solve = [&](int limit) {
-    SetSimplexThreadLimit(limit);
     if (largest) {
       TTrussModel m(grid);
-      if (!m.Solve()) state.SkipWithError("Solve failed");
-    } else if (RunSimplex(lp) != TLPStatus::Optimal) {
+      TSolveOptions options;
+      options.SimplexThreads = limit;
+      if (!m.Solve(options)) state.SkipWithError("Solve failed");
+    } else if (RunSimplex(lp, {limit}) != TLPStatus::Optimal) {
       state.SkipWithError("simplex did not reach the optimum");
     }
     if (limit == 0) threads = LastSimplexThreads();
@@ -138,7 +139,6 @@ void BM_TeamVsOneThread(benchmark::State& state) {
       if (!test::GlpkSolve(lp.A, lp.B, lp.C, lp.Upper).Optimal) state.SkipWithError("GLPK failed");
     }));
   }
-  SetSimplexThreadLimit(0);
   state.counters["one_ms"] = Median(one);
   state.counters["team_ms"] = Median(team);
   state.counters["team_per_one"] = MedianRatio(team, one);
@@ -191,12 +191,10 @@ void BM_FlushTuning(benchmark::State& state) {
       const int k = backwards ? kCandidates - 1 - c : c;
       tuning.TeamMinWork = candidates[k].teamMinWork;
       tuning.WorkPerThread = candidates[k].workPerThread;
-      SetSimplexFlushTuning(tuning);
-      ms[k].push_back(MsOf([&] { RunSimplex(lp); }));
+      ms[k].push_back(MsOf([&] { RunSimplex(lp, {0, tuning}); }));
     }
     backwards = !backwards;
   }
-  SetSimplexFlushTuning(DefaultSimplexFlushTuning());
   state.counters["rows"] = static_cast<double>(lp.B.size());
   state.counters["one_ms"] = Median(ms[0]);
   for (int k = 1; k < kCandidates; ++k)
@@ -213,8 +211,7 @@ void BM_StiffnessLargestGrid(benchmark::State& state) {
   const TKVInput in = LongBeam(40000);
   for (auto _ : state) {
     TTrussModel m(in);
-    m.Method = TMethod::Stiffness;
-    if (!m.Solve()) state.SkipWithError("Solve failed");
+    if (!m.Solve(TMethod::Stiffness)) state.SkipWithError("Solve failed");
   }
 }
 BENCHMARK(BM_StiffnessLargestGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -230,8 +227,7 @@ void BM_StiffnessUntilSettled(benchmark::State& state) {
   auto run = [&](TMethod method, std::vector<double>& ms, TTrussModel& last) {
     ms.push_back(MsOf([&] {
       TTrussModel m(in);
-      m.Method = method;
-      if (!m.Solve()) state.SkipWithError("Solve failed");
+      if (!m.Solve(method)) state.SkipWithError("Solve failed");
       last = std::move(m);
     }));
   };
@@ -244,10 +240,10 @@ void BM_StiffnessUntilSettled(benchmark::State& state) {
   state.counters["eight_ms"] = Median(eight);
   state.counters["settled_ms"] = Median(settled);
   state.counters["settled_per_eight"] = MedianRatio(settled, eight);
-  state.counters["eight_solves"] = lastEight.StiffnessSolves;
-  state.counters["settled_solves"] = lastSettled.StiffnessSolves;
-  state.counters["eight_change_pct"] = 100 * lastEight.LastForceChange;
-  state.counters["settled_change_pct"] = 100 * lastSettled.LastForceChange;
+  state.counters["eight_solves"] = lastEight.Result.StiffnessSolves;
+  state.counters["settled_solves"] = lastSettled.Result.StiffnessSolves;
+  state.counters["eight_change_pct"] = 100 * lastEight.Result.LastForceChange;
+  state.counters["settled_change_pct"] = 100 * lastSettled.Result.LastForceChange;
 }
 BENCHMARK(BM_StiffnessUntilSettled)
     ->Arg(0)

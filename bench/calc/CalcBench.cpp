@@ -21,9 +21,9 @@ kv::TKVInput DefaultBeam() {
   return input;
 }
 
-kv::TKVInput DefaultBeamArrangements() {
+kv::TKVInput DefaultBeamCombinations() {
   kv::TKVInput input = DefaultBeam();
-  input.Patterns = true;
+  input.PartialCombinations = true;
   return input;
 }
 
@@ -68,7 +68,7 @@ BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationThreeColumnsSameGridSize, Th
 BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationWallClock, DefaultBeam(), kv::TMethod::Optimisation)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationArrangements, DefaultBeamArrangements(),
+BENCHMARK_CAPTURE(CalculationRun, LayoutOptimisationCombinations, DefaultBeamCombinations(),
                   kv::TMethod::Optimisation)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -16,7 +16,7 @@ void BM_DefaultBeamTextReport(benchmark::State& state) {
   SetInputDefaults(in);
   TTrussModel model(in);
   if (!model.Solve()) {
-    state.SkipWithError(model.ErrorText.c_str());
+    state.SkipWithError(model.Result.ErrorText.c_str());
     return;
   }
   TReinfDesign design(model);
@@ -24,7 +24,7 @@ void BM_DefaultBeamTextReport(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::string> lines;
     TTextWriter w(lines);
-    WriteCalculationReport(w, model, design, {});
+    WriteCalculationReport(w, design, {});
     benchmark::DoNotOptimize(lines.data());
   }
 }

@@ -49,7 +49,7 @@ void ReportPictures(benchmark::State& State, bool Save) {
     const QImage pictures[] = {
         kv::RenderLogoBitmap(logo, logo / kv::kReportLogoAspect, true),
         kv::RenderDrawingBitmap(*R.GeometryDrawing, kv::ReportPictureWidth(kv::kReportGeometryCm)),
-        kv::RenderDrawingBitmap(*R.StmDrawing, kv::ReportPictureWidth(kv::kReportStmCm)),
+        kv::RenderDrawingBitmap(*R.Combinations[0].StmDrawing, kv::ReportPictureWidth(kv::kReportStmCm)),
         kv::RenderDrawingBitmap(*R.ReinforcementDrawing, kv::ReportPictureWidth(kv::kReportReinforcementCm))};
     benchmark::DoNotOptimize(pictures[3].constBits());
   }

@@ -6,7 +6,6 @@
 #include "analysis/KVLP.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -22,16 +21,6 @@ namespace {
 constexpr int kNoColumn = -1;
 constexpr int kNoRow = -1;
 
-// What SetSimplexThreadLimit and SetThreadSimplexThreadLimit set; a solve reads them as it starts.
-std::atomic<int> ThreadLimit{0};
-thread_local int ThisThreadLimit = 0;
-
-// The smaller of the two limits that are set; 0 when neither is.
-int EffectiveThreadLimit() {
-  const int process = ThreadLimit.load(std::memory_order_relaxed);
-  if (ThisThreadLimit == 0) return process;
-  return process == 0 ? ThisThreadLimit : std::min(process, ThisThreadLimit);
-}
 // What LastSimplexThreads reports.
 thread_local int LastThreads = 1;
 
@@ -48,8 +37,9 @@ TDoubleArr PhaseOneRowSigns(const TDoubleArr& B, int M) {
 
 class TSimplexRun {
  public:
-  TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper)
-      : TSimplexRun(M, N, A, B, Upper, PhaseOneRowSigns(B, M)) {}
+  TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper,
+              const TSimplexOptions& Options)
+      : TSimplexRun(M, N, A, B, Upper, PhaseOneRowSigns(B, M), Options) {}
   // Phase 1 (artificial costs) or 2 (the problem's costs) to its end: Optimal when no
   // column prices out, else the status that ended it.
   TLPStatus RunPhase(int Phase, const TDoubleArr& C);
@@ -61,7 +51,7 @@ class TSimplexRun {
 
  private:
   TSimplexRun(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper,
-              const TDoubleArr& RowSign);
+              const TDoubleArr& RowSign, const TSimplexOptions& Options);
   void ComputeReducedCosts();
   // The entering column and its direction Sigma (+1 up from its lower bound, -1 down
   // from its upper one), or kNoColumn when none prices out.
@@ -90,8 +80,11 @@ class TSimplexRun {
 };
 
 TSimplexRun::TSimplexRun(int m, int n, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& Upper,
-                         const TDoubleArr& RowSign)
-    : M(m), N(n), Tableau(m, n, A, RowSign, EffectiveThreadLimit()) {
+                         const TDoubleArr& RowSign, const TSimplexOptions& Options)
+    : M(m),
+      N(n),
+      Tableau(m, n, A, RowSign, Options.Tuning.value_or(DefaultSimplexFlushTuning()),
+              std::max(0, Options.MaxThreads)) {
   Beta.resize(M);
   Basis.resize(M);
   U.resize(N + M);
@@ -269,11 +262,12 @@ bool ShapesFit(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDo
 }  // namespace
 
 TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-                  const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations) {
+                  const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations,
+                  const TSimplexOptions& Options) {
   Iterations = 0;
   LastThreads = 1;
   if (!ShapesFit(M, N, A, B, C, Upper)) return TLPStatus::Infeasible;
-  TSimplexRun run(M, N, A, B, Upper);
+  TSimplexRun run(M, N, A, B, Upper, Options);
   TLPStatus status = run.RunPhase(1, C);
   if (status == TLPStatus::Optimal && !run.Phase1Feasible()) status = TLPStatus::Infeasible;
   if (status == TLPStatus::Optimal) status = run.RunPhase(2, C);
@@ -285,20 +279,6 @@ TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const 
   for (int j = 0; j < N; ++j)
     Objective += C[j] * X[j];
   return TLPStatus::Optimal;
-}
-
-void SetSimplexThreadLimit(int MaxThreads) {
-  ThreadLimit.store(std::max(0, MaxThreads), std::memory_order_relaxed);
-}
-
-int SimplexThreadLimit() {
-  return ThreadLimit.load(std::memory_order_relaxed);
-}
-
-int SetThreadSimplexThreadLimit(int MaxThreads) {
-  const int previous = ThisThreadLimit;
-  ThisThreadLimit = std::max(0, MaxThreads);
-  return previous;
 }
 
 int LastSimplexThreads() {

@@ -4,7 +4,10 @@
 // which the tests hold this solver to value for value, is tests/analysis/SimplexReference.h.
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include "analysis/KVLPTuning.h"
 
 namespace kv {
 
@@ -20,21 +23,20 @@ enum class TLPStatus { NotRun = -1, Optimal = 0, Infeasible = 1, Unbounded = 2, 
 constexpr double kLPNoUpperBound = 1e30;
 constexpr double kLPInfinity = 5e29;
 
+// How one solve may share out its work; the values it finds never depend on it.
+struct TSimplexOptions {
+  // Most threads the solve may use, its own included; 0 = as many as this process may
+  // use. Solves that run side by side on threads of their own take 1 each.
+  int MaxThreads = 0;
+  // How flushes are shared out; the measured defaults unless a test or benchmark sets it.
+  std::optional<TSimplexFlushTuning> Tuning = std::nullopt;
+};
+
 // Solves the M x N problem. X (length N) and Objective are defined only for
 // Optimal; Iterations counts every iteration of both phases whatever the status.
 // Arrays shorter than M or N give Infeasible after no iteration.
 TLPStatus Simplex(int M, int N, const TDoubleMat& A, const TDoubleArr& B, const TDoubleArr& C,
-                  const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations);
-
-// Most threads one solve may use, its own included; 0 (the default) = as many as this process may use.
-// Process-wide, for the solves that start after it; callable from any thread. The finer
-// settings of the thread team, for tests and benchmarks, are in KVLPTuning.h.
-void SetSimplexThreadLimit(int MaxThreads);
-// What SetSimplexThreadLimit last set.
-int SimplexThreadLimit();
-// The same limit for the solves of the calling thread only (0 = none), until it is set
-// again; a solve keeps the smaller of the two limits that are set. Solves that run side
-// by side on threads of their own set it to 1 each. Returns the thread's limit before.
-int SetThreadSimplexThreadLimit(int MaxThreads);
+                  const TDoubleArr& Upper, TDoubleArr& X, double& Objective, int& Iterations,
+                  const TSimplexOptions& Options = {});
 
 }  // namespace kv

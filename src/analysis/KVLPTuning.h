@@ -1,6 +1,7 @@
-// How the simplex's tableau shares out its flushes, for tests and benchmarks only: they
-// change it to drive small programmes through the thread team and the column blocks,
-// and read how many threads a solve used. Results do not depend on any of it.
+// How the simplex's tableau shares out its flushes: the measured defaults, which tests
+// and benchmarks change through the solve's options to drive small programmes through
+// the thread team and the column blocks, and how many threads a solve used. Results do
+// not depend on any of it.
 #pragma once
 
 namespace kv {
@@ -15,9 +16,9 @@ struct TSimplexFlushTuning {
   int Threads;           // team size, the caller included; 0 = as many CPUs as this process may use
 };
 TSimplexFlushTuning DefaultSimplexFlushTuning();
-// Process-wide, for the solves that start after it; SetSimplexThreadLimit still applies.
-void SetSimplexFlushTuning(const TSimplexFlushTuning& Tuning);
-// Most threads a flush of the last Simplex call on this thread used, its own included.
+// Most threads a flush of the last Simplex call on this thread used, its own included: a
+// figure the tests and benchmarks read back, per thread so that solves side by side each
+// see their own.
 int LastSimplexThreads();
 
 }  // namespace kv

@@ -55,15 +55,6 @@ constexpr double kDefaultWorkPerThread = 5e5;
 // memory, which more cores share, and no more than 8 were measured.
 constexpr int kMaxThreads = 8;
 
-// What SetSimplexFlushTuning sets; a tableau reads it as it is made.
-std::mutex TuningMutex;
-TSimplexFlushTuning SharedTuning{kDefaultTeamMinWork, kDefaultWorkPerThread, kDefaultColumnBlock, 0};
-
-TSimplexFlushTuning CurrentTuning() {
-  std::lock_guard<std::mutex> lock(TuningMutex);
-  return SharedTuning;
-}
-
 // An entry of A that is not +0.
 struct TEntry {
   int Column;
@@ -101,8 +92,13 @@ struct TTableau::TGroupTerms {
   double Factor[kGroupRows][kMaxPending];
 };
 
-TTableau::TTableau(int m, int n, const TDoubleMat& A, const TDoubleArr& RowSign, int MaxThreads)
-    : M(m), N(n), Tuning(CurrentTuning()), ThreadCap(MaxThreads) {
+TTableau::TTableau(int m, int n, const TDoubleMat& A, const TDoubleArr& RowSign,
+                   const TSimplexFlushTuning& Tuning, int MaxThreads)
+    : M(m),
+      N(n),
+      Tuning{Tuning.TeamMinWork, Tuning.WorkPerThread, std::max(1, Tuning.ColumnBlock),
+             std::max(0, Tuning.Threads)},
+      ThreadCap(MaxThreads) {
   Slot.resize(N + M);
   Sign.assign(N + M, 1.0);
   Retired.assign(N + M, 0);
@@ -426,12 +422,6 @@ void TTableau::Freeze(int Var, int r) {
 
 TSimplexFlushTuning DefaultSimplexFlushTuning() {
   return {kDefaultTeamMinWork, kDefaultWorkPerThread, kDefaultColumnBlock, 0};
-}
-
-void SetSimplexFlushTuning(const TSimplexFlushTuning& Tuning) {
-  std::lock_guard<std::mutex> lock(TuningMutex);
-  SharedTuning = {Tuning.TeamMinWork, Tuning.WorkPerThread, std::max(1, Tuning.ColumnBlock),
-                  std::max(0, Tuning.Threads)};
 }
 
 }  // namespace kv

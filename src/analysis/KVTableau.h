@@ -21,8 +21,10 @@ class TRowTeam;
 class TTableau {
  public:
   // The tableau phase 1 starts from: [A | I], row i times RowSign[i] (+1 or -1), with
-  // the artificial columns as the basis. MaxThreads caps a flush's team; 0 = no cap.
-  TTableau(int M, int N, const TDoubleMat& A, const TDoubleArr& RowSign, int MaxThreads);
+  // the artificial columns as the basis. Tuning shares out its flushes, MaxThreads caps
+  // a flush's team; 0 = no cap.
+  TTableau(int M, int N, const TDoubleMat& A, const TDoubleArr& RowSign, const TSimplexFlushTuning& Tuning,
+           int MaxThreads);
   ~TTableau();
 
   // Sum[j] = the sum over the rows in ascending order of Weight[i] times variable j's

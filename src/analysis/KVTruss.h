@@ -1,15 +1,18 @@
-// Strut-and-tie model of one deep beam: node grid, ground structure of candidate
-// members, member groups and nodal loads; forces from layout optimisation or the
-// stiffness iteration; reactions, strut stresses and node checks.
+// Strut-and-tie model of one deep beam: the node grid with its ground structure of
+// candidate members and member groups, laid once and shared by the load combinations;
+// per combination its nodal loads, the forces from layout optimisation or the stiffness
+// iteration, reactions, strut stresses and the checks of the concrete.
 // Lengths mm, forces kN (tension positive), stresses MPa, EA kN.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/KVLP.h"
+#include "design/KVChecks.h"
 #include "design/KVTypes.h"
 
 namespace kv {
@@ -62,11 +65,13 @@ struct TTrussMember {
   TMemberGroup Group = TMemberGroup::Web;
   bool TopChord = false;
   int Partner = -1;  // the other diagonal of the same grid cell
+  // A one-cell diagonal's width across its cell (cell width times height over its
+  // length), which it shares with its Partner in proportion to their forces.
   double DiagWidth = 0;
 };
 
 // A node under a column's plate by the ties that meet it: none (compression only), one,
-// or more. A member counts as a tie when its force exceeds 1 % of MaxAbsForce.
+// or more. A member counts as a tie when its force exceeds kActiveForceShare of MaxAbsForce.
 enum class TNodeType { CCC, CCT, CTT };
 // "CCC", "CCT" or "CTT".
 const char* NodeTypeName(TNodeType Type);
@@ -119,79 +124,69 @@ TSpreadArea LargestSpreadArea(const TKVInput& Input, std::size_t Index);
 // side of a cut line (a column load by its centre, the line loads cut at the line).
 // Permanent loads and self-weight are always on the whole beam.
 enum class TVariableSide { All, Left, Right };
-struct TLoadArrangement {
+// One load combination of the ultimate limit state: its name and where its variable
+// loads stand.
+struct TLoadCombination {
   std::string Name = "K1";
   TVariableSide Side = TVariableSide::All;
   double CutX = 0;  // mm from the left end; unused for All
 };
-// The combinations of a valid input: K1 alone with the option off; K1 (all), K2 (left of
-// mid-span), K3 (right of mid-span) and, with an opening, K4 and K5 (left and right of
-// the opening's centre line) with it on.
-std::vector<TLoadArrangement> LoadArrangements(const TKVInput& Input);
+// The combinations of a valid input, K1 (every variable load everywhere) first: K1 alone
+// without the partial combinations; with them K2 (left of mid-span), K3 (right of
+// mid-span) and, with an opening, K4 and K5 (left and right of its centre line).
+std::vector<TLoadCombination> LoadCombinations(const TKVInput& Input);
 
 // The grid never holds more lines than this in either direction.
 constexpr int kMaxGridLines = 64;
 
-class TTrussModel {
+// How a model is solved: the method asked for, how many threads the simplex may use and
+// the prices of the layout optimisation.
+struct TSolveOptions {
+  // The options of Method with the rest as they are by default.
+  TSolveOptions(TMethod Method = TMethod::Optimisation) : Method(Method) {}
+
+  TMethod Method;
+  // Most threads the simplex of one solve may use, its own included; 0 = as many as the
+  // process may use. Solves side by side on threads of their own take 1 each.
+  int SimplexThreads = 0;
+  double StrutCostFactor = 0.15;  // price of a millimetre of strut against one of tie
+  double WebTieCostFactor = 1.5;  // surcharge on web ties, which the mesh carries
+};
+
+// The node grid and the ground structure of candidate members of one beam, laid out
+// from a valid input once and shared by the models of every load combination: node and
+// member geometry, member groups, supports and the chord and opening tie axes. Its nodes
+// and members carry no loads or forces.
+class TTrussGrid {
  public:
-  explicit TTrussModel(const TKVInput& Input);
+  // The whole grid of ValidInput (which ValidateInput has passed).
+  explicit TTrussGrid(const TKVInput& ValidInput);
+  // No grid: no nodes, members or lines, every value 0.
+  TTrussGrid() = default;
 
   TKVInput Input;
   TKVMaterial Material;
-  // The variable loads this model carries; K1 (all of them) unless set before Solve.
-  TLoadArrangement Arrangement;
   std::vector<TTrussNode> Nodes;  // NodeIndex(row, col) = row * ColCount + col
   std::vector<TTrussMember> Members;
   std::vector<double> XLines, YLines;
   int RowCount = 0, ColCount = 0;
-  double YBottomTie = 0, YTopChord = 0;
+  double YBottomTie = 0, YTopChord = 0;  // the chord axes
+  // Distance of the tie axes around the opening from its edges: the cover and a bar's
+  // half depth.
   double OpeningOffset = 0;
   double GridStep = 0;
   double XLeftSupport = 0, XRightSupport = 0;
-  // Design line loads where the variable load stands (kN/m); off the loaded stretch
-  // the edges carry gamma,G gk only.
-  double QTopEd = 0, QBottomEd = 0;
-  double SelfWeightEd = 0;  // kN
-  double TotalLoadEd = 0;   // kN, every load of this combination (the sum of the reactions)
-  // The variable part of TotalLoadEd (kN), and the stretch of the beam the variable loads
-  // stand on (mm): the line loads over it, a column when its centre lies in it (a
-  // centre exactly on the cut counts for both sides). 0 to L for K1.
-  double VariableLoadEd = 0;
-  double LoadedFrom = 0, LoadedTo = 0;
-  double ReactionLeft = 0, ReactionRight = 0;
   int LeftSupportNode = 0, RightSupportNode = 0;
-  double BearingStressLeft = 0, BearingStressRight = 0;
-  double BearingUtilLeft = 0, BearingUtilRight = 0;
-  double TopLoadStress = 0, TopNodeUtil = 0;
-  double MaxStrutUtil = 0;
-  int MaxStrutMember = -1;
-  double EquilibriumError = 0;
-  TMethod Method = TMethod::Optimisation;
-  int LPIterations = 0;
-  TLPStatus LPStatus = TLPStatus::NotRun;
-  bool StrutLimitMet = false;
-  // The largest equilibrium error of an optimisation run whose forces were rejected
-  // as out of balance although the simplex called them optimal (kN); 0 when none was.
-  double LPRejectedError = 0;
-  // Solves made by the stiffness iteration, and the largest change of a member force in
-  // the last of them relative to MaxAbsForce (a fraction); 0 for the optimisation.
-  int StiffnessSolves = 0;
-  double LastForceChange = 0;
-  // Sum of the column loads' design loads in this combination (kN), part of TotalLoadEd,
-  // and the checks of each load in the order of the input.
-  double ColumnLoadsEd = 0;
-  std::vector<TColumnCheck> ColumnChecks;
-  double StrutCostFactor = 0.15;
-  double WebTieCostFactor = 1.5;
-  std::string ErrorText;
+  std::vector<int> ColumnNodes;  // per column load, the top-row node that carries it
 
   int NodeIndex(int Row, int Col) const { return Row * ColCount + Col; }
   bool InOpeningZone(double X, double Y) const;
 
-  // Construction steps, called in this order by Solve.
-  void BuildGrid();
-  // The part of BuildGrid that follows the support and chord axes: grid step,
-  // breakpoints, lines, nodes and supports, laid on the current axis values.
+  // The construction steps, in the order the constructor takes them; public so that the
+  // tests can lay a grid on other axes.
+  // The support and chord axes, then LayGrid.
+  void LayAxesAndGrid();
+  // Grid step, breakpoints, lines, nodes, supports and column nodes on the axes as they are.
   void LayGrid();
   // Adds a breakpoint at every column centre to the thinned XBreaks (kept sorted) and
   // returns, per column load, the x of the grid line that carries it: its centre, or an
@@ -200,42 +195,122 @@ class TTrussModel {
   std::vector<double> PlaceColumnBreakpoints(std::vector<double>& XBreaks) const;
   void BuildMembers();
   void AssignGroups();
-  void ApplyLoads();
+
+ private:
   void AddMember(int NodeI, int NodeJ, TMemberKind Kind);
+};
 
-  // Layout optimisation.
-  double StrutCapacity(int Member) const;  // kN
-  TLPStatus SolveLP(bool WithStrutLimit);
+// What the loads of one combination put on the beam (kN, kN/m, mm).
+struct TTrussLoads {
+  // Design line loads where the variable load stands (kN/m); off the loaded stretch the
+  // edges carry gamma,G gk only.
+  double QTopEd = 0, QBottomEd = 0;
+  double SelfWeightEd = 0;  // kN
+  double TotalLoadEd = 0;   // kN, every load of this combination (the sum of the reactions)
+  // The variable part of TotalLoadEd (kN), and the stretch of the beam the variable loads
+  // stand on (mm): the line loads over it, a column when its centre lies in it (a centre
+  // exactly on the cut counts for both sides). 0 to L for K1.
+  double VariableLoadEd = 0;
+  double LoadedFrom = 0, LoadedTo = 0;
+  // Sum of the column loads' design loads in this combination (kN), part of TotalLoadEd.
+  double ColumnLoadsEd = 0;
+};
+
+// What a solve found: the forces' method, the solver's figures, reactions, the concrete's
+// checks and the error of a failed solve.
+struct TTrussResult {
+  // The method whose forces stand: the stiffness iteration after an optimisation that
+  // failed (OptimisationFailed), else the one asked for.
+  TMethod Method = TMethod::Optimisation;
+  bool OptimisationFailed = false;
+  int LPIterations = 0;
+  TLPStatus LPStatus = TLPStatus::NotRun;
+  bool StrutLimitMet = false;
+  // The largest equilibrium error of an optimisation run whose forces were rejected as
+  // out of balance although the simplex called them optimal (kN); 0 when none was.
+  double LPRejectedError = 0;
+  // Solves made by the stiffness iteration, and the largest change of a member force in
+  // the last of them relative to MaxAbsForce (a fraction); 0 for the optimisation.
+  int StiffnessSolves = 0;
+  double LastForceChange = 0;
+  double EquilibriumError = 0;
+  double ReactionLeft = 0, ReactionRight = 0;
+  double BearingStressLeft = 0, BearingStressRight = 0;
+  double BearingUtilLeft = 0, BearingUtilRight = 0;
+  double TopLoadStress = 0, TopNodeUtil = 0;
+  double MaxStrutUtil = 0;
+  int MaxStrutMember = -1;
+  // The checks of each column load in the order of the input (their FEd and Node come
+  // with the loads).
+  std::vector<TColumnCheck> ColumnChecks;
+  // The checks of the concrete in a fixed order, the same for every combination of a
+  // beam: strut, left and right bearing, top node, then node and area of each column load.
+  std::vector<TCheck> Checks;
+  std::string ErrorText;
+};
+
+// The strut-and-tie model of one load combination: the combination's loads on a grid,
+// and the forces found for them with what follows from the forces.
+class TTrussModel {
+ public:
+  // The model of Combination on a grid shared with the other combinations' models.
+  TTrussModel(std::shared_ptr<const TTrussGrid> Grid, TLoadCombination Combination);
+  // The model of K1 of Input, whose grid Solve lays once Input passes validation.
+  explicit TTrussModel(const TKVInput& Input);
+
+  TKVInput Input;
+  TKVMaterial Material;
+  TLoadCombination Combination;
+  // The grid's nodes and members with this combination's loads and forces on them.
+  std::vector<TTrussNode> Nodes;
+  std::vector<TTrussMember> Members;
+  TTrussLoads Loads;
+  TTrussResult Result;
+
+  // The grid the model stands on; an empty one until it has one (HasGrid).
+  const TTrussGrid& Grid() const;
+  bool HasGrid() const { return SharedGrid != nullptr; }
+
+  // The whole analysis: the input validated (when the model lays its own grid), the loads
+  // placed, the forces found by the method of Options (the optimisation falling back to
+  // the run without the strut limit and then to the stiffness iteration) and the checks of
+  // the concrete. False with Result.ErrorText for an invalid input, a singular matrix,
+  // results that are not finite numbers or forces out of equilibrium.
+  bool Solve(const TSolveOptions& Options = {});
+
+  // The steps of Solve, public for the tests that check one on its own.
+  // Lays the grid when the model has none, takes its nodes and members and places the
+  // combination's loads on them.
+  void PlaceLoads();
   // The optimisation's linear programme: equilibrium rows A.X = B, costs C, bounds.
-  void BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDoubleArr& C, TDoubleArr& Upper) const;
-
-  // Stiffness iteration.
+  void BuildLP(bool WithStrutLimit, const TSolveOptions& Options, TDoubleMat& A, TDoubleArr& B, TDoubleArr& C,
+               TDoubleArr& Upper) const;
+  TLPStatus SolveLP(bool WithStrutLimit, const TSolveOptions& Options = {});
   void SetStiffness(bool Initial);
   bool SolveStiffness();
   // The solves of the iteration as Method asks for them: a fixed number, or until the
-  // forces settle. Sets StiffnessSolves and LastForceChange; false with ErrorText when
-  // a solve fails.
-  bool RunStiffnessIteration();
-
-  // The largest equilibrium error a force field may leave and still count as in
-  // equilibrium with the loads (kN).
-  double EquilibriumTolerance() const;
-
-  // The whole analysis; false with ErrorText for an invalid input, a singular matrix,
-  // results that are not finite numbers or forces out of equilibrium.
-  bool Solve();
+  // forces settle. Sets StiffnessSolves and LastForceChange; false with ErrorText when a
+  // solve fails.
+  bool RunStiffnessIteration(TMethod Method);
   void ComputeReactions();
   void ComputeStresses();
   // The node, partially loaded area and splitting checks of every column load, from the
-  // solved forces (ColumnChecks, whose FEd and Node the loads and the grid set).
+  // solved forces.
   void ComputeColumnChecks();
-  // Whether every force, reaction, the equilibrium error and every utilisation is finite.
+  // The checks of the concrete as records (Result.Checks), from the stresses and the
+  // column checks.
+  void ListChecks();
+  // Whether every force, reaction, the equilibrium error and every check is finite.
   bool ResultsFinite() const;
   // Whether the results may stand as a design: finite, and the forces in equilibrium
   // with the loads up to EquilibriumTolerance; false with ErrorText otherwise.
   bool ResultsStand();
 
   // Result queries.
+  double StrutCapacity(int Member) const;  // kN
+  // The largest equilibrium error a force field may leave and still count as in
+  // equilibrium with the loads (kN).
+  double EquilibriumTolerance() const;
   // The largest tension (kN) of the group's members, 0 when none is in tension; Member
   // is its index (the first of equal forces), -1 when none.
   double MaxTieForce(TMemberGroup Group, int& Member) const;
@@ -245,10 +320,17 @@ class TTrussModel {
   double MaxColumnUtil() const;
   // Whether the column load carries its variable part in this combination: its centre
   // lies on the loaded stretch.
-  bool CarriesVariable(const TColumnLoad& Load) const { return LoadedFrom <= Load.X && Load.X <= LoadedTo; }
+  bool CarriesVariable(const TColumnLoad& Load) const {
+    return Loads.LoadedFrom <= Load.X && Load.X <= Loads.LoadedTo;
+  }
   std::string MemberLabel(int Index) const;
   // The Croatian name of a group; "?" for a number that is no group.
   static std::string GroupName(TMemberGroup Group);
+
+ private:
+  std::shared_ptr<const TTrussGrid> SharedGrid;
+  // Made from an input alone: Solve validates it and lays the grid from it each time.
+  bool LaysOwnGrid = false;
 };
 
 }  // namespace kv

@@ -87,8 +87,8 @@ void TTrussModel::ComputeColumnChecks() {
   const TKVInput& in = Input;
   const TKVMaterial& mat = Material;
   const double tieForce = kActiveForceShare * MaxAbsForce();
-  for (std::size_t i = 0; i < ColumnChecks.size(); ++i) {
-    TColumnCheck& c = ColumnChecks[i];
+  for (std::size_t i = 0; i < Result.ColumnChecks.size(); ++i) {
+    TColumnCheck& c = Result.ColumnChecks[i];
     const TColumnLoad& f = in.ColumnLoads[i];
 
     // Node under the plate: its type by the ties that meet it in the solved model.
@@ -137,7 +137,7 @@ void TTrussModel::ComputeColumnChecks() {
 
 double TTrussModel::MaxColumnUtil() const {
   double largest = 0;
-  for (const TColumnCheck& c : ColumnChecks)
+  for (const TColumnCheck& c : Result.ColumnChecks)
     largest = std::max({largest, c.NodeUtil, c.AreaUtil});
   return largest;
 }

@@ -1,5 +1,5 @@
-// Construction of the model before any force is known: grid, ground structure,
-// member groups and nodal loads.
+// The grid of one beam, laid before any load or force: axes, lines, nodes, supports,
+// the ground structure of candidate members and their groups.
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +23,18 @@ constexpr double kGroupReach = 1.2;
 constexpr double kStripGap = 20;
 // Sample points along a two-cell diagonal checked against the opening zone.
 constexpr int kDiagonalSamples = 20;
+// The axes of the ties around the opening lie this far inside the concrete beyond the
+// cover: to the centre of a bar of about 50 mm (mm).
+constexpr double kOpeningAxisBeyondCover = 25;
+// The chord axes: at least this share of the lever arm's depth h (the smaller of span and
+// height) from the edge, and at least this far beyond the cover (mm), which the bars of
+// the chord need; the main tie's layers are deeper than the top edge's bars.
+constexpr double kBottomTieShare = 0.05, kBottomTieBeyondCover = 35;
+constexpr double kTopChordShare = 0.08, kTopChordBeyondCover = 40;
+// The grid step: the lever arm (or the span, when shorter) in this many steps, but never
+// below the smallest step (mm), under which the ground structure would only grow.
+constexpr int kStepsPerLeverArm = 5;
+constexpr double kSmallestGridStep = 250;
 
 // Number of intervals a breakpoint interval of length d is split into.
 int Subdivisions(double d, double step) {
@@ -78,32 +90,16 @@ double FittingStep(const std::vector<double>& xBreaks, const std::vector<double>
   return lo;
 }
 
-// Overlap of the interval [a0, a1] with [b0, b1]; 0 when they do not meet.
-double Overlap(double a0, double a1, double b0, double b1) {
-  return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
-}
-
 }  // namespace
 
-std::vector<TLoadArrangement> LoadArrangements(const TKVInput& Input) {
-  std::vector<TLoadArrangement> list = {{"K1", TVariableSide::All, 0}};
-  if (!Input.Patterns) return list;
-  list.reserve(5);
-  list.push_back({"K2", TVariableSide::Left, Input.L / 2});
-  list.push_back({"K3", TVariableSide::Right, Input.L / 2});
-  if (Input.HasOpening) {
-    const double cut = Input.OpX + Input.OpW / 2;
-    list.push_back({"K4", TVariableSide::Left, cut});
-    list.push_back({"K5", TVariableSide::Right, cut});
-  }
-  return list;
-}
-
-TTrussModel::TTrussModel(const TKVInput& input) : Input(input) {
+TTrussGrid::TTrussGrid(const TKVInput& ValidInput) : Input(ValidInput) {
   DeriveMaterial(Input, Material);
+  LayAxesAndGrid();
+  BuildMembers();
+  AssignGroups();
 }
 
-bool TTrussModel::InOpeningZone(double X, double Y) const {
+bool TTrussGrid::InOpeningZone(double X, double Y) const {
   if (!Input.HasOpening) return false;
   const double x0 = Input.OpX - OpeningOffset + kZoneMargin;
   const double x1 = Input.OpX + Input.OpW + OpeningOffset - kZoneMargin;
@@ -112,29 +108,30 @@ bool TTrussModel::InOpeningZone(double X, double Y) const {
   return x0 < X && X < x1 && y0 < Y && Y < y1;
 }
 
-void TTrussModel::BuildGrid() {
+void TTrussGrid::LayAxesAndGrid() {
   const TKVInput& in = Input;
   XLeftSupport = in.a / 2;
   XRightSupport = in.L - in.a / 2;
   const double span = XRightSupport - XLeftSupport;
   const double h = std::min(span, in.H);
-  OpeningOffset = in.Cover + 25;
-  YBottomTie = std::max(0.05 * h, in.Cover + 35);
-  YTopChord = in.H - std::max(0.08 * h, in.Cover + 40);
+  OpeningOffset = in.Cover + kOpeningAxisBeyondCover;
+  YBottomTie = std::max(kBottomTieShare * h, in.Cover + kBottomTieBeyondCover);
+  YTopChord = in.H - std::max(kTopChordShare * h, in.Cover + kTopChordBeyondCover);
   if (in.HasOpening) {
     // A chord axis this close to the opening's tie axis would be thinned away or fall
     // into the opening zone, leaving the strip below or above the opening one row
     // deep and the model unstable; the minimum chord distances keep two rows there.
-    if (in.OpY - OpeningOffset <= YBottomTie + kStripGap) YBottomTie = in.Cover + 35;
-    if (in.OpY + in.OpH + OpeningOffset >= YTopChord - kStripGap) YTopChord = in.H - (in.Cover + 40);
+    if (in.OpY - OpeningOffset <= YBottomTie + kStripGap) YBottomTie = in.Cover + kBottomTieBeyondCover;
+    if (in.OpY + in.OpH + OpeningOffset >= YTopChord - kStripGap)
+      YTopChord = in.H - (in.Cover + kTopChordBeyondCover);
   }
   LayGrid();
 }
 
-void TTrussModel::LayGrid() {
+void TTrussGrid::LayGrid() {
   const TKVInput& in = Input;
   const double span = XRightSupport - XLeftSupport;
-  GridStep = std::max(std::min(span, YTopChord - YBottomTie) / 5, 250.0);
+  GridStep = std::max(std::min(span, YTopChord - YBottomTie) / kStepsPerLeverArm, kSmallestGridStep);
 
   std::vector<double> xBreaks = {XLeftSupport, XRightSupport, (XLeftSupport + XRightSupport) / 2};
   std::vector<double> yBreaks = {YBottomTie, YTopChord};
@@ -172,13 +169,13 @@ void TTrussModel::LayGrid() {
       n.Active = !InOpeningZone(n.X, n.Y);
     }
   }
-  ColumnChecks.assign(in.ColumnLoads.size(), TColumnCheck{});
+  ColumnNodes.assign(in.ColumnLoads.size(), -1);
   for (std::size_t i = 0; i < columnLines.size(); ++i) {
     // The line is a breakpoint, so it is one of XLines exactly; the nearest is taken all the same.
     const auto nearest = std::min_element(XLines.begin(), XLines.end(), [&](double p, double q) {
       return std::abs(p - columnLines[i]) < std::abs(q - columnLines[i]);
     });
-    ColumnChecks[i].Node = NodeIndex(RowCount - 1, static_cast<int>(nearest - XLines.begin()));
+    ColumnNodes[i] = NodeIndex(RowCount - 1, static_cast<int>(nearest - XLines.begin()));
   }
   LeftSupportNode = NodeIndex(0, 0);
   RightSupportNode = NodeIndex(0, ColCount - 1);
@@ -187,7 +184,7 @@ void TTrussModel::LayGrid() {
   Nodes[RightSupportNode].FixY = true;
 }
 
-std::vector<double> TTrussModel::PlaceColumnBreakpoints(std::vector<double>& XBreaks) const {
+std::vector<double> TTrussGrid::PlaceColumnBreakpoints(std::vector<double>& XBreaks) const {
   const TKVInput& in = Input;
   const double mid = (XLeftSupport + XRightSupport) / 2;
   auto isOpeningAxis = [&](double x) {
@@ -217,7 +214,7 @@ std::vector<double> TTrussModel::PlaceColumnBreakpoints(std::vector<double>& XBr
   return lines;
 }
 
-void TTrussModel::AddMember(int NodeI, int NodeJ, TMemberKind Kind) {
+void TTrussGrid::AddMember(int NodeI, int NodeJ, TMemberKind Kind) {
   TTrussMember m;
   m.NodeI = NodeI;
   m.NodeJ = NodeJ;
@@ -232,7 +229,7 @@ void TTrussModel::AddMember(int NodeI, int NodeJ, TMemberKind Kind) {
   Members.push_back(m);
 }
 
-void TTrussModel::BuildMembers() {
+void TTrussGrid::BuildMembers() {
   Members.clear();
   auto active = [&](int n) { return Nodes[n].Active; };
   // Both ends active and the midpoint outside the opening zone.
@@ -314,7 +311,7 @@ void TTrussModel::BuildMembers() {
   }
 }
 
-void TTrussModel::AssignGroups() {
+void TTrussGrid::AssignGroups() {
   const TKVInput& in = Input;
   int rowBelow = -1, rowAbove = -1, colLeft = -1, colRight = -1;
   if (in.HasOpening) {
@@ -356,91 +353,6 @@ void TTrussModel::AssignGroups() {
       }
     }
   }
-}
-
-void TTrussModel::ApplyLoads() {
-  const TKVInput& in = Input;
-  QTopEd = in.GammaG * in.gkTop + in.GammaQ * in.qkTop;
-  QBottomEd = in.GammaG * in.gkBottom + in.GammaQ * in.qkBottom;
-  const bool everywhere = Arrangement.Side == TVariableSide::All;
-  LoadedFrom = everywhere || Arrangement.Side == TVariableSide::Left ? 0 : Arrangement.CutX;
-  LoadedTo = everywhere || Arrangement.Side == TVariableSide::Right ? in.L : Arrangement.CutX;
-  for (TTrussNode& n : Nodes) {
-    n.Fx = 0;
-    n.Fy = 0;
-  }
-  // Tributary intervals: midpoints between neighbouring lines, the beam's edges outermost.
-  auto span = [](const std::vector<double>& lines, int i, double edge, double& from, double& to) {
-    const int last = static_cast<int>(lines.size()) - 1;
-    from = i == 0 ? 0 : (lines[i - 1] + lines[i]) / 2;
-    to = i == last ? edge : (lines[i] + lines[i + 1]) / 2;
-  };
-  const int top = RowCount - 1;
-  for (int k = 0; k < ColCount; ++k) {
-    double left, right;
-    span(XLines, k, in.L, left, right);
-    // K1 keeps the arithmetic of a run without arrangements, so that its results stay
-    // the same to the last bit.
-    if (everywhere) {
-      Nodes[NodeIndex(top, k)].Fy -= (right - left) * QTopEd / 1000;  // kN/m over mm
-      Nodes[NodeIndex(0, k)].Fy -= (right - left) * QBottomEd / 1000;
-    } else {
-      // The permanent part over the whole interval, the variable part over its loaded stretch.
-      const double loaded = Overlap(left, right, LoadedFrom, LoadedTo);
-      Nodes[NodeIndex(top, k)].Fy -=
-          ((right - left) * in.GammaG * in.gkTop + loaded * in.GammaQ * in.qkTop) / 1000;
-      Nodes[NodeIndex(0, k)].Fy -=
-          ((right - left) * in.GammaG * in.gkBottom + loaded * in.GammaQ * in.qkBottom) / 1000;
-    }
-  }
-
-  double area = in.L * in.H;
-  if (in.HasOpening) area -= in.OpW * in.OpH;
-  SelfWeightEd = in.GammaG * in.UnitWeight * in.b * area * 1e-9;  // kN from kN/m3 and mm3
-
-  std::vector<double> share(Nodes.size(), 0.0);
-  double sum = 0;
-  for (std::size_t i = 0; i < Nodes.size(); ++i) {
-    const TTrussNode& n = Nodes[i];
-    if (!n.Active) continue;
-    double left, right, bottom, topY;
-    span(XLines, n.Col, in.L, left, right);
-    span(YLines, n.Row, in.H, bottom, topY);
-    double a = (right - left) * (topY - bottom);
-    if (in.HasOpening) {
-      a -= Overlap(left, right, in.OpX, in.OpX + in.OpW) * Overlap(bottom, topY, in.OpY, in.OpY + in.OpH);
-    }
-    share[i] = std::max(0.0, a);
-    sum += share[i];
-  }
-  if (sum > 0) {
-    for (std::size_t i = 0; i < Nodes.size(); ++i)
-      Nodes[i].Fy -= share[i] * SelfWeightEd / sum;
-  }
-  // Each column's design load on the top-row node the grid gave it; off the loaded
-  // stretch (by its centre) only its permanent part.
-  ColumnLoadsEd = 0;
-  double columnsVariable = 0;
-  for (std::size_t i = 0; i < ColumnChecks.size(); ++i) {
-    TColumnCheck& check = ColumnChecks[i];
-    const TColumnLoad& load = in.ColumnLoads[i];
-    if (CarriesVariable(load)) {
-      check.FEd = ColumnLoadEd(in, load);
-      columnsVariable += in.GammaQ * load.Qk;
-    } else {
-      check.FEd = in.GammaG * load.Gk;
-    }
-    Nodes[check.Node].Fy -= check.FEd;
-    ColumnLoadsEd += check.FEd;
-  }
-  if (everywhere) {  // as above, the sum of a run without arrangements
-    TotalLoadEd = (QTopEd + QBottomEd) * in.L / 1000 + SelfWeightEd + ColumnLoadsEd;
-  } else {
-    TotalLoadEd = in.GammaG * (in.gkTop + in.gkBottom) * in.L / 1000 +
-                  in.GammaQ * (in.qkTop + in.qkBottom) * (LoadedTo - LoadedFrom) / 1000 + SelfWeightEd +
-                  ColumnLoadsEd;
-  }
-  VariableLoadEd = in.GammaQ * (in.qkTop + in.qkBottom) * (LoadedTo - LoadedFrom) / 1000 + columnsVariable;
 }
 
 }  // namespace kv

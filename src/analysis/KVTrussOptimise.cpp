@@ -13,14 +13,8 @@ constexpr int kNoEquation = -1;
 
 }  // namespace
 
-double TTrussModel::StrutCapacity(int Member) const {
-  const TTrussMember& m = Members[Member];
-  const double sigma = m.TopChord ? Material.SigRdChord : Material.SigRdStrut;
-  return sigma * Input.b * m.Width / 1000;  // MPa * mm2 gives N
-}
-
-void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDoubleArr& C,
-                          TDoubleArr& Upper) const {
+void TTrussModel::BuildLP(bool WithStrutLimit, const TSolveOptions& Options, TDoubleMat& A, TDoubleArr& B,
+                          TDoubleArr& C, TDoubleArr& Upper) const {
   // One equilibrium row per free direction of an active node; supports and the
   // opening zone have none, so reactions are free and zone loads are not carried.
   std::vector<int> rowX(Nodes.size(), kNoEquation), rowY(Nodes.size(), kNoEquation);
@@ -52,9 +46,9 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
     // An inclined tie is paid as the orthogonal bar path that replaces it.
     double tieCost =
         m.Kind == TMemberKind::Diagonal ? (std::abs(m.Cx) + std::abs(m.Cy)) * m.Length : m.Length;
-    if (m.Group == TMemberGroup::Web) tieCost *= WebTieCostFactor;
+    if (m.Group == TMemberGroup::Web) tieCost *= Options.WebTieCostFactor;
     C[2 * i] = tieCost;
-    C[2 * i + 1] = StrutCostFactor * m.Length;
+    C[2 * i + 1] = Options.StrutCostFactor * m.Length;
     if (WithStrutLimit) Upper[2 * i + 1] = StrutCapacity(i);
   }
   for (std::size_t i = 0; i < Nodes.size(); ++i) {
@@ -63,14 +57,14 @@ void TTrussModel::BuildLP(bool WithStrutLimit, TDoubleMat& A, TDoubleArr& B, TDo
   }
 }
 
-TLPStatus TTrussModel::SolveLP(bool WithStrutLimit) {
+TLPStatus TTrussModel::SolveLP(bool WithStrutLimit, const TSolveOptions& Options) {
   TDoubleMat a;
   TDoubleArr rhs, cost, upper;
-  BuildLP(WithStrutLimit, a, rhs, cost, upper);
+  BuildLP(WithStrutLimit, Options, a, rhs, cost, upper);
   TDoubleArr x;
   double objective = 0;
   const TLPStatus status = Simplex(static_cast<int>(rhs.size()), static_cast<int>(cost.size()), a, rhs, cost,
-                                   upper, x, objective, LPIterations);
+                                   upper, x, objective, Result.LPIterations, {Options.SimplexThreads});
   if (status == TLPStatus::Optimal) {
     for (std::size_t i = 0; i < Members.size(); ++i)
       Members[i].Force = x[2 * i] - x[2 * i + 1];

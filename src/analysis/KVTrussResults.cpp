@@ -21,63 +21,67 @@ constexpr double kEquilibriumFloor = 1e-3;
 
 }  // namespace
 
-bool TTrussModel::Solve() {
-  ErrorText.clear();
-  std::string message;
-  if (!ValidateInput(Input, message)) {
-    ErrorText = message;
-    return false;
+bool TTrussModel::Solve(const TSolveOptions& Options) {
+  // A model on a shared grid was made from an input the calculation run validated; one
+  // that lays its own checks its input as it is now, and leaves its results as they
+  // were when the input is not valid.
+  if (LaysOwnGrid) {
+    std::string invalid;
+    if (!ValidateInput(Input, invalid)) {
+      Result.ErrorText = invalid;
+      return false;
+    }
+    SharedGrid.reset();
   }
-  BuildGrid();
-  BuildMembers();
-  AssignGroups();
-  ApplyLoads();
-  StrutLimitMet = false;
-  LPStatus = TLPStatus::NotRun;
-  LPRejectedError = 0;
-  StiffnessSolves = 0;
-  LastForceChange = 0;
+  Result = TTrussResult();
+  Result.Method = Options.Method;
+  PlaceLoads();
   // An optimal run whose forces leave the loads unbalanced counts as failed: the
   // simplex can end on a basis distorted by pivots on rounding noise.
   const auto balanced = [this] {
     ComputeReactions();
-    if (EquilibriumError <= EquilibriumTolerance()) return true;
-    LPRejectedError = std::max(LPRejectedError, EquilibriumError);
+    if (Result.EquilibriumError <= EquilibriumTolerance()) return true;
+    Result.LPRejectedError = std::max(Result.LPRejectedError, Result.EquilibriumError);
     return false;
   };
-  if (Method == TMethod::Optimisation) {
-    LPStatus = SolveLP(true);
-    if (LPStatus == TLPStatus::Optimal && balanced()) {
-      StrutLimitMet = true;
+  if (Options.Method == TMethod::Optimisation) {
+    Result.LPStatus = SolveLP(true, Options);
+    if (Result.LPStatus == TLPStatus::Optimal && balanced()) {
+      Result.StrutLimitMet = true;
     } else {
-      LPStatus = SolveLP(false);
-      if (LPStatus != TLPStatus::Optimal || !balanced()) Method = TMethod::Stiffness;
+      Result.LPStatus = SolveLP(false, Options);
+      if (Result.LPStatus != TLPStatus::Optimal || !balanced()) {
+        Result.OptimisationFailed = true;
+        Result.Method = TMethod::Stiffness;
+      }
     }
   }
-  if (Method != TMethod::Optimisation && !RunStiffnessIteration()) return false;
+  if (Result.Method != TMethod::Optimisation && !RunStiffnessIteration(Result.Method)) return false;
   ComputeReactions();
   ComputeStresses();
   ComputeColumnChecks();
+  ListChecks();
   return ResultsStand();
 }
 
 bool TTrussModel::ResultsStand() {
   // Whatever the input, a force that overflowed must never reach a report as a design.
   if (!ResultsFinite()) {
-    ErrorText = "Proračun nije dao konačne sile - provjerite ulazne podatke.";
+    Result.ErrorText = "Proračun nije dao konačne sile - provjerite ulazne podatke.";
     return false;
   }
   // Nor may a force field that does not carry the loads.
-  if (EquilibriumError > EquilibriumTolerance()) {
-    ErrorText = "Proračun nije dao polje sila u ravnoteži (greška " + FloatToTextComma(EquilibriumError, 1) +
-                " kN) - provjerite ulazne podatke.";
+  if (Result.EquilibriumError > EquilibriumTolerance()) {
+    Result.ErrorText = "Proračun nije dao polje sila u ravnoteži (greška " +
+                       FloatToTextComma(Result.EquilibriumError, 1) + " kN) - provjerite ulazne podatke.";
     return false;
   }
+  Result.ErrorText.clear();
   return true;
 }
 
 double TTrussModel::EquilibriumTolerance() const {
-  return std::max(kEquilibriumFloor, kEquilibriumRelative * TotalLoadEd);
+  return std::max(kEquilibriumFloor, kEquilibriumRelative * Loads.TotalLoadEd);
 }
 
 bool TTrussModel::ResultsFinite() const {
@@ -86,11 +90,12 @@ bool TTrussModel::ResultsFinite() const {
     if (!isfinite(m.Force) || !isfinite(m.Stress) || !isfinite(m.Utilisation)) return false;
   for (const TTrussNode& n : Nodes)
     if (!isfinite(n.Rx) || !isfinite(n.Ry)) return false;
-  for (const TColumnCheck& c : ColumnChecks)
-    if (!isfinite(c.NodeUtil) || !isfinite(c.AreaUtil) || !isfinite(c.SplitForce)) return false;
-  return isfinite(ReactionLeft) && isfinite(ReactionRight) && isfinite(EquilibriumError) &&
-         isfinite(BearingUtilLeft) && isfinite(BearingUtilRight) && isfinite(TopNodeUtil) &&
-         isfinite(MaxStrutUtil);
+  for (const TColumnCheck& c : Result.ColumnChecks)
+    if (!isfinite(c.SplitForce)) return false;
+  for (const TCheck& c : Result.Checks)
+    if (!isfinite(c.Demand) || !isfinite(c.Capacity) || !isfinite(c.Util)) return false;
+  const TTrussResult& r = Result;
+  return isfinite(r.ReactionLeft) && isfinite(r.ReactionRight) && isfinite(r.EquilibriumError);
 }
 
 void TTrussModel::ComputeReactions() {
@@ -106,7 +111,8 @@ void TTrussModel::ComputeReactions() {
     rx[m.NodeJ] -= m.Force * m.Cx;
     ry[m.NodeJ] -= m.Force * m.Cy;
   }
-  EquilibriumError = 0;
+  double& error = Result.EquilibriumError;
+  error = 0;
   for (std::size_t i = 0; i < Nodes.size(); ++i) {
     TTrussNode& n = Nodes[i];
     n.Rx = 0;
@@ -115,15 +121,16 @@ void TTrussModel::ComputeReactions() {
     if (n.FixX)
       n.Rx = -rx[i];
     else
-      EquilibriumError = std::max(EquilibriumError, std::abs(rx[i]));
+      error = std::max(error, std::abs(rx[i]));
     if (n.FixY)
       n.Ry = -ry[i];
     else
-      EquilibriumError = std::max(EquilibriumError, std::abs(ry[i]));
+      error = std::max(error, std::abs(ry[i]));
   }
-  ReactionLeft = Nodes[LeftSupportNode].Ry;
-  ReactionRight = Nodes[RightSupportNode].Ry;
-  EquilibriumError = std::max(EquilibriumError, std::abs(ReactionLeft + ReactionRight - TotalLoadEd));
+  Result.ReactionLeft = Nodes[Grid().LeftSupportNode].Ry;
+  Result.ReactionRight = Nodes[Grid().RightSupportNode].Ry;
+  Result.EquilibriumError = std::max(
+      Result.EquilibriumError, std::abs(Result.ReactionLeft + Result.ReactionRight - Loads.TotalLoadEd));
 }
 
 void TTrussModel::ComputeStresses() {
@@ -134,8 +141,9 @@ void TTrussModel::ComputeStresses() {
     const double p = std::min(0.0, Members[m.Partner].Force);
     m.Width = std::max(m.Width, m.DiagWidth * n / (n + p));
   }
-  MaxStrutUtil = 0;
-  MaxStrutMember = -1;
+  TTrussResult& r = Result;
+  r.MaxStrutUtil = 0;
+  r.MaxStrutMember = -1;
   const double b = Input.b;
   for (std::size_t i = 0; i < Members.size(); ++i) {
     TTrussMember& m = Members[i];
@@ -146,17 +154,69 @@ void TTrussModel::ComputeStresses() {
     m.Stress = -m.Force * 1000 / (b * m.Width);
     m.StressLimit = m.TopChord ? Material.SigRdChord : Material.SigRdStrut;
     m.Utilisation = m.Stress / m.StressLimit;
-    if (m.Utilisation > MaxStrutUtil) {
-      MaxStrutUtil = m.Utilisation;
-      MaxStrutMember = static_cast<int>(i);
+    if (m.Utilisation > r.MaxStrutUtil) {
+      r.MaxStrutUtil = m.Utilisation;
+      r.MaxStrutMember = static_cast<int>(i);
     }
   }
-  BearingStressLeft = ReactionLeft * 1000 / (b * Input.a);
-  BearingStressRight = ReactionRight * 1000 / (b * Input.a);
-  BearingUtilLeft = BearingStressLeft / Material.SigRdCCT;  // node anchoring the main tie
-  BearingUtilRight = BearingStressRight / Material.SigRdCCT;
-  TopLoadStress = QTopEd / b;  // kN/m over mm gives MPa
-  TopNodeUtil = TopLoadStress / Material.SigRdCCC;
+  r.BearingStressLeft = r.ReactionLeft * 1000 / (b * Input.a);
+  r.BearingStressRight = r.ReactionRight * 1000 / (b * Input.a);
+  r.BearingUtilLeft = r.BearingStressLeft / Material.SigRdCCT;  // node anchoring the main tie
+  r.BearingUtilRight = r.BearingStressRight / Material.SigRdCCT;
+  r.TopLoadStress = Loads.QTopEd / b;  // kN/m over mm gives MPa
+  r.TopNodeUtil = r.TopLoadStress / Material.SigRdCCC;
+}
+
+void TTrussModel::ListChecks() {
+  TTrussResult& r = Result;
+  r.Checks.clear();
+  r.Checks.reserve(4 + 2 * r.ColumnChecks.size());  // the references below stay valid
+  const auto add = [&](TCheckKind Kind, const char* Clause, double Demand, double Capacity, double Util,
+                       const char* Unit) -> TCheck& {
+    TCheck c;
+    c.Kind = Kind;
+    c.Clause = Clause;
+    c.Demand = Demand;
+    c.Capacity = Capacity;
+    c.Util = Util;
+    c.Unit = Unit;
+    r.Checks.push_back(c);
+    return r.Checks.back();
+  };
+  const bool strut = r.MaxStrutMember >= 0;
+  const TTrussMember* s = strut ? &Members[static_cast<std::size_t>(r.MaxStrutMember)] : nullptr;
+  TCheck& struts = add(TCheckKind::Strut, "6.5.2", strut ? s->Stress : 0,
+                       strut ? s->StressLimit : Material.SigRdStrut, r.MaxStrutUtil, "MPa");
+  struts.Member = r.MaxStrutMember;
+  struts.FailWarning =  // the utilisation comes in as the check's envelope gives it
+      "Prekoračena nosivost tlačnog štapa (iskorištenost %.2f) - povećajte debljinu ili klasu betona.";
+  const char* const bearingWarning =
+      "Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača.";
+  TCheck& left =
+      add(TCheckKind::BearingLeft, "6.5.4", r.BearingStressLeft, Material.SigRdCCT, r.BearingUtilLeft, "MPa");
+  left.Node = Grid().LeftSupportNode;
+  left.FailWarning = bearingWarning;
+  TCheck& right = add(TCheckKind::BearingRight, "6.5.4", r.BearingStressRight, Material.SigRdCCT,
+                      r.BearingUtilRight, "MPa");
+  right.Node = Grid().RightSupportNode;
+  right.FailWarning = bearingWarning;
+  add(TCheckKind::TopNode, "6.5.4", r.TopLoadStress, Material.SigRdCCC, r.TopNodeUtil, "MPa").FailWarning =
+      "Prekoračena nosivost čvora pod opterećenjem na gornjem rubu.";
+  for (std::size_t i = 0; i < r.ColumnChecks.size(); ++i) {
+    const TColumnCheck& c = r.ColumnChecks[i];
+    const int number = static_cast<int>(i) + 1;
+    TCheck& node = add(TCheckKind::ColumnNode, "6.5.4", c.NodeStress, c.NodeStressLimit, c.NodeUtil, "MPa");
+    node.Node = c.Node;
+    node.Load = static_cast<int>(i);
+    node.FailWarning = Format(
+        "Sila %d: prekoračena nosivost čvora ispod ploče - povećajte ploču ili klasu betona.", {number});
+    TCheck& area = add(TCheckKind::ColumnArea, "6.7", c.FEd, c.FRdu, c.AreaUtil, "kN");
+    area.Node = c.Node;
+    area.Load = static_cast<int>(i);
+    area.FailWarning = Format(
+        "Sila %d: prekoračena nosivost djelomično opterećene površine - povećajte ploču ili klasu betona.",
+        {number});
+  }
 }
 
 double TTrussModel::MaxTieForce(TMemberGroup Group, int& Member) const {
@@ -169,6 +229,12 @@ double TTrussModel::MaxTieForce(TMemberGroup Group, int& Member) const {
     }
   }
   return best;
+}
+
+double TTrussModel::StrutCapacity(int Member) const {
+  const TTrussMember& m = Members[Member];
+  const double sigma = m.TopChord ? Material.SigRdChord : Material.SigRdStrut;
+  return sigma * Input.b * m.Width / 1000;  // MPa * mm2 gives N
 }
 
 double TTrussModel::MaxAbsForce() const {

@@ -93,7 +93,7 @@ bool TTrussModel::SolveStiffness() {
       if (std::abs(at(r, c)) > std::abs(at(pivot, c))) pivot = r;
     }
     if (!(std::abs(at(pivot, c)) >= kSingularPivot)) {
-      ErrorText = "Singularna matrica krutosti - model nije stabilan.";
+      Result.ErrorText = "Singularna matrica krutosti - model nije stabilan.";
       return false;
     }
     if (pivot != c) {
@@ -134,24 +134,25 @@ bool TTrussModel::SolveStiffness() {
   return true;
 }
 
-bool TTrussModel::RunStiffnessIteration() {
+bool TTrussModel::RunStiffnessIteration(TMethod Method) {
   // Each update moves the stiffnesses only half-way, so an iteration continued until the
   // forces settle takes some 45 solves on the default beam.
   const bool untilSettled = Method == TMethod::StiffnessConverged;
   const int maxSolves = untilSettled ? kMaxConvergedSolves : kStiffnessSolves;
   std::vector<double> previous(Members.size());
   SetStiffness(true);
-  for (StiffnessSolves = 0; StiffnessSolves < maxSolves;) {
-    if (StiffnessSolves > 0) SetStiffness(false);
+  int& solves = Result.StiffnessSolves;
+  for (solves = 0; solves < maxSolves;) {
+    if (solves > 0) SetStiffness(false);
     for (std::size_t i = 0; i < Members.size(); ++i)
       previous[i] = Members[i].Force;
     if (!SolveStiffness()) return false;
-    if (++StiffnessSolves < 2) continue;  // the first solve has nothing to compare with
+    if (++solves < 2) continue;  // the first solve has nothing to compare with
     double change = 0;
     for (std::size_t i = 0; i < Members.size(); ++i)
       change = std::max(change, std::abs(Members[i].Force - previous[i]));
-    LastForceChange = change / MaxAbsForce();
-    if (untilSettled && LastForceChange < kConvergedForceChange) break;
+    Result.LastForceChange = change / MaxAbsForce();
+    if (untilSettled && Result.LastForceChange < kConvergedForceChange) break;
   }
   return true;
 }

@@ -129,10 +129,12 @@ TJobOutcome RunOneJob(const TBatchJob& Job, const TBatchOptions& Options, const 
     return {failure == TProjectFailure::Invalid ? kExitNotCalculated : kExitFileError, Head + ": " + error};
   }
   if (Options.Method) method = *Options.Method;
-  if (Options.Patterns) input.Patterns = true;
+  if (Options.PartialCombinations) input.PartialCombinations = true;
 
+  TSolveOptions solve(method);
+  solve.SimplexThreads = Options.SimplexThreads;
   TCalcResults results;
-  if (!RunCalculation(input, method, results, error))
+  if (!RunCalculation(input, solve, results, error))
     return {kExitNotCalculated, Head + ": " + kCalcImpossible + " " + error};
 
   std::vector<std::string> written, errors;

@@ -27,8 +27,11 @@ struct TBatchOptions {
   std::string OutDir = "out";
   std::optional<TMethod> Method;  // overrides the project's method when set
   bool Json = false;
-  // Turns the unfavourable arrangements of the variable loads on for every project.
-  bool Patterns = false;
+  // Turns the partial combinations of the variable loads on for every project.
+  bool PartialCombinations = false;
+  // Most threads a project's simplex may use; 1 while projects run side by side, which
+  // keep the CPUs busy already; 0 = as many as the process may use.
+  int SimplexThreads = 0;
   // The project files of the run: no output may replace one of them.
   std::set<TFileIdentity> Inputs;
 };

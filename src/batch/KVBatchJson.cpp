@@ -12,8 +12,7 @@ namespace kv {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TColumnLoad, X, C, T, Gk, Qk)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVInput, Project, Element, L, H, b, a, HasOpening, OpX, OpY, OpW, OpH,
                                    gkTop, qkTop, gkBottom, qkBottom, GammaG, GammaQ, UnitWeight,
-                                   ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover, ColumnLoads,
-                                   Patterns)
+                                   ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover, ColumnLoads)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVMaterial, Name, fck, fcd, fctm, fctk005, fctd, Ecm, Nu, fyd, SigRdStrut,
                                    SigRdChord, SigRdCCC, SigRdCCT, SigRdCTT, fbd, fbdPoor)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussNode, X, Y, Row, Col, Active, FixX, FixY, Fx, Fy, Ux, Uy, Rx, Ry)
@@ -25,16 +24,16 @@ NLOHMANN_JSON_SERIALIZE_ENUM(TNodeType,
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TColumnCheck, FEd, Node, NodeStress, NodeType, NodeTies, NodeStressLimit,
                                    NodeUtil, Ac0, Ac1, C1, T1, SpreadDepth, FRdu, AreaUtil, SplitWidth,
                                    SplitHeight, FullDiscontinuity, SplitForce, SplitDepth, SplitAsReq)
-// Input and Material of the model stand at the top of the results.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussModel, Nodes, Members, XLines, YLines, RowCount, ColCount,
-                                   YBottomTie, YTopChord, OpeningOffset, GridStep, XLeftSupport,
-                                   XRightSupport, QTopEd, QBottomEd, SelfWeightEd, TotalLoadEd, ReactionLeft,
-                                   ReactionRight, LeftSupportNode, RightSupportNode, BearingStressLeft,
+// The model goes out as one object of the grid's, the loads' and the result's fields.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussGrid, XLines, YLines, RowCount, ColCount, YBottomTie, YTopChord,
+                                   OpeningOffset, GridStep, XLeftSupport, XRightSupport, LeftSupportNode,
+                                   RightSupportNode)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussLoads, QTopEd, QBottomEd, SelfWeightEd, TotalLoadEd, ColumnLoadsEd)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussResult, ReactionLeft, ReactionRight, BearingStressLeft,
                                    BearingStressRight, BearingUtilLeft, BearingUtilRight, TopLoadStress,
                                    TopNodeUtil, MaxStrutUtil, MaxStrutMember, EquilibriumError, Method,
                                    LPIterations, LPStatus, StrutLimitMet, LPRejectedError, StiffnessSolves,
-                                   LastForceChange, ColumnLoadsEd, ColumnChecks, StrutCostFactor,
-                                   WebTieCostFactor, ErrorText)
+                                   LastForceChange, ColumnChecks, ErrorText)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTieDesign, Name, Group, Force, AsReq, Count, Diameter, AsProv, Util)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarPoint, X, Y, Z)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarInst, Pts)
@@ -48,7 +47,36 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TReinfDesign, MainTie, TieBelowOpening, TieAb
                                    MainLayerPitch, MainCentroid, MainTopLayer, Positions, Totals, TotalMass,
                                    ConcreteVolume, FormworkArea, SteelPerM3)
 
+// A check with its kind by name and whether it passes.
+void to_json(nlohmann::json& Json, const TCheck& Check) {
+  Json = {{"Kind", CheckKindName(Check.Kind)},
+          {"Clause", Check.Clause},
+          {"Demand", Check.Demand},
+          {"Capacity", Check.Capacity},
+          {"Unit", Check.Unit},
+          {"Util", Check.Util},
+          {"Passes", Check.Passes()},
+          {"Governing", Check.Governing},
+          {"Member", Check.Member},
+          {"Node", Check.Node},
+          {"Load", Check.Load},
+          {"Group", Check.Group}};
+}
+
 namespace {
+
+// K1's model: its grid, loads, forces and result, and the prices it was optimised with.
+nlohmann::json ModelJson(const TTrussModel& Model) {
+  nlohmann::json json = Model.Grid();
+  json.update(nlohmann::json(Model.Loads));
+  json.update(nlohmann::json(Model.Result));
+  json["Nodes"] = Model.Nodes;
+  json["Members"] = Model.Members;
+  const TSolveOptions prices;
+  json["StrutCostFactor"] = prices.StrutCostFactor;
+  json["WebTieCostFactor"] = prices.WebTieCostFactor;
+  return json;
+}
 
 // The design with its warnings as one text, the lines joined by CR LF.
 nlohmann::json DesignJson(const TReinfDesign& Design) {
@@ -92,22 +120,22 @@ nlohmann::json CombinationsJson(const TReinfDesign& Design) {
       forces[TieKey(tie->Group)] = m->MaxTieForce(tie->Group, member);
     }
     nlohmann::json columnNodes = nlohmann::json::array(), columnAreas = nlohmann::json::array();
-    for (const TColumnCheck& c : m->ColumnChecks) {
+    for (const TColumnCheck& c : m->Result.ColumnChecks) {
       columnNodes.push_back(c.NodeUtil);
       columnAreas.push_back(c.AreaUtil);
     }
-    list.push_back({{"Name", m->Arrangement.Name},
-                    {"LoadedFrom", m->LoadedFrom},
-                    {"LoadedTo", m->LoadedTo},
-                    {"TotalLoadEd", m->TotalLoadEd},
-                    {"VariableLoadEd", m->VariableLoadEd},
-                    {"ReactionLeft", m->ReactionLeft},
-                    {"ReactionRight", m->ReactionRight},
+    list.push_back({{"Name", m->Combination.Name},
+                    {"LoadedFrom", m->Loads.LoadedFrom},
+                    {"LoadedTo", m->Loads.LoadedTo},
+                    {"TotalLoadEd", m->Loads.TotalLoadEd},
+                    {"VariableLoadEd", m->Loads.VariableLoadEd},
+                    {"ReactionLeft", m->Result.ReactionLeft},
+                    {"ReactionRight", m->Result.ReactionRight},
                     {"TieForces", forces},
-                    {"MaxStrutUtil", m->MaxStrutUtil},
-                    {"BearingUtilLeft", m->BearingUtilLeft},
-                    {"BearingUtilRight", m->BearingUtilRight},
-                    {"TopNodeUtil", m->TopNodeUtil},
+                    {"MaxStrutUtil", m->Result.MaxStrutUtil},
+                    {"BearingUtilLeft", m->Result.BearingUtilLeft},
+                    {"BearingUtilRight", m->Result.BearingUtilRight},
+                    {"TopNodeUtil", m->Result.TopNodeUtil},
                     {"MaxColumnUtil", m->MaxColumnUtil()},
                     {"ColumnNodeUtils", columnNodes},
                     {"ColumnAreaUtils", columnAreas}});
@@ -121,15 +149,15 @@ nlohmann::json GoverningJson(const TReinfDesign& Design) {
   for (const TTieDesign* tie : Design.TieGroups())
     governing[TieKey(tie->Group)] = tie->Governing;
   governing["Anchorage"] = Design.AnchorageGoverning;
-  governing["Strut"] = Design.StrutCheck.Governing;
-  governing["BearingLeft"] = Design.BearingLeftCheck.Governing;
-  governing["BearingRight"] = Design.BearingRightCheck.Governing;
-  governing["TopNode"] = Design.TopNodeCheck.Governing;
+  governing["Strut"] = Design.Check(TCheckKind::Strut).Governing;
+  governing["BearingLeft"] = Design.Check(TCheckKind::BearingLeft).Governing;
+  governing["BearingRight"] = Design.Check(TCheckKind::BearingRight).Governing;
+  governing["TopNode"] = Design.Check(TCheckKind::TopNode).Governing;
   nlohmann::json nodes = nlohmann::json::array(), areas = nlohmann::json::array();
-  for (const TCheckEnvelope& c : Design.ColumnNodeChecks)
-    nodes.push_back(c.Governing);
-  for (const TCheckEnvelope& c : Design.ColumnAreaChecks)
-    areas.push_back(c.Governing);
+  for (const TCheck& c : Design.Checks) {
+    if (c.Kind == TCheckKind::ColumnNode) nodes.push_back(c.Governing);
+    if (c.Kind == TCheckKind::ColumnArea) areas.push_back(c.Governing);
+  }
   governing["ColumnNodes"] = nodes;
   governing["ColumnAreas"] = areas;
   return governing;
@@ -138,13 +166,16 @@ nlohmann::json GoverningJson(const TReinfDesign& Design) {
 }  // namespace
 
 nlohmann::json ResultsJson(const TCalcResults& Results) {
-  const TTrussModel& model = *Results.Model;
-  nlohmann::json json = {{"Input", model.Input},
+  const TTrussModel& model = Results.Model();
+  nlohmann::json input = model.Input;
+  input["Patterns"] = model.Input.PartialCombinations;  // the option's name in the file format
+  nlohmann::json json = {{"Input", input},
                          {"Material", model.Material},
-                         {"Model", model},
+                         {"Model", ModelJson(model)},
                          {"Design", DesignJson(*Results.Design)},
+                         {"Checks", Results.Design->Checks},
                          {"Status", Results.StatusText}};
-  if (model.Input.Patterns) {
+  if (model.Input.PartialCombinations) {
     json["Combinations"] = CombinationsJson(*Results.Design);
     json["Governing"] = GoverningJson(*Results.Design);
   }

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"lp", "stiffness", "stiffness-converged"}));
   app.add_option("--out", options.OutDir, "Izlazna mapa")->capture_default_str();
   app.add_flag("--json", options.Json, "Zapiši i cijeli rezultat kao JSON");
-  app.add_flag("--patterns", options.Patterns,
+  app.add_flag("--patterns", options.PartialCombinations,
                "Nepovoljni raspored promjenjivog opterećenja u svakom projektu (kombinacije K1 - K5)");
   app.add_option("--jobs", jobsText, "Koliko projekata računati istodobno (zadano: broj procesora)")
       ->capture_default_str();
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   const int workers = std::clamp(jobs, 1, static_cast<int>(planned.size()));
   // Projects side by side already keep the CPUs busy: a thread team per solve would
   // only fight them for the CPUs.
-  if (workers > 1) SetSimplexThreadLimit(1);
+  if (workers > 1) options.SimplexThreads = 1;
   const auto run = [&](std::size_t i) {
     const TBatchJob& job = planned[i];
     const std::string head = "[" + std::to_string(i + 1) + "/" + std::to_string(planned.size()) + "] " +

@@ -15,14 +15,17 @@
 
 namespace kv {
 
+const TSolvedCombination* TCalcResults::Combination(const std::string& Name) const {
+  for (const TSolvedCombination& c : Combinations)
+    if (c.Model && c.Model->Combination.Name == Name) return &c;
+  return nullptr;
+}
+
 void FreeResults(TCalcResults& Results) {
   Results.GeometryDrawing.reset();
-  Results.StmDrawing.reset();
-  Results.OtherStmDrawings.clear();
   Results.ReinforcementDrawing.reset();
   Results.Design.reset();
-  Results.OtherCombinations.clear();
-  Results.Model.reset();
+  Results.Combinations.clear();
   Results.ReportLines.clear();
   Results.StatusText.clear();
   Results.ElapsedMs = 0;
@@ -36,30 +39,30 @@ std::string CompletionStatus(std::int64_t ElapsedMs, const TReinfDesign& Design)
       joined += (i == 0 ? "" : " | ") + Design.Warnings[i];
     return Format("Proračun završen (%d ms) - UPOZORENJA: %s", {elapsed, joined});
   }
-  const double maxUtil = Design.MaxConcreteUtil();
+  const double maxUtil = MaxConcreteUtil(Design.Checks);
   return Format(
       "Proračun završen (%d ms).  Glavna zatega %d%s%.0f,  armatura %.1f kg,  max iskorištenost betona %.2f",
       {elapsed, Design.MainTie.Count, "fi", Design.MainTie.Diameter, Design.TotalMass, maxUtil});
 }
 
-bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, bool SideBySide,
-                       std::string& ErrorText) {
+bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, const TSolveOptions& Options,
+                       bool SideBySide, std::string& ErrorText) {
   std::vector<char> solved(Models.size(), 0);
   std::vector<std::exception_ptr> thrown(Models.size());
   if (SideBySide && Models.size() > 1) {
     // The calling thread takes part: its memory of earlier solves is ready for the next.
     const std::size_t helpers = std::min(Models.size(), static_cast<std::size_t>(UsableCpuCount())) - 1;
     std::atomic<std::size_t> next{0};
+    TSolveOptions oneThread = Options;
+    oneThread.SimplexThreads = 1;
     const auto work = [&] {
-      const int before = SetThreadSimplexThreadLimit(1);
       for (std::size_t i = next++; i < Models.size(); i = next++) {
         try {
-          solved[i] = Models[i]->Solve() ? 1 : 0;
+          solved[i] = Models[i]->Solve(oneThread) ? 1 : 0;
         } catch (...) {
           thrown[i] = std::current_exception();
         }
       }
-      SetThreadSimplexThreadLimit(before);
     };
     std::vector<std::thread> threads;
     threads.reserve(helpers);  // no allocation between starting a thread and keeping it
@@ -75,65 +78,55 @@ bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, bool S
       thread.join();
   } else {
     for (std::size_t i = 0; i < Models.size(); ++i)
-      solved[i] = Models[i]->Solve() ? 1 : 0;
+      solved[i] = Models[i]->Solve(Options) ? 1 : 0;
   }
   for (const std::exception_ptr& e : thrown)
     if (e) std::rethrow_exception(e);
   for (std::size_t i = 0; i < Models.size(); ++i) {
     if (solved[i]) continue;
-    ErrorText = Models.size() > 1 ? "Kombinacija " + Models[i]->Arrangement.Name + ": " + Models[i]->ErrorText
-                                  : Models[i]->ErrorText;
+    const TTrussModel& failed = *Models[i];
+    ErrorText = Models.size() > 1 ? "Kombinacija " + failed.Combination.Name + ": " + failed.Result.ErrorText
+                                  : failed.Result.ErrorText;
     return false;
   }
   return true;
 }
 
-bool RunCalculation(const TKVInput& Input, TMethod Method, TCalcResults& Results, std::string& ErrorText) {
+bool RunCalculation(const TKVInput& Input, const TSolveOptions& Options, TCalcResults& Results,
+                    std::string& ErrorText) {
   FreeResults(Results);
   const std::int64_t start = TickMs();
   // An input that is not valid is no combination's failure.
   if (!ValidateInput(Input, ErrorText)) return false;
+  const auto grid = std::make_shared<const TTrussGrid>(Input);
   std::vector<std::unique_ptr<TTrussModel>> models;
-  for (const TLoadArrangement& arrangement : LoadArrangements(Input)) {
-    models.push_back(std::make_unique<TTrussModel>(Input));
-    models.back()->Method = Method;
-    models.back()->Arrangement = arrangement;
-  }
+  for (const TLoadCombination& combination : LoadCombinations(Input))
+    models.push_back(std::make_unique<TTrussModel>(grid, combination));
   // A run whose solves are held to one thread each already shares the CPUs with others
   // (projects side by side): more threads would only fight them for the CPUs.
-  const bool sideBySide = UsableCpuCount() > 1 && SimplexThreadLimit() != 1;
-  if (!SolveCombinations(models, sideBySide, ErrorText)) return false;
-  std::unique_ptr<TTrussModel> model = std::move(models.front());
-  std::vector<const TTrussModel*> others;
-  for (std::size_t i = 1; i < models.size(); ++i)
-    others.push_back(models[i].get());
-  auto design = std::make_unique<TReinfDesign>(*model, others);
-  design->Design();
-  auto geometry = std::make_unique<TDrawing>();
-  auto stm = std::make_unique<TDrawing>();
-  auto reinforcement = std::make_unique<TDrawing>();
-  BuildGeometryDrawing(*model, *geometry);
-  BuildStmDrawing(*model, *stm);
-  std::vector<std::unique_ptr<TDrawing>> otherStm;
-  for (const TTrussModel* other : others) {
-    otherStm.push_back(std::make_unique<TDrawing>());
-    BuildStmDrawing(*other, *otherStm.back());
+  const bool sideBySide = UsableCpuCount() > 1 && Options.SimplexThreads != 1;
+  if (!SolveCombinations(models, Options, sideBySide, ErrorText)) return false;
+  TCalcResults results;
+  std::vector<const TTrussModel*> solved;
+  for (std::unique_ptr<TTrussModel>& model : models) {
+    solved.push_back(model.get());
+    auto stm = std::make_unique<TDrawing>();
+    BuildStmDrawing(*model, *stm);
+    results.Combinations.push_back({std::move(model), std::move(stm)});
   }
-  BuildReinforcementDrawing(*design, *reinforcement);
+  results.Design = std::make_unique<TReinfDesign>(solved);
+  results.Design->Design();
+  results.GeometryDrawing = std::make_unique<TDrawing>();
+  BuildGeometryDrawing(results.Model(), *results.GeometryDrawing);
+  results.ReinforcementDrawing = std::make_unique<TDrawing>();
+  BuildReinforcementDrawing(*results.Design, *results.ReinforcementDrawing);
   {
-    TTextWriter writer(Results.ReportLines);
-    WriteCalculationReport(writer, *model, *design, TReportImages());
+    TTextWriter writer(results.ReportLines);
+    WriteCalculationReport(writer, *results.Design, TReportImages());
   }
-  Results.ElapsedMs = TickMs() - start;
-  Results.StatusText = CompletionStatus(Results.ElapsedMs, *design);
-  Results.Model = std::move(model);
-  for (std::size_t i = 1; i < models.size(); ++i)
-    Results.OtherCombinations.push_back(std::move(models[i]));
-  Results.Design = std::move(design);
-  Results.GeometryDrawing = std::move(geometry);
-  Results.StmDrawing = std::move(stm);
-  Results.OtherStmDrawings = std::move(otherStm);
-  Results.ReinforcementDrawing = std::move(reinforcement);
+  results.ElapsedMs = TickMs() - start;
+  results.StatusText = CompletionStatus(results.ElapsedMs, *results.Design);
+  Results = std::move(results);
   return true;
 }
 

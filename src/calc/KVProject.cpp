@@ -50,8 +50,8 @@ const std::array<TNumberKey, 2> kMaterialKeys = {{
 constexpr char kColumnSection[] = "Sile";
 constexpr char kColumnCountKey[] = "Broj";
 // The switch of the unfavourable arrangements of the variable loads.
-constexpr char kPatternsSection[] = "Opterecenje";
-constexpr char kPatternsKey[] = "Raspored";
+constexpr char kCombinationsSection[] = "Opterecenje";
+constexpr char kCombinationsKey[] = "Raspored";
 // Lengths are written with 1 decimal (mm), loads with 3 (kN), as the input's other keys.
 int ColumnKeyDecimals(const TColumnLoadField& Field) {
   return Field.Length ? 1 : 3;
@@ -73,7 +73,7 @@ bool HasProjectKey(const TProfileFile& Profile) {
   for (const auto& [section, key] :
        {std::pair{"Projekt", "Naziv"}, std::pair{"Projekt", "Element"}, std::pair{"Otvor", "Postoji"},
         std::pair{"Materijal", "Beton"}, std::pair{"Metoda", "STM"},
-        std::pair{kColumnSection, kColumnCountKey}, std::pair{kPatternsSection, kPatternsKey}})
+        std::pair{kColumnSection, kColumnCountKey}, std::pair{kCombinationsSection, kCombinationsKey}})
     if (Profile.HasKey(section, key)) return true;
   return HasAnyKey(Profile, kGeometryKeys) || HasAnyKey(Profile, kOpeningAndLoadKeys) ||
          HasAnyKey(Profile, kMaterialKeys);
@@ -192,11 +192,11 @@ void ReadColumnLoads(TKeyReader& Reader, TKVInput& Input) {
 
 // The unfavourable arrangements of the variable loads: the key only when they are on, so
 // the file of a project without them is the file of a program that knows none.
-void WritePatterns(TProfileFile& Profile, const TKVInput& Input) {
-  if (Input.Patterns)
-    Profile.WriteInteger(kPatternsSection, kPatternsKey, 1);
+void WriteCombinations(TProfileFile& Profile, const TKVInput& Input) {
+  if (Input.PartialCombinations)
+    Profile.WriteInteger(kCombinationsSection, kCombinationsKey, 1);
   else
-    Profile.EraseKey(kPatternsSection, kPatternsKey);
+    Profile.EraseKey(kCombinationsSection, kCombinationsKey);
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) 
   WriteNumbers(Profile, Input, kOpeningAndLoadKeys);
   Profile.WriteInteger("Materijal", "Beton", Input.ConcreteClass);
   WriteNumbers(Profile, Input, kMaterialKeys);
-  WritePatterns(Profile, Input);
+  WriteCombinations(Profile, Input);
   Profile.WriteInteger("Metoda", "STM", static_cast<int>(Method));
   WriteColumnLoads(Profile, Input);
 }
@@ -225,9 +225,9 @@ bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, 
   read.Integer("Otvor", "Postoji", hasOpening);
   Input.HasOpening = hasOpening != 0;
   ReadNumbers(read, Input, kOpeningAndLoadKeys);
-  int patterns = Input.Patterns ? 1 : 0;
-  read.Switch(kPatternsSection, kPatternsKey, patterns);
-  Input.Patterns = patterns != 0;
+  int combinations = Input.PartialCombinations ? 1 : 0;
+  read.Switch(kCombinationsSection, kCombinationsKey, combinations);
+  Input.PartialCombinations = combinations != 0;
   read.Integer("Materijal", "Beton", Input.ConcreteClass);
   ReadNumbers(read, Input, kMaterialKeys);
   int stored = static_cast<int>(TMethod::Optimisation);

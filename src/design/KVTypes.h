@@ -68,7 +68,7 @@ struct TKVInput {
   std::vector<TColumnLoad> ColumnLoads;  // none by default; valid with at most kMaxColumnLoads
   // Unfavourable arrangements of the variable loads: besides every variable load
   // everywhere, the variable loads on one side of mid-span (and of the opening) only.
-  bool Patterns = false;
+  bool PartialCombinations = false;
 };
 
 // Design load of a column, kN: gamma,G Gk + gamma,Q Qk.

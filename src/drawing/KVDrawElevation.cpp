@@ -176,7 +176,7 @@ TSheetFrame ReinforcementSheetFrame(const TReinfDesign& Design) {
   frame.th = DrawingTextHeight(Design.Input);
   frame.bd = BearingDepth(Design.Input);
   frame.yd = -frame.bd - 2.5 * frame.th;
-  frame.SectionX = SectionCutX(Design.Input, Design.Model.XLeftSupport);
+  frame.SectionX = SectionCutX(Design.Input, Design.Model.Grid().XLeftSupport);
   return frame;
 }
 

@@ -86,8 +86,8 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
   Drawing.Colour = 7;
   Drawing.LineWeight = 0;
   AddLengthAndBearingDims(Drawing, in, th);
-  Drawing.AddDimH("L = " + FormatCm(Model.XRightSupport - Model.XLeftSupport), kDimSpan, Model.XLeftSupport,
-                  Model.XRightSupport, 0.1 * th, 0, 1.05 * th);
+  Drawing.AddDimH("L = " + FormatCm(Model.Grid().XRightSupport - Model.Grid().XLeftSupport), kDimSpan,
+                  Model.Grid().XLeftSupport, Model.Grid().XRightSupport, 0.1 * th, 0, 1.05 * th);
   if (in.HasOpening) {
     AddOpeningDimsH(Drawing, in, th);
     AddOpeningDimsV(Drawing, in, th);

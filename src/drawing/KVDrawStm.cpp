@@ -76,10 +76,11 @@ std::vector<TColumnArrow> ColumnArrows(const TTrussModel& Model) {
     const TColumnLoad& load = in.ColumnLoads[k];
     // The model's own load (a combination with the variable loads on one side gives each
     // column its own), or from the input where the model holds no check for it.
-    const double fEd = k < Model.ColumnChecks.size() ? Model.ColumnChecks[k].FEd : ColumnLoadEd(in, load);
+    const double fEd =
+        k < Model.Result.ColumnChecks.size() ? Model.Result.ColumnChecks[k].FEd : ColumnLoadEd(in, load);
     TColumnArrow a{load.X, in.H, Format("F,Ed = %s kN", {FloatToTextPoint(fEd, 1)})};
-    if (k < Model.ColumnChecks.size()) {
-      const int node = Model.ColumnChecks[k].Node;
+    if (k < Model.Result.ColumnChecks.size()) {
+      const int node = Model.Result.ColumnChecks[k].Node;
       if (node >= 0 && static_cast<std::size_t>(node) < Model.Nodes.size()) {
         a.X = Model.Nodes[static_cast<std::size_t>(node)].X;
         a.Tip = Model.Nodes[static_cast<std::size_t>(node)].Y;
@@ -99,32 +100,32 @@ double DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
   Drawing.LineWeight = 1;
   DrawTopLoadArrows(Drawing, in, th);
   const std::vector<TColumnArrow> arrows = ColumnArrows(Model);
-  std::string lineLoad = Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.QTopEd, 1)});
-  if (Model.Arrangement.Side != TVariableSide::All) {
+  std::string lineLoad = Format("q,Ed = %s kN/m (gornji rub)", {FloatToTextPoint(Model.Loads.QTopEd, 1)});
+  if (Model.Combination.Side != TVariableSide::All) {
     // A combination with the variable load on one side: where it stands, and the rest.
     lineLoad = Format("q,Ed = %s kN/m za x = %s - %s mm, inače %s kN/m (gornji rub)",
-                      {FloatToTextPoint(Model.QTopEd, 1), FloatToTextPoint(Model.LoadedFrom, 0),
-                       FloatToTextPoint(Model.LoadedTo, 0), FloatToTextPoint(in.GammaG * in.gkTop, 1)});
+                      {FloatToTextPoint(Model.Loads.QTopEd, 1), FloatToTextPoint(Model.Loads.LoadedFrom, 0),
+                       FloatToTextPoint(Model.Loads.LoadedTo, 0), FloatToTextPoint(in.GammaG * in.gkTop, 1)});
   }
   Drawing.AddText(lineLoad, THAlign::Centre, LineLoadTextX(in, EstimatedTextWidth(lineLoad, th), arrows, th),
                   H + 3.4 * th, th, TVAlign::Baseline, 0);
   const double textTop = arrows.empty() ? 0 : DrawColumnArrows(Drawing, arrows, H + kColumnTextRow * th, th);
   Drawing.LineWeight = 1;
-  if (Model.QBottomEd > kNoBottomLoad) {
+  if (Model.Loads.QBottomEd > kNoBottomLoad) {
     DrawHangingLoadArrows(Drawing, in, th);
-    Drawing.AddText(Format("q,Ed,donji = %s kN/m (obješeno)", {FloatToTextPoint(Model.QBottomEd, 1)}),
+    Drawing.AddText(Format("q,Ed,donji = %s kN/m (obješeno)", {FloatToTextPoint(Model.Loads.QBottomEd, 1)}),
                     THAlign::Centre, L / 2, -bd - 1.5 * th, 0.9 * th, TVAlign::Top, 0);
   }
 
-  const double xl = Model.XLeftSupport, xr = Model.XRightSupport;
+  const double xl = Model.Grid().XLeftSupport, xr = Model.Grid().XRightSupport;
   Drawing.LineWeight = 2;
   Drawing.AddArrow(xl, -bd - 4 * th, xl, -bd, 0.8 * th);
   Drawing.AddArrow(xr, -bd - 4 * th, xr, -bd, 0.8 * th);
   Drawing.LineWeight = 0;
-  Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionLeft, 1) + " kN", THAlign::Left, xl + 0.5 * th,
-                  -bd - 3.5 * th, th, TVAlign::Middle, 0);
-  Drawing.AddText("R = " + FloatToTextPoint(Model.ReactionRight, 1) + " kN", THAlign::Right, xr - 0.5 * th,
-                  -bd - 3.5 * th, th, TVAlign::Middle, 0);
+  Drawing.AddText("R = " + FloatToTextPoint(Model.Result.ReactionLeft, 1) + " kN", THAlign::Left,
+                  xl + 0.5 * th, -bd - 3.5 * th, th, TVAlign::Middle, 0);
+  Drawing.AddText("R = " + FloatToTextPoint(Model.Result.ReactionRight, 1) + " kN", THAlign::Right,
+                  xr - 0.5 * th, -bd - 3.5 * th, th, TVAlign::Middle, 0);
   return textTop;
 }
 
@@ -136,7 +137,7 @@ void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, double ColumnText
   Drawing.Colour = 7;
   // A combination other than every variable load everywhere is named after the element.
   const std::string combination =
-      Model.Arrangement.Side == TVariableSide::All ? std::string() : " - " + Model.Arrangement.Name;
+      Model.Combination.Side == TVariableSide::All ? std::string() : " - " + Model.Combination.Name;
   Drawing.AddText("STM MODEL (GSN) - " + UpperCaseCp1250(in.Element) + combination, THAlign::Left, 0, yTitle,
                   1.6 * th, TVAlign::Baseline, 0);
 

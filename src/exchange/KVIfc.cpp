@@ -163,9 +163,11 @@ void WritePropertySet(TIfcWriter& W, const TReinfDesign& Design, const TIfcFrame
   properties.push_back(W.AddProperty("ReinforcementRatio_kg_m3", "IFCREAL(" + r(Design.SteelPerM3) + ")"));
   properties.push_back(
       W.AddProperty("MainTie", label(Format("%d@%.0f", {Design.MainTie.Count, Design.MainTie.Diameter}))));
-  properties.push_back(W.AddProperty("TotalDesignLoad_kN", "IFCREAL(" + r(Design.Model.TotalLoadEd) + ")"));
+  properties.push_back(
+      W.AddProperty("TotalDesignLoad_kN", "IFCREAL(" + r(Design.Model.Loads.TotalLoadEd) + ")"));
   // K1 carries every load; the struts' utilisation is the largest of every combination.
-  properties.push_back(W.AddProperty("MaxStrutUtilisation", "IFCREAL(" + r(Design.StrutCheck.Util) + ")"));
+  properties.push_back(
+      W.AddProperty("MaxStrutUtilisation", "IFCREAL(" + r(Design.Check(TCheckKind::Strut).Util) + ")"));
   properties.push_back(W.AddProperty("DesignMethod", "IFCLABEL('Strut-and-tie, HRN EN 1992-1-1')"));
   const int set = W.AddEntity("IFCPROPERTYSET('" + W.IfcGuid() + "'," + TIfcWriter::IfcRef(F.OwnerHistory) +
                               ",'Pset_KorvanSTM',$,(" + RefList(properties) + "))");

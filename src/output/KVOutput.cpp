@@ -89,7 +89,7 @@ TReportImages ReportPicturePaths(const std::string& Folder, const std::string& S
   if (!Results.Design) return images;
   const std::string ext = Format == TPictureFormat::Png ? ".png" : ".bmp";
   for (const std::size_t i : GoverningOtherCombinations(*Results.Design)) {
-    const std::string& name = Results.Design->Combinations[i]->Arrangement.Name;
+    const std::string& name = Results.Design->Combinations[i]->Combination.Name;
     images.OtherStmModels.push_back({name, JoinPath(Folder, Stem + "_stm_" + name + ext)});
   }
   return images;
@@ -103,10 +103,8 @@ std::vector<std::string> ReportPictureList(const TReportImages& Images) {
 }
 
 const TDrawing* CombinationStmDrawing(const TCalcResults& Results, const std::string& Name) {
-  if (!Results.Model || Name == Results.Model->Arrangement.Name) return Results.StmDrawing.get();
-  for (std::size_t i = 0; i < Results.OtherCombinations.size() && i < Results.OtherStmDrawings.size(); ++i)
-    if (Results.OtherCombinations[i]->Arrangement.Name == Name) return Results.OtherStmDrawings[i].get();
-  return nullptr;
+  const TSolvedCombination* combination = Results.Combination(Name);
+  return combination ? combination->StmDrawing.get() : nullptr;
 }
 
 int ReportPictureWidth(double WidthCm) {
@@ -131,7 +129,10 @@ bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths
                                     ReportPictureWidth(kReportReinforcementCm));
        },
        Paths.Reinforcement},
-      {[&] { return RenderDrawingBitmap(*Results.StmDrawing, ReportPictureWidth(kReportStmCm)); },
+      {[&] {
+         return RenderDrawingBitmap(*Results.Combinations.front().StmDrawing,
+                                    ReportPictureWidth(kReportStmCm));
+       },
        Paths.StmModel},
       {[&] { return RenderDrawingBitmap(*Results.GeometryDrawing, ReportPictureWidth(kReportGeometryCm)); },
        Paths.Geometry},
@@ -211,7 +212,7 @@ bool WriteTextReport(const TCalcResults& Results, const std::string& Path, std::
 bool WriteHtmlReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
                      std::string& Error) {
   THtmlWriter writer;
-  WriteCalculationReport(writer, *Results.Model, *Results.Design, Images);
+  WriteCalculationReport(writer, *Results.Design, Images);
   return writer.SaveToFile(Path, Error);
 }
 
@@ -252,7 +253,7 @@ bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, c
       handed.insert(*painted);
     }
   const THandOver handOver(
-      Path, {WordDocumentTitle(Results.Model->Input), std::string(kProgramName) + " " + kProgramVersion},
+      Path, {WordDocumentTitle(Results.Model().Input), std::string(kProgramName) + " " + kProgramVersion},
       std::move(handed));
 
   // The writer raises the word processor's errors; they end here as one message.
@@ -265,13 +266,13 @@ bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, c
     return false;
   }
   try {
-    WriteCalculationReport(*writer, *Results.Model, *Results.Design, Images);
+    WriteCalculationReport(*writer, *Results.Design, Images);
     // A document without a picture it should hold is not saved as the report.
     const std::vector<std::string>& placed = writer->PlacedPictures();
     for (const std::string& picture : pictures)
       if (!picture.empty() && std::find(placed.begin(), placed.end(), picture) == placed.end())
         return notSaved("slika nije u dokumentu: " + picture);
-    writer->SaveAndShow(Path, WordHeaderText(Results.Model->Input));
+    writer->SaveAndShow(Path, WordHeaderText(Results.Model().Input));
   } catch (const TAutoError& e) {
     return notSaved(e.what());
   }
@@ -286,8 +287,10 @@ bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, c
 }
 
 bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error) {
-  return WriteDxf(Path, {Results.ReinforcementDrawing.get(), Results.StmDrawing.get()},
-                  {0, StackedBelowOffset(*Results.ReinforcementDrawing, *Results.StmDrawing)}, Error);
+  return WriteDxf(
+      Path, {Results.ReinforcementDrawing.get(), Results.Combinations.front().StmDrawing.get()},
+      {0, StackedBelowOffset(*Results.ReinforcementDrawing, *Results.Combinations.front().StmDrawing)},
+      Error);
 }
 
 bool WriteIfcModel(const TCalcResults& Results, const std::string& Path, std::string& Error) {

@@ -5,6 +5,7 @@
 
 #include "platform/Format.h"
 #include "reinforcement/KVReinf.h"
+#include "reinforcement/KVReinfChoice.h"
 
 namespace kv {
 namespace {
@@ -12,71 +13,60 @@ namespace {
 // Tie bar diameters in the order they are tried, mm.
 constexpr std::array<double, 9> kTieDiameters = {8, 10, 12, 14, 16, 20, 25, 28, 32};
 constexpr double kLargestTieDiameter = 32;
-constexpr double kNoChoiceCost = 1e30;
-constexpr double kBarSurcharge = 0.02;  // per bar: fewer, larger bars win at similar areas
-constexpr double kCostMargin = 1;       // mm2: the smaller diameter wins a near tie
+// The bars of each tie group: even counts (half at each face) from MinCount to MaxCount
+// of a diameter no smaller than MinDiameter (mm). The main tie takes two layers of two at
+// least; the opening's ties at least 2@12 per face, as the report states.
+constexpr TTieRule kMainTieRule{4, 12, 12};
+constexpr TTieRule kTopEdgeRule{2, 4, 12};
+constexpr TTieRule kOpeningTieRule{4, 8, 12};
+// The diameter the opening's bars are anchored with in a beam without an opening, where
+// no group gives one (the anchorage length is defined for every beam).
+constexpr double kNoOpeningBarDiameter = 12;
 // A stiffness iteration whose last solve still moved a force by more than this share of
 // the largest force has not settled: its forces depend on the number of solves.
 constexpr double kUnsettledForceChange = 0.05;
 
 }  // namespace
 
-TReinfDesign::TReinfDesign(const TTrussModel& Model, std::vector<const TTrussModel*> Others)
-    : Model(Model), Input(Model.Input), Material(Model.Material) {
-  Combinations.push_back(&Model);
-  Combinations.insert(Combinations.end(), Others.begin(), Others.end());
-}
+TReinfDesign::TReinfDesign(std::vector<const TTrussModel*> Models)
+    : Combinations(std::move(Models)),
+      Model(*Combinations.front()),
+      Input(Model.Input),
+      Material(Model.Material) {}
 
 void TReinfDesign::Warn(const std::string& Msg) {
   Warnings.push_back(Msg);
 }
 
 std::string TReinfDesign::CombinationName(std::size_t Index) const {
-  return Combinations.size() > 1 ? Combinations[Index]->Arrangement.Name : std::string();
-}
-
-namespace {
-
-// A later combination takes over as the governing one only when its value exceeds the
-// largest so far by more than the solves' rounding noise, so that equal results (a tie
-// group no combination loads, 1e-12 kN apart) stay with the first combination, K1.
-constexpr double kGoverningMargin = 1e-6;  // kN, or a utilisation
-
-}  // namespace
-
-void Envelop(double Value, bool First, const std::string& Name, double& Largest, std::string& Governing) {
-  if (!First && Value <= Largest) return;
-  if (First || Value > Largest + kGoverningMargin) Governing = Name;
-  Largest = Value;
-}
-
-TCheckEnvelope TReinfDesign::Envelope(const std::function<double(const TTrussModel&)>& Util) const {
-  TCheckEnvelope envelope;
-  for (std::size_t i = 0; i < Combinations.size(); ++i) {
-    Envelop(Util(*Combinations[i]), i == 0, CombinationName(i), envelope.Util, envelope.Governing);
-  }
-  return envelope;
+  return Combinations.size() > 1 ? Combinations[Index]->Combination.Name : std::string();
 }
 
 void TReinfDesign::EnvelopeChecks() {
-  StrutCheck = Envelope([](const TTrussModel& m) { return m.MaxStrutUtil; });
-  BearingLeftCheck = Envelope([](const TTrussModel& m) { return m.BearingUtilLeft; });
-  BearingRightCheck = Envelope([](const TTrussModel& m) { return m.BearingUtilRight; });
-  TopNodeCheck = Envelope([](const TTrussModel& m) { return m.TopNodeUtil; });
-  ColumnNodeChecks.clear();
-  ColumnAreaChecks.clear();
-  for (std::size_t k = 0; k < Model.ColumnChecks.size(); ++k) {
-    ColumnNodeChecks.push_back(Envelope([k](const TTrussModel& m) { return m.ColumnChecks[k].NodeUtil; }));
-    ColumnAreaChecks.push_back(Envelope([k](const TTrussModel& m) { return m.ColumnChecks[k].AreaUtil; }));
+  // Every combination's model lists the same checks in the same order. Each check keeps
+  // the record of the combination that governs it, with the largest utilisation of all.
+  Checks.clear();
+  for (std::size_t k = 0; k < Model.Result.Checks.size(); ++k) {
+    TCheck governing;
+    double largest = 0;
+    std::string name;
+    for (std::size_t i = 0; i < Combinations.size(); ++i) {
+      const std::vector<TCheck>& own = Combinations[i]->Result.Checks;
+      if (k >= own.size()) continue;
+      const std::string before = name;
+      Envelop(own[k].Util, i == 0, CombinationName(i), largest, name);
+      if (i == 0 || name != before) governing = own[k];
+    }
+    governing.Util = largest;
+    governing.Governing = name;
+    Checks.push_back(governing);
   }
 }
 
-double TReinfDesign::MaxConcreteUtil() const {
-  double largest = 0;
-  for (const TTrussModel* m : Combinations)
-    largest =
-        std::max({largest, m->BearingUtilRight, m->BearingUtilLeft, m->MaxStrutUtil, m->MaxColumnUtil()});
-  return largest;
+const TCheck& TReinfDesign::Check(TCheckKind Kind, int Index) const {
+  static const TCheck kNone;
+  const TCheck* found = FindCheck(Checks, Kind, Index);
+  return found ? *found : kNone;
 }
 
 std::vector<const TTieDesign*> TReinfDesign::TieGroups() const {
@@ -90,17 +80,17 @@ void TReinfDesign::Design() {
   TieBelowOpening = TTieDesign();
   TieAboveOpening = TTieDesign();
   OpeningVerticals = TTieDesign();
-  DesignTie(MainTie, "Glavna donja zatega", TMemberGroup::MainTie, 4, 12, 12);
-  DesignTie(TopEdge, "Gornji rub", TMemberGroup::TopChord, 2, 4, 12);
+  DesignTie(MainTie, "Glavna donja zatega", TMemberGroup::MainTie, kMainTieRule);
+  DesignTie(TopEdge, "Gornji rub", TMemberGroup::TopChord, kTopEdgeRule);
   if (Input.HasOpening) {
-    DesignTie(TieBelowOpening, "Zatega ispod otvora", TMemberGroup::BelowOpening, 4, 8, 12);
-    DesignTie(TieAboveOpening, "Zatega iznad otvora", TMemberGroup::AboveOpening, 4, 8, 12);
-    DesignTie(OpeningVerticals, "Vertikale uz otvor", TMemberGroup::OpeningVertical, 4, 8, 12);
+    DesignTie(TieBelowOpening, "Zatega ispod otvora", TMemberGroup::BelowOpening, kOpeningTieRule);
+    DesignTie(TieAboveOpening, "Zatega iznad otvora", TMemberGroup::AboveOpening, kOpeningTieRule);
+    DesignTie(OpeningVerticals, "Vertikale uz otvor", TMemberGroup::OpeningVertical, kOpeningTieRule);
   } else {
-    // The opening bars' anchorage length is defined for every beam.
-    TieBelowOpening.Diameter = 12;
-    TieAboveOpening.Diameter = 12;
+    TieBelowOpening.Diameter = kNoOpeningBarDiameter;
+    TieAboveOpening.Diameter = kNoOpeningBarDiameter;
   }
+  ListTieChecks();
   DesignMesh();
   DesignAnchorage();
   BuildPositions();
@@ -108,70 +98,77 @@ void TReinfDesign::Design() {
   FinalChecks();
 }
 
-void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, int MinCount,
-                             int MaxCount, double MinDiameter) {
+void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group,
+                             const TTieRule& Rule) {
   Tie.Name = Name;
   Tie.Group = Group;
   // The largest force over the combinations: the bars then carry each combination's model.
-  const TCheckEnvelope largest = Envelope([Group](const TTrussModel& m) {
+  for (std::size_t i = 0; i < Combinations.size(); ++i) {
     int member = -1;
-    return m.MaxTieForce(Group, member);
-  });
-  Tie.Force = largest.Util;
-  Tie.Governing = largest.Governing;
+    Envelop(Combinations[i]->MaxTieForce(Group, member), i == 0, CombinationName(i), Tie.Force,
+            Tie.Governing);
+  }
   Tie.AsReq = Tie.Force * 1000 / Material.fyd;  // kN to N over MPa gives mm2
-  Tie.Count = MinCount;
-  Tie.Diameter = MinDiameter;
-  double bestCost = kNoChoiceCost;
+  struct TBars {
+    int Count;
+    double Diameter;
+  };
+  TCheapestChoice<TBars> cheapest(kBarCostMargin);
   for (double d : kTieDiameters) {
-    if (d < MinDiameter) continue;
-    for (int n = MinCount; n <= MaxCount; n += 2) {
+    if (d < Rule.MinDiameter) continue;
+    for (int n = Rule.MinCount; n <= Rule.MaxCount; n += 2) {
       const double area = n * BarArea(d);
       if (area < Tie.AsReq) continue;
-      const double cost = area * (1 + kBarSurcharge * n);
-      if (cost < bestCost - kCostMargin) {
-        bestCost = cost;
-        Tie.Count = n;
-        Tie.Diameter = d;
-      }
+      cheapest.Offer({n, d}, area * (1 + kBarSurcharge * n));
       break;  // larger counts of this diameter only cost more
     }
   }
-  if (bestCost > kNoChoiceCost / 10) {
-    Tie.Count = MaxCount;
+  if (cheapest.Found) {
+    Tie.Count = cheapest.Best.Count;
+    Tie.Diameter = cheapest.Best.Diameter;
+  } else {
+    Tie.Count = Rule.MaxCount;
     Tie.Diameter = kLargestTieDiameter;
     Warn(Format("%s: potrebna armatura %.0f mm2 premašuje %d%s%.0f - povećajte debljinu nosača.",
-                {Name, Tie.AsReq, MaxCount, "@", kLargestTieDiameter}));
+                {Name, Tie.AsReq, Rule.MaxCount, "@", kLargestTieDiameter}));
   }
   Tie.AsProv = BarArea(Tie.Diameter) * Tie.Count;
   Tie.Util = Tie.AsProv > 0 ? Tie.AsReq / Tie.AsProv : 0;
 }
 
-void TReinfDesign::FinalChecks() {
-  // Strict comparisons: a utilisation of exactly 1 and L/H of exactly 3 pass.
-  if (StrutCheck.Util > 1)
-    Warn(Format(
-        "Prekoračena nosivost tlačnog štapa (iskorištenost %.2f) - povećajte debljinu ili klasu betona.",
-        {StrutCheck.Util}));
-  if (std::max(BearingLeftCheck.Util, BearingRightCheck.Util) > 1)
-    Warn("Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača.");
-  if (TopNodeCheck.Util > 1) Warn("Prekoračena nosivost čvora pod opterećenjem na gornjem rubu.");
-  for (std::size_t i = 0; i < ColumnNodeChecks.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    if (ColumnNodeChecks[i].Util > 1)
-      Warn(Format("Sila %d: prekoračena nosivost čvora ispod ploče - povećajte ploču ili klasu betona.",
-                  {number}));
-    if (ColumnAreaChecks[i].Util > 1)
-      Warn(Format(
-          "Sila %d: prekoračena nosivost djelomično opterećene površine - povećajte ploču ili klasu betona.",
-          {number}));
+void TReinfDesign::ListTieChecks() {
+  for (const TTieDesign* tie : TieGroups()) {
+    TCheck c;
+    c.Kind = TCheckKind::Tie;
+    c.Clause = "6.5.3";
+    c.Demand = tie->AsReq;
+    c.Capacity = tie->AsProv;
+    c.Unit = "mm2";
+    c.Util = tie->Util;
+    c.Governing = tie->Governing;
+    c.Group = static_cast<int>(tie->Group);
+    Checks.push_back(c);  // a tie that fails was warned of as its bars were chosen
   }
-  if ((Model.XRightSupport - Model.XLeftSupport) / Input.H > 3)
+}
+
+void TReinfDesign::FinalChecks() {
+  // Each failed check's warning, once: the two bearings share theirs. A warning may show
+  // the check's utilisation.
+  std::vector<std::string> said;
+  for (const TCheck& c : Checks) {
+    if (c.Passes() || c.FailWarning.empty()) continue;
+    const std::string line = Format(c.FailWarning, {c.Util});
+    if (std::find(said.begin(), said.end(), line) != said.end()) continue;
+    said.push_back(line);
+    Warn(line);
+  }
+  // A strict comparison: L/H of exactly 3 passes.
+  if ((Model.Grid().XRightSupport - Model.Grid().XLeftSupport) / Input.H > 3)
     Warn("L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).");
   // The stiffness iteration of the combination that settled least speaks for all.
-  const TTrussModel* least = Combinations.front();
+  const TTrussResult* least = &Combinations.front()->Result;
   for (const TTrussModel* m : Combinations)
-    if (m->LastForceChange > least->LastForceChange) least = m;
+    if (m->Result.LastForceChange > least->LastForceChange) least = &m->Result;
   const double changePercent = 100 * least->LastForceChange;
   if (least->Method == TMethod::Stiffness && least->LastForceChange > kUnsettledForceChange)
     Warn(

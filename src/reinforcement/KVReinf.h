@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,6 +13,13 @@
 #include "design/KVTypes.h"
 
 namespace kv {
+
+// The bars a tie group may take: an even count from MinCount to MaxCount, half at each
+// face, of a diameter no smaller than MinDiameter (mm).
+struct TTieRule {
+  int MinCount, MaxCount;
+  double MinDiameter;
+};
 
 struct TTieDesign {
   std::string Name;
@@ -28,18 +34,6 @@ struct TTieDesign {
   std::string Governing;
   int Position = -1;  // index into Positions of its bars where a position of its own holds them, else -1
 };
-
-// A check enveloped over the combinations: the largest utilisation and the combination
-// that gives it (empty with one combination).
-struct TCheckEnvelope {
-  double Util = 0;
-  std::string Governing;
-};
-
-// Takes one combination's value into an envelope: Largest keeps the largest value (the
-// first combination's when First), Governing the name of the combination that governs
-// it; a value above Largest by no more than rounding noise leaves Governing as it is.
-void Envelop(double Value, bool First, const std::string& Name, double& Largest, std::string& Governing);
 
 // Bar point frame: X along the beam, Y across the thickness from the mid-plane,
 // Z up from the underside.
@@ -84,30 +78,42 @@ struct TDiameterTotal {
 
 class TReinfDesign {
  public:
-  // Keeps a reference to the model and pointers to the other combinations' models, which
-  // must outlive the design. Model is K1; Others are K2... in order, none with the option off.
-  explicit TReinfDesign(const TTrussModel& Model, std::vector<const TTrussModel*> Others = {});
+  // The design of the solved models of every load combination, K1 first, which must
+  // outlive it and stand on one grid.
+  explicit TReinfDesign(std::vector<const TTrussModel*> Combinations);
+  // The design of one solved model, the only combination.
+  explicit TReinfDesign(const TTrussModel& Model) : TReinfDesign(std::vector<const TTrussModel*>{&Model}) {}
 
+  // Every combination's model, K1 first.
+  const std::vector<const TTrussModel*> Combinations;
+  // K1's model, which also stands for what every combination shares: the grid and input.
   const TTrussModel& Model;
-  // Every combination's model, K1 (Model) first; just Model with the option off.
-  std::vector<const TTrussModel*> Combinations;
-  // The checks of the concrete over all combinations (with one combination, the model's own).
-  TCheckEnvelope StrutCheck, BearingLeftCheck, BearingRightCheck, TopNodeCheck;
-  std::vector<TCheckEnvelope> ColumnNodeChecks, ColumnAreaChecks;  // per column load
+  // Every check of the design: the concrete's over all combinations (each the largest
+  // utilisation of the combinations' models, naming the governing one), then the tie
+  // groups' in the order of TieGroups.
+  std::vector<TCheck> Checks;
   // The combination of the largest force the main tie anchors over a bearing (empty with
   // one combination).
   std::string AnchorageGoverning;
   TKVInput Input;
   TKVMaterial Material;
   TTieDesign MainTie, TieBelowOpening, TieAboveOpening, OpeningVerticals, TopEdge;
+  // Web mesh, both faces together per metre (mm2/m): what the model's web ties need
+  // horizontally and vertically, the wall minimum and the largest spacing (mm), the bars
+  // chosen each way (diameter and spacing, mm) and the area they give.
   double MeshReqH = 0, MeshReqV = 0, MeshMin = 0, MeshSMax = 0;
   double MeshDiamH = 0, MeshSpacingH = 0, MeshDiamV = 0, MeshSpacingV = 0;
   double MeshAsH = 0, MeshAsV = 0;
+  // Main tie anchorage over a bearing: the force anchored (kN) and its steel stress
+  // (MPa); the basic, design and least anchorage lengths and what the bearing offers
+  // behind its inner face (mm).
   double AnchForce = 0, AnchSigma = 0, AnchLbRqd = 0, AnchLbd = 0, AnchLbMin = 0, AnchAvail = 0;
-  double HookLeg = 0;
-  bool AnchOK = false;
-  bool Hooked = false;
-  double OpeningAnchLen = 0;
+  double HookLeg = 0;         // length of the bent-up leg of a hooked main tie bar (mm), 0 when straight
+  bool AnchOK = false;        // the hooked leg fits the wall's height
+  bool Hooked = false;        // straight anchorage does not fit, the bars are bent up
+  double OpeningAnchLen = 0;  // straight extension of the opening's bars beyond its edges (mm)
+  // Main tie layers: their pitch, the centroid of the bars and the height of the top
+  // layer's axis (mm).
   double MainLayerPitch = 0, MainCentroid = 0, MainTopLayer = 0;
   std::vector<TSplitDesign> Splitting;  // one per column load, in the order of the input
   std::vector<TPosition> Positions;
@@ -116,12 +122,12 @@ class TReinfDesign {
   std::vector<std::string> Warnings;  // one line each, in the order they arose
 
   void Design();
-  // Fills the enveloped checks of the concrete from the combinations' models (Design
-  // does it first).
+  // Fills Checks with the concrete's checks enveloped over the combinations' models as
+  // they are now (Design does it first).
   void EnvelopeChecks();
-  // The largest utilisation of the concrete (struts, bearings, column nodes and areas)
-  // over the combinations' models as they are now.
-  double MaxConcreteUtil() const;
+  // The check of Kind (of column load or tie group Index where the kind has several);
+  // one the design does not hold reads as a passed check of utilisation 0.
+  const TCheck& Check(TCheckKind Kind, int Index = -1) const;
   // The tie groups designed for this beam in the report's order: the main tie, the three
   // around the opening (only with one) and the top edge.
   std::vector<const TTieDesign*> TieGroups() const;
@@ -129,8 +135,7 @@ class TReinfDesign {
   bool IsSplittingPosition(std::size_t Index) const;
   // Adds Msg as the last line of Warnings.
   void Warn(const std::string& Msg);
-  void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, int MinCount, int MaxCount,
-                 double MinDiameter);
+  void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, const TTieRule& Rule);
   void DesignMesh();
   void DesignAnchorage();
   int AddPosition(const std::string& Shape, const std::string& Description, double Diameter, int Colour);
@@ -167,8 +172,8 @@ class TReinfDesign {
 
   // The combination's name for a governing field: empty with one combination.
   std::string CombinationName(std::size_t Index) const;
-  // The largest of Util over the combinations and the first combination that gives it.
-  TCheckEnvelope Envelope(const std::function<double(const TTrussModel&)>& Util) const;
+  // Adds a check of each designed tie group to Checks.
+  void ListTieChecks();
 
   std::vector<bool> Misfit;  // per position: a coordinate was held at a cover line or a level left out
 

@@ -27,8 +27,9 @@ void TReinfDesign::DesignAnchorage() {
     const TTrussModel& model = *Combinations[i];
     for (const TTrussMember& m : model.Members) {
       if (m.Group != TMemberGroup::MainTie) continue;
-      const bool atSupport = m.NodeI == model.LeftSupportNode || m.NodeJ == model.LeftSupportNode ||
-                             m.NodeI == model.RightSupportNode || m.NodeJ == model.RightSupportNode;
+      const bool atSupport =
+          m.NodeI == model.Grid().LeftSupportNode || m.NodeJ == model.Grid().LeftSupportNode ||
+          m.NodeI == model.Grid().RightSupportNode || m.NodeJ == model.Grid().RightSupportNode;
       if (atSupport) Envelop(m.Force, false, CombinationName(i), AnchForce, AnchorageGoverning);
     }
   }

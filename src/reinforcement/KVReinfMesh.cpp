@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "reinforcement/KVReinf.h"
+#include "reinforcement/KVReinfChoice.h"
 
 namespace kv {
 namespace {
 
 constexpr std::array<double, 4> kMeshDiameters = {8, 10, 12, 14};                     // mm
 constexpr std::array<double, 7> kMeshSpacings = {300, 250, 200, 175, 150, 125, 100};  // mm, largest first
-constexpr double kNoChoiceCost = 1e30;
 constexpr double kDiameterSurcharge = 0.025;  // per mm of diameter above 8 mm
 constexpr double kCostMargin = 1;             // mm2/m: the smaller bar, then the larger spacing wins a tie
 constexpr double kLargestDiameter = 14, kSmallestSpacing = 100;
@@ -23,21 +23,16 @@ struct TMeshChoice {
 
 // Cheapest diameter and spacing giving at least Target mm2/m at no more than SMax.
 TMeshChoice ChooseMesh(double Target, double SMax) {
-  TMeshChoice choice;
-  double bestCost = kNoChoiceCost;
+  TCheapestChoice<TMeshChoice> cheapest(kCostMargin);
   for (double d : kMeshDiameters) {
     for (double s : kMeshSpacings) {
       if (s > SMax) continue;
       const double area = BarArea(d) * 1000 / s;
       if (area < Target) continue;
-      const double cost = area * (1 + kDiameterSurcharge * (d - 8));
-      if (cost < bestCost - kCostMargin) {
-        bestCost = cost;
-        choice = {d, s, true};
-      }
+      cheapest.Offer({d, s, true}, area * (1 + kDiameterSurcharge * (d - 8)));
     }
   }
-  return choice;
+  return cheapest.Found ? cheapest.Best : TMeshChoice();
 }
 
 }  // namespace
@@ -65,7 +60,7 @@ void TReinfDesign::DesignMesh() {
       }
     }
   }
-  rV = std::max(rV, Model.QBottomEd * 1000 / Material.fyd);  // hanging the bottom load
+  rV = std::max(rV, Model.Loads.QBottomEd * 1000 / Material.fyd);  // hanging the bottom load
   MeshReqH = rH / 2;
   MeshReqV = rV / 2;
   MeshMin = std::max(0.001 * Input.b * 1000, 150.0);  // 0.1 % of a metre strip

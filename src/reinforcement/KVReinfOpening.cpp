@@ -21,7 +21,7 @@ constexpr double kCornerStep = 25;       // mm per shortening
 
 void TReinfDesign::BuildOpeningTies() {
   const TKVInput& in = Input;
-  const double c = in.Cover, e = OpeningAnchLen, f = Model.OpeningOffset;
+  const double c = in.Cover, e = OpeningAnchLen, f = Model.Grid().OpeningOffset;
   const double xL = std::max(in.OpX - e, c), xR = std::min(in.OpX + in.OpW + e, in.L - c);
   const double openTop = in.OpY + in.OpH;
 
@@ -52,7 +52,8 @@ void TReinfDesign::BuildOpeningTies() {
 
 void TReinfDesign::BuildOpeningVerticals(const TLayout& Lay) {
   const TKVInput& in = Input;
-  const double c = in.Cover, e = OpeningAnchLen, f = Model.OpeningOffset, dO = OpeningVerticals.Diameter;
+  const double c = in.Cover, e = OpeningAnchLen, f = Model.Grid().OpeningOffset,
+               dO = OpeningVerticals.Diameter;
   const double zL = std::max(in.OpY - e, c), zH = std::min(in.OpY + in.OpH + e, in.H - c);
   const double openRight = in.OpX + in.OpW;
   const int pos = AddPosition("ravna", "vertikalno uz otvor", dO, 4);
@@ -71,7 +72,7 @@ void TReinfDesign::BuildOpeningVerticals(const TLayout& Lay) {
 
 void TReinfDesign::BuildCornerBars(const TLayout& Lay) {
   const TKVInput& in = Input;
-  const double f = Model.OpeningOffset;
+  const double f = Model.Grid().OpeningOffset;
   struct TCorner {
     double X, Z, sx, sz;  // corner and outward direction
     double Half = 0;

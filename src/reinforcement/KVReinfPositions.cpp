@@ -147,9 +147,9 @@ void TReinfDesign::BuildMainTie() {
   MainCentroid = z0 + (n - 1) * MainLayerPitch / 2;
   MainTopLayer = z0 + (n - 1) * MainLayerPitch;
   const int pos = AddPosition(Hooked ? "kuka" : "ravna", "glavna donja zatega", dM, 1);
-  if (MainCentroid > Model.YBottomTie + 50)
+  if (MainCentroid > Model.Grid().YBottomTie + 50)
     Warn(Format("Težište glavne zatege (%.0f mm) je iznad osi zatege u modelu (%.0f mm).",
-                {MainCentroid, Model.YBottomTie}));
+                {MainCentroid, Model.Grid().YBottomTie}));
 
   // The bars run under the whole opening, so their layers stay below its cover line.
   const double zMax = in.HasOpening ? std::min(in.H - c, in.OpY - c) : in.H - c;

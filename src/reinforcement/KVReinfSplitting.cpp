@@ -8,6 +8,7 @@
 
 #include "platform/Format.h"
 #include "reinforcement/KVReinf.h"
+#include "reinforcement/KVReinfChoice.h"
 
 namespace kv {
 namespace {
@@ -15,10 +16,7 @@ namespace {
 // Splitting bar diameters in the order they are tried, mm.
 constexpr std::array<double, 7> kSplitDiameters = {8, 10, 12, 14, 16, 20, 25};
 constexpr int kSplittingColour = 34;  // brown
-constexpr double kNoChoiceCost = 1e30;
-constexpr double kBarSurcharge = 0.02;  // per U-bar: fewer, larger bars win at similar areas
-constexpr double kCostMargin = 1;       // mm2: the smaller diameter wins a near tie
-constexpr double kClear = 25;           // mm between a splitting bar and a parallel bar beside it
+constexpr double kClear = 25;         // mm between a splitting bar and a parallel bar beside it
 // mm each U-bar stops short of the middle between two loads, so that the bars of
 // neighbouring loads never touch.
 constexpr double kNeighbourGap = 25;
@@ -67,9 +65,9 @@ void TReinfDesign::BuildSplitting(const TLayout& Lay) {
   bands.insert(bands.end(), Lay.Levels.begin(), Lay.Levels.end());
   std::sort(bands.begin(), bands.end());
 
-  for (std::size_t k = 0; k < Input.ColumnLoads.size() && k < Model.ColumnChecks.size(); ++k) {
+  for (std::size_t k = 0; k < Input.ColumnLoads.size() && k < Model.Result.ColumnChecks.size(); ++k) {
     const double x = Input.ColumnLoads[k].X;
-    const TColumnCheck& check = Model.ColumnChecks[k];
+    const TColumnCheck& check = Model.Result.ColumnChecks[k];
     TSplitDesign& s = Splitting[k];
     const int number = static_cast<int>(k) + 1;
     const double zFloor = H - check.SplitDepth;  // the lowest height that counts
@@ -118,30 +116,29 @@ void TReinfDesign::BuildSplitting(const TLayout& Lay) {
     };
 
     // The cheapest diameter and count, as for the ties; two legs of a U-bar per level.
-    double bestCost = kNoChoiceCost, most = 0;
-    double diameter = kSplitDiameters.front();
-    int count = 0;
-    std::vector<TSlot> chosen;
+    struct TUBars {
+      double Diameter = kSplitDiameters.front();
+      int Count = 0;
+      std::vector<TSlot> Slots;
+    };
+    TCheapestChoice<TUBars> cheapest(kBarCostMargin);
+    TUBars most;  // while nothing suffices: the most steel that fits
+    double mostArea = 0;
     for (double d : kSplitDiameters) {
       if (Face(dV, d).Held) continue;
       const std::vector<TSlot> slots = slotsFor(d);
       const int n = static_cast<int>(std::ceil(s.AsExtra / (2 * BarArea(d)) - kAreaTol));
       if (n <= static_cast<int>(slots.size())) {
-        const double cost = 2 * n * BarArea(d) * (1 + kBarSurcharge * n);
-        if (cost < bestCost - kCostMargin) {
-          bestCost = cost;
-          diameter = d;
-          count = n;
-          chosen = slots;
-        }
-      } else if (bestCost > kNoChoiceCost / 10 && 2 * slots.size() * BarArea(d) > most) {
-        // Nothing suffices yet: keep the most steel that fits.
-        most = 2 * static_cast<double>(slots.size()) * BarArea(d);
-        diameter = d;
-        count = static_cast<int>(slots.size());
-        chosen = slots;
+        cheapest.Offer({d, n, slots}, 2 * n * BarArea(d) * (1 + kBarSurcharge * n));
+      } else if (!cheapest.Found && 2 * slots.size() * BarArea(d) > mostArea) {
+        mostArea = 2 * static_cast<double>(slots.size()) * BarArea(d);
+        most = {d, static_cast<int>(slots.size()), slots};
       }
     }
+    const TUBars& bars = cheapest.Found ? cheapest.Best : most;
+    const double diameter = bars.Diameter;
+    const int count = bars.Count;
+    const std::vector<TSlot>& chosen = bars.Slots;
 
     if (count > 0) {
       const TFace face = Face(dV, diameter);

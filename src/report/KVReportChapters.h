@@ -27,9 +27,6 @@ inline std::string N(double Value, int Decimals) {
   return ReportNumber(Decimals, Value);
 }
 
-// A strut or tie passes at a utilisation that prints as 1,000 plus rounding noise.
-constexpr double kMemberUtilLimit = 1.000001;
-
 // The column loads on the top edge; each writes nothing for a beam without them.
 void WriteColumnLoadTable(TReportContext& C);   // section 2.3, the table of the loads
 void WriteColumnLoadLines(TReportContext& C);   // chapter 3, each load's design load and their sum

@@ -41,7 +41,7 @@ std::string TieCountText(int Ties) {
 
 // The checks of load I, or nullptr when the model holds none for it.
 const TColumnCheck* CheckOf(const TReportContext& C, std::size_t I) {
-  return I < C.Model.ColumnChecks.size() ? &C.Model.ColumnChecks[I] : nullptr;
+  return I < C.Model.Result.ColumnChecks.size() ? &C.Model.Result.ColumnChecks[I] : nullptr;
 }
 
 // The design load of load I: the model's own, or from the input where the model holds
@@ -56,8 +56,7 @@ std::string LoadName(const TReportContext& C, std::size_t I) {
   return Format("sila %d (x = %s mm)", {static_cast<int>(I + 1), N(C.Input.ColumnLoads[I].X, 0)});
 }
 
-void WriteNodeUnderPlate(TReportContext& C, std::size_t I, const TColumnCheck& Check,
-                         const std::string& Governing) {
+void WriteNodeUnderPlate(TReportContext& C, std::size_t I, const TColumnCheck& Check, const TCheck& Verdict) {
   TReportWriter& w = C.Writer;
   const TColumnLoad& load = C.Input.ColumnLoads[I];
   const TNodeStrength k = NodeStrength(Check.NodeType);
@@ -69,11 +68,11 @@ void WriteNodeUnderPlate(TReportContext& C, std::size_t I, const TColumnCheck& C
   w.Equation(Format(
       "{s},Ed = F,Ed / (c{x}t) = %s{x}10{3} / (%s{x}%s) = %s MPa  {le}  %s MPa",
       {N(Check.FEd, 1), N(load.C, 0), N(load.T, 0), N(Check.NodeStress, 2), N(Check.NodeStressLimit, 2)}));
-  w.Check(Format("{e} = %s", {N(Check.NodeUtil, 3)}) + GoverningNote(Governing), Check.NodeUtil <= 1.0);
+  w.Check(Format("{e} = %s", {N(Check.NodeUtil, 3)}) + GoverningNote(Verdict.Governing), Verdict.Passes());
 }
 
 void WritePartiallyLoadedArea(TReportContext& C, std::size_t I, const TColumnCheck& Check,
-                              const std::string& Governing) {
+                              const TCheck& Verdict) {
   TReportWriter& w = C.Writer;
   const TColumnLoad& load = C.Input.ColumnLoads[I];
   const double fcd = C.Material.fcd;
@@ -89,8 +88,8 @@ void WritePartiallyLoadedArea(TReportContext& C, std::size_t I, const TColumnChe
               N(3.0 * fcd * Check.Ac0 / 1000, 1)}));
   w.Check(
       Format("{e} = F,Ed / F,Rdu = %s / %s = %s", {N(Check.FEd, 1), N(Check.FRdu, 1), N(Check.AreaUtil, 3)}) +
-          GoverningNote(Governing),
-      Check.AreaUtil <= 1.0);
+          GoverningNote(Verdict.Governing),
+      Verdict.Passes());
 }
 
 // The splitting force of load I by the discontinuity its spread meets.
@@ -134,7 +133,7 @@ void WriteSplittingBarsOf(TReportContext& C, const TSplitDesign& Split) {
   if (Split.Count <= 0) {
     w.Check(Format("Mreža je dovoljna, dodatne šipke nisu potrebne:  A,s,req / A,s,mreža = %s {le} 1,0",
                    {N(Split.AsMesh > 0 ? Split.AsReq / Split.AsMesh : 0.0, 3)}),
-            Split.AsMesh > 0 && Split.AsReq <= kMemberUtilLimit * Split.AsMesh);
+            Split.AsMesh > 0 && Split.AsReq <= kUtilisationLimit * Split.AsMesh);
     return;
   }
   const bool listed = Split.Position >= 0 && Split.Position < static_cast<int>(positions.size());
@@ -146,7 +145,7 @@ void WriteSplittingBarsOf(TReportContext& C, const TSplitDesign& Split) {
                      N(Split.AsProv - Split.AsMesh, 0), N(Split.AsProv, 0)}));
   const double util = Split.AsProv > 0 ? Split.AsReq / Split.AsProv : 0.0;
   w.Check(Format("{e} = A,s,req / A,s,prov = %s {le} 1,0", {N(util, 3)}),
-          Split.AsProv > 0 && util <= kMemberUtilLimit);
+          Split.AsProv > 0 && util <= kUtilisationLimit);
 }
 
 }  // namespace
@@ -176,11 +175,11 @@ void WriteColumnLoadLines(TReportContext& C) {
     C.Writer.Equation(Format("%s:  F,Ed = %s{x}%s + %s{x}%s = %s kN",
                              {LoadName(C, i), N(in.GammaG, 2), N(loads[i].Gk, 1), N(in.GammaQ, 2),
                               N(loads[i].Qk, 1), N(LoadEd(C, i), 1)}));
-  C.Writer.Equation(Format("koncentrirane sile:  {S}F,Ed = %s kN", {N(C.Model.ColumnLoadsEd, 1)}));
+  C.Writer.Equation(Format("koncentrirane sile:  {S}F,Ed = %s kN", {N(C.Model.Loads.ColumnLoadsEd, 1)}));
 }
 
 void WriteColumnNodeChecks(TReportContext& C) {
-  const std::size_t count = std::min(C.Input.ColumnLoads.size(), C.Model.ColumnChecks.size());
+  const std::size_t count = std::min(C.Input.ColumnLoads.size(), C.Model.Result.ColumnChecks.size());
   if (count == 0) return;
   TReportWriter& w = C.Writer;
   w.Heading2("6.3 Čvorovi ispod ploča koncentriranih sila");
@@ -190,12 +189,9 @@ void WriteColumnNodeChecks(TReportContext& C) {
       "štap s vlačnom silom većom od 1 % najveće sile): CCC bez zatega (k1 = 1,0; izraz 6.60), CCT s jednom "
       "zategom (k2 = 0,85; izraz 6.61), CTT s više zatega (k3 = 0,75; izraz 6.62).");
   // Each load's check in the model of its governing combination (K1's with one combination).
-  const auto governing = [&](const std::vector<TCheckEnvelope>& Checks, std::size_t I) {
-    return I < Checks.size() ? Checks[I].Governing : std::string();
-  };
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string name = governing(C.Design.ColumnNodeChecks, i);
-    WriteNodeUnderPlate(C, i, CombinationModel(C, name).ColumnChecks[i], name);
+    const TCheck& check = C.Design.Check(TCheckKind::ColumnNode, static_cast<int>(i));
+    WriteNodeUnderPlate(C, i, CombinationModel(C, check.Governing).Result.ColumnChecks[i], check);
   }
 
   w.Heading2("6.4 Djelomično opterećene površine ispod ploča (EN 1992-1-1, 6.7)");
@@ -206,13 +202,13 @@ void WriteColumnNodeChecks(TReportContext& C) {
       "{ge} c1 - c i h {ge} t1 - t; rasprostiranje ostaje unutar nosača, iznad donjeg ruba i otvora i ne "
       "preklapa se sa susjednom silom. Kad je t = b, A,c1 = A,c0 i F,Rdu = A,c0{x}f,cd.");
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string name = governing(C.Design.ColumnAreaChecks, i);
-    WritePartiallyLoadedArea(C, i, CombinationModel(C, name).ColumnChecks[i], name);
+    const TCheck& check = C.Design.Check(TCheckKind::ColumnArea, static_cast<int>(i));
+    WritePartiallyLoadedArea(C, i, CombinationModel(C, check.Governing).Result.ColumnChecks[i], check);
   }
 }
 
 void WriteSplittingReinforcement(TReportContext& C, int Section) {
-  const std::size_t count = std::min(C.Input.ColumnLoads.size(), C.Model.ColumnChecks.size());
+  const std::size_t count = std::min(C.Input.ColumnLoads.size(), C.Model.Result.ColumnChecks.size());
   if (count == 0) return;
   TReportWriter& w = C.Writer;
   w.Heading2("7." + std::to_string(Section) +
@@ -225,7 +221,7 @@ void WriteSplittingReinforcement(TReportContext& C, int Section) {
       "diskontinuitet) T = 1/4{x}(1 - 0,7{x}a/h){x}F,Ed uz h = H/2 (izraz 6.59, slika 6.25 b) na dubini 0 do "
       "H. Horizontalna mreža u toj dubini se uračunava; ostatak preuzimaju nove šipke za cijepanje.");
   for (std::size_t i = 0; i < count; ++i) {
-    WriteSplittingForce(C, i, C.Model.ColumnChecks[i]);
+    WriteSplittingForce(C, i, C.Model.Result.ColumnChecks[i]);
     if (i < C.Design.Splitting.size()) WriteSplittingBarsOf(C, C.Design.Splitting[i]);
   }
 }

@@ -17,11 +17,11 @@ namespace {
 constexpr double kCutTolMm = 0.5;
 
 // "promjenjivo opterećenje lijevo od sredine raspona": where a combination puts its variable loads.
-std::string ArrangementText(const TLoadArrangement& Arrangement, const TKVInput& Input) {
-  if (Arrangement.Side == TVariableSide::All) return "promjenjivo opterećenje na cijelom nosaču";
-  const bool midSpan = std::abs(Arrangement.CutX - Input.L / 2) < kCutTolMm;
+std::string CombinationText(const TLoadCombination& Combination, const TKVInput& Input) {
+  if (Combination.Side == TVariableSide::All) return "promjenjivo opterećenje na cijelom nosaču";
+  const bool midSpan = std::abs(Combination.CutX - Input.L / 2) < kCutTolMm;
   return std::string("promjenjivo opterećenje ") +
-         (Arrangement.Side == TVariableSide::Left ? "lijevo" : "desno") +
+         (Combination.Side == TVariableSide::Left ? "lijevo" : "desno") +
          (midSpan ? " od sredine raspona" : " od osi otvora");
 }
 
@@ -52,14 +52,14 @@ void WriteCombinationModel(TReportContext& C, const TCombinationPicture& Picture
   const TTrussModel& m = CombinationModel(C, Picture.Name);
   C.Writer.Image(Picture.Path, kReportStmCm);
   C.Writer.Paragraph(Format("Model kombinacije %s (R,A = %s kN;  R,B = %s kN), mjerodavne za: %s.",
-                            {CombinationTitle(m.Arrangement, C.Input), N(m.ReactionLeft, 1),
-                             N(m.ReactionRight, 1), GovernedGroups(C.Design, Picture.Name)}));
+                            {CombinationTitle(m.Combination, C.Input), N(m.Result.ReactionLeft, 1),
+                             N(m.Result.ReactionRight, 1), GovernedGroups(C.Design, Picture.Name)}));
 }
 
 }  // namespace
 
-std::string CombinationTitle(const TLoadArrangement& Arrangement, const TKVInput& Input) {
-  return Arrangement.Name + ": " + ArrangementText(Arrangement, Input);
+std::string CombinationTitle(const TLoadCombination& Combination, const TKVInput& Input) {
+  return Combination.Name + ": " + CombinationText(Combination, Input);
 }
 
 std::vector<std::size_t> GoverningOtherCombinations(const TReinfDesign& Design) {
@@ -67,7 +67,7 @@ std::vector<std::size_t> GoverningOtherCombinations(const TReinfDesign& Design) 
   const std::vector<const TTieDesign*> ties = Design.TieGroups();
   for (std::size_t i = 1; i < Design.Combinations.size(); ++i)
     if (std::any_of(ties.begin(), ties.end(), [&](const TTieDesign* tie) {
-          return tie->Governing == Design.Combinations[i]->Arrangement.Name;
+          return tie->Governing == Design.Combinations[i]->Combination.Name;
         }))
       governing.push_back(i);
   return governing;
@@ -83,7 +83,7 @@ std::string GoverningNote(const std::string& Name) {
 
 const TTrussModel& CombinationModel(const TReportContext& C, const std::string& Name) {
   for (const TTrussModel* m : C.Design.Combinations)
-    if (!Name.empty() && m->Arrangement.Name == Name) return *m;
+    if (!Name.empty() && m->Combination.Name == Name) return *m;
   return C.Model;
 }
 
@@ -100,18 +100,18 @@ void WriteCombinationList(TReportContext& C) {
       "koncentrirana sila pripada strani na kojoj je njezino središte. Vrijednosti iznad odnose se na "
       "kombinaciju K1.");
   for (const TTrussModel* m : C.Design.Combinations)
-    w.Equation(Format("%s  (x = %s - %s mm)",
-                      {CombinationTitle(m->Arrangement, C.Input), N(m->LoadedFrom, 0), N(m->LoadedTo, 0)}));
+    w.Equation(Format("%s  (x = %s - %s mm)", {CombinationTitle(m->Combination, C.Input),
+                                               N(m->Loads.LoadedFrom, 0), N(m->Loads.LoadedTo, 0)}));
   const bool columns = !C.Input.ColumnLoads.empty();
   C.Cells.clear();
   AddCells(C.Cells, {"Kombinacija"});
   if (columns) AddCells(C.Cells, {"Q,k sila"});
   AddCells(C.Cells, {"promjenjivo [kN]", "ukupno {S}F,Ed [kN]", "R,A [kN]", "R,B [kN]"});
   for (const TTrussModel* m : C.Design.Combinations) {
-    AddCells(C.Cells, {m->Arrangement.Name});
+    AddCells(C.Cells, {m->Combination.Name});
     if (columns) AddCells(C.Cells, {CarriedColumns(*m)});
-    AddCells(C.Cells,
-             {N(m->VariableLoadEd, 1), N(m->TotalLoadEd, 1), N(m->ReactionLeft, 1), N(m->ReactionRight, 1)});
+    AddCells(C.Cells, {N(m->Loads.VariableLoadEd, 1), N(m->Loads.TotalLoadEd, 1),
+                       N(m->Result.ReactionLeft, 1), N(m->Result.ReactionRight, 1)});
   }
   w.Table(C.Cells, columns ? 6 : 5);
 }
@@ -130,7 +130,7 @@ void WriteCombinationTieForces(TReportContext& C) {
   C.Cells.clear();
   C.Cells.push_back("Grupa zatega");
   for (const TTrussModel* m : models)
-    C.Cells.push_back(m->Arrangement.Name + " [kN]");
+    C.Cells.push_back(m->Combination.Name + " [kN]");
   C.Cells.push_back("Mjerodavna");
   for (const TTieDesign* tie : C.Design.TieGroups()) {
     C.Cells.push_back(tie->Name);

@@ -16,7 +16,7 @@ namespace kv {
 
 class TTrussModel;
 class TReinfDesign;
-struct TLoadArrangement;
+struct TLoadCombination;
 struct TTieDesign;
 enum class TMemberKind : std::uint8_t;
 
@@ -152,11 +152,10 @@ std::vector<std::size_t> GoverningOtherCombinations(const TReinfDesign& Design);
 
 // "K2: promjenjivo opterećenje lijevo od sredine raspona": a combination's name and where
 // it puts the variable loads.
-std::string CombinationTitle(const TLoadArrangement& Arrangement, const TKVInput& Input);
+std::string CombinationTitle(const TLoadCombination& Combination, const TKVInput& Input);
 
-// Writes the whole report of a solved model and its finished design.
-void WriteCalculationReport(TReportWriter& Writer, const TTrussModel& Model, const TReinfDesign& Design,
-                            const TReportImages& Images);
+// Writes the whole report of a finished design of solved models.
+void WriteCalculationReport(TReportWriter& Writer, const TReinfDesign& Design, const TReportImages& Images);
 // Appends one table row to the cell list.
 void AddCells(std::vector<std::string>& List, std::initializer_list<std::string> Cells);
 // "horizontalni", "vertikalni" or "kosi" for a member kind.

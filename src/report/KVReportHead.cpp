@@ -11,9 +11,8 @@ void AddCells(std::vector<std::string>& List, std::initializer_list<std::string>
   List.insert(List.end(), Cells);
 }
 
-void WriteCalculationReport(TReportWriter& Writer, const TTrussModel& Model, const TReinfDesign& Design,
-                            const TReportImages& Images) {
-  TReportContext c{Writer, Model, Design, Images, Model.Input, Model.Material, {}};
+void WriteCalculationReport(TReportWriter& Writer, const TReinfDesign& Design, const TReportImages& Images) {
+  TReportContext c{Writer, Design.Model, Design, Images, Design.Model.Input, Design.Model.Material, {}};
   WriteHeadAndInput(c);
   WriteModelAndChecks(c);
   WriteReinforcementChapters(c);
@@ -46,9 +45,9 @@ void WriteIntroduction(TReportContext& C) {
       "uklonjeni). Osnovnu strukturu čini %d mogućih štapova: horizontalni, vertikalni i kosi štapovi u "
       "svakom polju te dodatni strmiji i položeniji kosi štapovi (veze preko dva polja) koji omogućuju "
       "prirodan tok sila oko otvora.",
-      {m.RowCount, m.ColCount, static_cast<long long>(activeNodes),
+      {m.Grid().RowCount, m.Grid().ColCount, static_cast<long long>(activeNodes),
        static_cast<long long>(m.Members.size())}));
-  if (m.Method == TMethod::StiffnessConverged) {
+  if (m.Result.Method == TMethod::StiffnessConverged) {
     w.Paragraph(Format(
         "Sile u štapovima određene su metodom pomaka do konvergencije: metoda pomaka uz iterativnu "
         "prilagodbu krutosti (raspucani beton u vlaku, krutost zatega razmjerna potrebnoj armaturi) "
@@ -57,15 +56,15 @@ void WriteIntroduction(TReportContext& C) {
         {N(100 * kConvergedForceChange, 1), kMaxConvergedSolves}));
     return;
   }
-  if (m.Method != TMethod::Optimisation) {
+  if (m.Result.Method != TMethod::Optimisation) {
     w.Paragraph(
         "Sile u štapovima određene su metodom pomaka uz iterativnu prilagodbu krutosti (raspucani beton u "
         "vlaku, krutost zatega razmjerna potrebnoj armaturi).");
     // The optimisation fell back to this method after a run it could not use.
-    if (m.LPRejectedError > 0)
+    if (m.Result.LPRejectedError > 0)
       w.Check(Format("Optimizacija je završila s poljem sila izvan ravnoteže (greška %s kN) - sile su "
                      "određene metodom pomaka.",
-                     {N(m.LPRejectedError, 1)}),
+                     {N(m.Result.LPRejectedError, 1)}),
               false);
     return;
   }
@@ -80,14 +79,15 @@ void WriteIntroduction(TReportContext& C) {
   const auto activeMembers = std::count_if(m.Members.begin(), m.Members.end(), [&](const TTrussMember& t) {
     return std::abs(t.Force) > activeLimit;
   });
-  w.Paragraph(Format("Rješenje: %d iteracija simpleksa, %d aktivnih štapova, najveća greška ravnoteže %s kN.",
-                     {m.LPIterations, static_cast<long long>(activeMembers), N(m.EquilibriumError, 4)}));
-  if (m.LPRejectedError > 0)
+  w.Paragraph(Format(
+      "Rješenje: %d iteracija simpleksa, %d aktivnih štapova, najveća greška ravnoteže %s kN.",
+      {m.Result.LPIterations, static_cast<long long>(activeMembers), N(m.Result.EquilibriumError, 4)}));
+  if (m.Result.LPRejectedError > 0)
     w.Check(Format("Optimizacija s ograničenjem nosivosti tlačnih štapova završila je s poljem sila izvan "
                    "ravnoteže (greška %s kN) - to rješenje je odbačeno.",
-                   {N(m.LPRejectedError, 1)}),
+                   {N(m.Result.LPRejectedError, 1)}),
             false);
-  if (!m.StrutLimitMet)
+  if (!m.Result.StrutLimitMet)
     w.Check(
         "Optimizacija nije našla rješenje unutar nosivosti tlačnih štapova - rezultat je bez tog "
         "ograničenja.",
@@ -98,7 +98,7 @@ void WriteInputData(TReportContext& C) {
   TReportWriter& w = C.Writer;
   const TKVInput& in = C.Input;
   const TKVMaterial& mat = C.Material;
-  const double span = C.Model.XRightSupport - C.Model.XLeftSupport;
+  const double span = C.Model.Grid().XRightSupport - C.Model.Grid().XLeftSupport;
   w.Heading1("2. Ulazni podaci");
   w.Heading2("2.1 Geometrija");
   C.Cells.clear();
@@ -154,23 +154,26 @@ void WriteLoads(TReportContext& C) {
   const TTrussModel& m = C.Model;
   w.Heading1("3. Opterećenje i kombinacija za GSN");
   w.Paragraph("Osnovna kombinacija prema HRN EN 1990, izraz 6.10:  E,d = {g},G{x}G,k + {g},Q{x}Q,k");
-  w.Equation(Format("gornji rub:  q,Ed = %s{x}%s + %s{x}%s = %s kN/m",
-                    {N(in.GammaG, 2), N(in.gkTop, 1), N(in.GammaQ, 2), N(in.qkTop, 1), N(m.QTopEd, 2)}));
   w.Equation(
-      Format("donji rub (obješeno):  q,Ed = %s{x}%s + %s{x}%s = %s kN/m",
-             {N(in.GammaG, 2), N(in.gkBottom, 1), N(in.GammaQ, 2), N(in.qkBottom, 1), N(m.QBottomEd, 2)}));
+      Format("gornji rub:  q,Ed = %s{x}%s + %s{x}%s = %s kN/m",
+             {N(in.GammaG, 2), N(in.gkTop, 1), N(in.GammaQ, 2), N(in.qkTop, 1), N(m.Loads.QTopEd, 2)}));
+  w.Equation(Format(
+      "donji rub (obješeno):  q,Ed = %s{x}%s + %s{x}%s = %s kN/m",
+      {N(in.GammaG, 2), N(in.gkBottom, 1), N(in.GammaQ, 2), N(in.qkBottom, 1), N(m.Loads.QBottomEd, 2)}));
   const double areaMm2 = in.L * in.H - (in.HasOpening ? in.OpW * in.OpH : 0.0);
   w.Equation(Format(
       "vlastita težina:  G,Ed = {g},G{x}{r}{x}b{x}A = %s{x}%s{x}%s{x}%s = %s kN  (raspodijeljeno na čvorove "
       "prema pripadnoj površini)",
-      {N(in.GammaG, 2), N(in.UnitWeight, 1), N(in.b / 1000, 3), N(areaMm2 * 1e-6, 3), N(m.SelfWeightEd, 1)}));
+      {N(in.GammaG, 2), N(in.UnitWeight, 1), N(in.b / 1000, 3), N(areaMm2 * 1e-6, 3),
+       N(m.Loads.SelfWeightEd, 1)}));
   WriteColumnLoadLines(C);
-  w.Equation(Format("ukupno:  {S}F,Ed = %s kN", {N(m.TotalLoadEd, 1)}));
+  w.Equation(Format("ukupno:  {S}F,Ed = %s kN", {N(m.Loads.TotalLoadEd, 1)}));
   w.Equation(Format("reakcije:  R,A = %s kN;  R,B = %s kN;  R,A + R,B = %s kN",
-                    {N(m.ReactionLeft, 1), N(m.ReactionRight, 1), N(m.ReactionLeft + m.ReactionRight, 1)}));
+                    {N(m.Result.ReactionLeft, 1), N(m.Result.ReactionRight, 1),
+                     N(m.Result.ReactionLeft + m.Result.ReactionRight, 1)}));
   // Equilibrium is accepted within 1 % of the total load plus half a kN.
-  const bool balanced = m.EquilibriumError < 0.01 * m.TotalLoadEd + 0.5;
-  w.Check(Format("Ravnoteža zadovoljena (greška %s kN)", {N(m.EquilibriumError, 4)}), balanced);
+  const bool balanced = m.Result.EquilibriumError < 0.01 * m.Loads.TotalLoadEd + 0.5;
+  w.Check(Format("Ravnoteža zadovoljena (greška %s kN)", {N(m.Result.EquilibriumError, 4)}), balanced);
   WriteCombinationList(C);
 }
 

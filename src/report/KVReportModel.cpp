@@ -42,21 +42,21 @@ void WriteModel(TReportContext& C) {
   TReportWriter& w = C.Writer;
   const TTrussModel& m = C.Model;
   w.Heading1("4. Model tlačnih štapova i zatega");
-  w.Paragraph(
-      Format("Os glavne zatege na y = %s mm, os gornjeg tlačnog pojasa na y = %s mm (krak unutarnjih sila z "
-             "= %s mm). Os armature uz otvor je %s mm od ruba otvora. Ležajevi su u osima x = %s mm i x = "
-             "%s mm.",
-             {N(m.YBottomTie, 0), N(m.YTopChord, 0), N(m.YTopChord - m.YBottomTie, 0), N(m.OpeningOffset, 0),
-              N(m.XLeftSupport, 0), N(m.XRightSupport, 0)}));
+  w.Paragraph(Format(
+      "Os glavne zatege na y = %s mm, os gornjeg tlačnog pojasa na y = %s mm (krak unutarnjih sila z "
+      "= %s mm). Os armature uz otvor je %s mm od ruba otvora. Ležajevi su u osima x = %s mm i x = "
+      "%s mm.",
+      {N(m.Grid().YBottomTie, 0), N(m.Grid().YTopChord, 0), N(m.Grid().YTopChord - m.Grid().YBottomTie, 0),
+       N(m.Grid().OpeningOffset, 0), N(m.Grid().XLeftSupport, 0), N(m.Grid().XRightSupport, 0)}));
   if (!C.Images.StmModel.empty()) w.Image(C.Images.StmModel, kReportStmCm);
   w.Paragraph("Crveno - zatege (vlak), plavo - tlačni štapovi; debljina linije razmjerna je sili.");
   if (HasCombinations(C))
     w.Paragraph("Prikazan je model kombinacije K1: promjenjivo opterećenje na cijelom nosaču.");
   // How far the stiffness iteration got: the forces of its last solve against the one before.
-  if (m.Method != TMethod::Optimisation)
+  if (m.Result.Method != TMethod::Optimisation)
     w.Paragraph(
         Format("Metoda pomaka: %d koraka; najveća promjena sile štapa u zadnjem koraku %s %% najveće sile.",
-               {m.StiffnessSolves, N(100 * m.LastForceChange, 2)}));
+               {m.Result.StiffnessSolves, N(100 * m.Result.LastForceChange, 2)}));
 
   w.Heading2("4.1 Sile u najopterećenijim štapovima");
   C.Cells.clear();
@@ -78,32 +78,33 @@ void WriteModel(TReportContext& C) {
 
 void WriteStrutCheck(TReportContext& C) {
   TReportWriter& w = C.Writer;
-  const TTrussModel& m = CombinationModel(C, C.Design.StrutCheck.Governing);
+  const TCheck& check = C.Design.Check(TCheckKind::Strut);
+  const TTrussModel& m = CombinationModel(C, check.Governing);
   w.Heading1("5. Provjera tlačnih štapova");
   w.Paragraph(
       "Za svaki tlačni štap: {s},Ed = |F,Ed| / (b{x}w) {le} {s},Rd,max, gdje je w računska širina štapa "
       "(pripadna širina polja mreže; u ležajnom čvoru w = a{x}sin{t} + u{x}cos{t} prema EN 1992-1-1, slika "
       "6.27; dvije kose dijagonale istog polja dijele širinu razmjerno sili).");
-  if (m.MaxStrutMember < 0 || m.MaxStrutMember >= static_cast<int>(m.Members.size())) return;
-  const TTrussMember& t = m.Members[m.MaxStrutMember];
-  w.Equation(Format("Mjerodavan štap %s (%s):  F,Ed = %s kN;  w = %s mm",
-                    {m.MemberLabel(m.MaxStrutMember), KindName(t.Kind), N(-t.Force, 1), N(t.Width, 0)}));
+  if (m.Result.MaxStrutMember < 0 || m.Result.MaxStrutMember >= static_cast<int>(m.Members.size())) return;
+  const TTrussMember& t = m.Members[m.Result.MaxStrutMember];
+  w.Equation(
+      Format("Mjerodavan štap %s (%s):  F,Ed = %s kN;  w = %s mm",
+             {m.MemberLabel(m.Result.MaxStrutMember), KindName(t.Kind), N(-t.Force, 1), N(t.Width, 0)}));
   w.Equation(Format("{s},Ed = %s{x}10{3} / (%s{x}%s) = %s MPa;   {s},Rd,max = %s MPa",
                     {N(-t.Force, 1), N(C.Input.b, 0), N(t.Width, 0), N(t.Stress, 2), N(t.StressLimit, 2)}));
-  w.Check(
-      Format("{e} = %s %s 1,0", {N(t.Utilisation, 3), "{le}"}) + GoverningNote(C.Design.StrutCheck.Governing),
-      t.Utilisation <= kMemberUtilLimit);
+  w.Check(Format("{e} = %s %s 1,0", {N(t.Utilisation, 3), "{le}"}) + GoverningNote(check.Governing),
+          check.Passes());
 }
 
 // One bearing's check in the model of its governing combination (K1's with one combination).
-void WriteBearingNode(TReportContext& C, const char* Template, const TCheckEnvelope& Envelope, bool Left) {
-  const TTrussModel& m = CombinationModel(C, Envelope.Governing);
-  const double util = Left ? m.BearingUtilLeft : m.BearingUtilRight;
-  C.Writer.Equation(
-      Format(Template,
-             {N(Left ? m.ReactionLeft : m.ReactionRight, 1), N(C.Input.b, 0), N(C.Input.a, 0),
-              N(Left ? m.BearingStressLeft : m.BearingStressRight, 2), "{le}", N(C.Material.SigRdCCT, 2)}));
-  C.Writer.Check(Format("{e} = %s", {N(util, 3)}) + GoverningNote(Envelope.Governing), util <= 1.0);
+void WriteBearingNode(TReportContext& C, const char* Template, const TCheck& Check, bool Left) {
+  const TTrussModel& m = CombinationModel(C, Check.Governing);
+  const double util = Left ? m.Result.BearingUtilLeft : m.Result.BearingUtilRight;
+  C.Writer.Equation(Format(
+      Template, {N(Left ? m.Result.ReactionLeft : m.Result.ReactionRight, 1), N(C.Input.b, 0),
+                 N(C.Input.a, 0), N(Left ? m.Result.BearingStressLeft : m.Result.BearingStressRight, 2),
+                 "{le}", N(C.Material.SigRdCCT, 2)}));
+  C.Writer.Check(Format("{e} = %s", {N(util, 3)}) + GoverningNote(Check.Governing), Check.Passes());
 }
 
 void WriteNodeChecks(TReportContext& C) {
@@ -112,16 +113,16 @@ void WriteNodeChecks(TReportContext& C) {
   w.Heading1("6. Provjera čvorova");
   w.Heading2("6.1 Ležajni čvorovi (CCT)");
   WriteBearingNode(C, "lijevi ležaj:  {s},Ed = R,A / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
-                   d.BearingLeftCheck, true);
+                   d.Check(TCheckKind::BearingLeft), true);
   WriteBearingNode(C, "desni ležaj:  {s},Ed = R,B / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
-                   d.BearingRightCheck, false);
+                   d.Check(TCheckKind::BearingRight), false);
   w.Heading2("6.2 Čvorovi pod opterećenjem na gornjem rubu (CCC)");
-  const TTrussModel& m = CombinationModel(C, d.TopNodeCheck.Governing);
-  w.Equation(
-      Format("{s},Ed = q,Ed / b = %s / %s = %s MPa  %s  %s MPa",
-             {N(m.QTopEd, 2), N(C.Input.b, 0), N(m.TopLoadStress, 3), "{le}", N(C.Material.SigRdCCC, 2)}));
-  w.Check(Format("{e} = %s", {N(m.TopNodeUtil, 3)}) + GoverningNote(d.TopNodeCheck.Governing),
-          m.TopNodeUtil <= 1.0);
+  const TCheck& top = d.Check(TCheckKind::TopNode);
+  const TTrussModel& m = CombinationModel(C, top.Governing);
+  w.Equation(Format("{s},Ed = q,Ed / b = %s / %s = %s MPa  %s  %s MPa",
+                    {N(m.Loads.QTopEd, 2), N(C.Input.b, 0), N(m.Result.TopLoadStress, 3), "{le}",
+                     N(C.Material.SigRdCCC, 2)}));
+  w.Check(Format("{e} = %s", {N(m.Result.TopNodeUtil, 3)}) + GoverningNote(top.Governing), top.Passes());
   WriteColumnNodeChecks(C);
 }
 

@@ -16,7 +16,7 @@ void WriteTieGroup(TReportWriter& Writer, const TTieDesign& Tie, const TKVMateri
       Format("Odabrano: %d@%s  ->  A,s,prov = %s mm{2}", {Tie.Count, N(Tie.Diameter, 0), N(Tie.AsProv, 0)}));
   Writer.Check(
       Format("{e} = A,s,req / A,s,prov = %s %s 1,0", {N(Tie.Util, 3), "{le}"}) + GoverningNote(Tie.Governing),
-      Tie.Util <= kMemberUtilLimit);
+      Tie.Util <= kUtilisationLimit);
 }
 
 namespace {
@@ -38,7 +38,8 @@ void WriteTies(TReportContext& C) {
   w.Equation(Format(
       "Raspored: %d sloja po %d šipke (obostrano), razmak slojeva %s mm, težište na y = %s mm (os u modelu "
       "%s mm)",
-      {d.MainTie.Count / 2, 2, N(d.MainLayerPitch, 0), N(d.MainCentroid, 0), N(C.Model.YBottomTie, 0)}));
+      {d.MainTie.Count / 2, 2, N(d.MainLayerPitch, 0), N(d.MainCentroid, 0),
+       N(C.Model.Grid().YBottomTie, 0)}));
   if (C.Input.HasOpening) {
     tieGroup(d.TieBelowOpening);
     tieGroup(d.TieAboveOpening);
@@ -131,13 +132,8 @@ void WriteConclusion(TReportContext& C) {
   TReportWriter& w = C.Writer;
   w.Heading1("10. Zaključak");
   if (C.Design.Warnings.empty()) {
-    // Struts, bearings and the concrete under the columns, and the nodes under the top
-    // load, over every combination's model.
-    double concreteUtil = C.Design.MaxConcreteUtil();
-    for (const TTrussModel* m : C.Design.Combinations)
-      concreteUtil = std::max(concreteUtil, m->TopNodeUtil);
     w.Check(Format("Sve provjere GSN su zadovoljene. Najveća iskorištenost betona {e} = %s.",
-                   {N(concreteUtil, 3)}),
+                   {N(MaxConcreteUtil(C.Design.Checks), 3)}),
             true);
     return;
   }

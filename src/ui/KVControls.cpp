@@ -32,8 +32,8 @@ constexpr int kLogoInset = 2, kLogoWithTextAspect = 6;
 
 }  // namespace
 
-TDrawingBox::TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const TDimId* HotDim, QWidget* Parent)
-    : QWidget(Parent), Source(Drawing), HotDim(HotDim) {
+TDrawingBox::TDrawingBox(std::function<const TDrawing*()> Drawing, const TDimId* HotDim, QWidget* Parent)
+    : QWidget(Parent), Source(std::move(Drawing)), HotDim(HotDim) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   // The keys of the view need the focus, which a click gives.
@@ -48,7 +48,7 @@ void TDrawingBox::DrawingChanged() {
 TDimId TDrawingBox::DimensionAt(const QPoint& Pos) {
   // Measuring walks the whole drawing and lays out every dimension text; the pointer
   // moves far more often than the drawing or the view change.
-  if (!HitBoxes) HitBoxes = DimensionHitBoxes(Source.get(), this, View());
+  if (!HitBoxes) HitBoxes = DimensionHitBoxes(Source(), this, View());
   // The view answers with the number the dimension text carries.
   return static_cast<TDimId>(HitTestDimension(*HitBoxes, Pos));
 }
@@ -90,8 +90,8 @@ void TDrawingBox::ViewChanged() {
 void TDrawingBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  if (Source) {
-    RenderDrawing(Source.get(), painter, View(), HotDim ? *HotDim : kNoDimensionEditing, 1);
+  if (const TDrawing* drawing = Source()) {
+    RenderDrawing(drawing, painter, View(), HotDim ? *HotDim : kNoDimensionEditing, 1);
     return;
   }
   painter.setPen(Qt::gray);
@@ -115,7 +115,7 @@ void TDrawingBox::mousePressEvent(QMouseEvent* Event) {
   const QPoint pos = Event->position().toPoint();
   // A press on empty space (or with the middle button) grabs the drawing; one on a
   // blue dimension edits it.
-  const bool onDimension = HotDim && Source && DimensionAt(pos) != kDimNone;
+  const bool onDimension = HotDim && Source() && DimensionAt(pos) != kDimNone;
   if (Event->button() == Qt::MiddleButton || (Event->button() == Qt::LeftButton && !onDimension))
     DragFrom = Event->position();
   if (OnButtonDown) OnButtonDown(Event->button(), pos);
@@ -126,7 +126,7 @@ void TDrawingBox::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void TDrawingBox::mouseDoubleClickEvent(QMouseEvent* Event) {
-  if (Event->button() == Qt::LeftButton && !(HotDim && Source && DimensionAt(Event->position().toPoint())))
+  if (Event->button() == Qt::LeftButton && !(HotDim && Source() && DimensionAt(Event->position().toPoint())))
     FitView();
 }
 

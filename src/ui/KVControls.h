@@ -28,9 +28,10 @@ namespace kv {
 // a double click on empty space); the box keeps its own view.
 class TDrawingBox : public QWidget {
  public:
-  TDrawingBox(const std::unique_ptr<TDrawing>& Drawing, const TDimId* HotDim, QWidget* Parent);
+  // Drawing gives the drawing to show as it is now, or nullptr for none.
+  TDrawingBox(std::function<const TDrawing*()> Drawing, const TDimId* HotDim, QWidget* Parent);
 
-  const TDrawing* Drawing() const { return Source.get(); }
+  const TDrawing* Drawing() const { return Source(); }
   // The slot's drawing was replaced or freed: forgets what was measured of the old one
   // and asks for a repaint.
   void DrawingChanged();
@@ -75,7 +76,7 @@ class TDrawingBox : public QWidget {
   // The view changed: measure again, repaint, and look again at what is under the pointer.
   void ViewChanged();
 
-  const std::unique_ptr<TDrawing>& Source;
+  const std::function<const TDrawing*()> Source;
   const TDimId* HotDim;
   // The hit boxes of the drawing in the view; none until asked for.
   std::optional<TDimensionHitBoxes> HitBoxes;

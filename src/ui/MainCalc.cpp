@@ -118,7 +118,7 @@ void TMainForm::ConnectEvents() {
     connect(Ui.RadioMethod->Item(i), &QRadioButton::toggled, this, [this](bool Chosen) {
       if (Chosen) MarkInputChanged();
     });
-  connect(Ui.CheckPatterns, &QCheckBox::clicked, this, markChanged);
+  connect(Ui.CheckCombinations, &QCheckBox::clicked, this, markChanged);
 
   const auto command = [this](QAction* Action, void (TMainForm::*Command)()) {
     connect(Action, &QAction::triggered, this,
@@ -164,7 +164,7 @@ TKVInput TMainForm::FormToInput() const {
   for (const TNumberField& field : kNumberFields)
     input.*field.Value = FieldValue(TextOf(Ui.*field.Edit), field.Kind);
   input.HasOpening = Ui.CheckOpening->isChecked();
-  input.Patterns = Ui.CheckPatterns->isChecked();
+  input.PartialCombinations = Ui.CheckCombinations->isChecked();
   input.ConcreteClass = Ui.ComboClass->currentIndex();
   input.ColumnLoads = Ui.ColumnTable->Loads(input.b);
   return input;
@@ -176,7 +176,7 @@ void TMainForm::InputToForm(const TKVInput& Input) {
   for (const TNumberField& field : kNumberFields)
     SetText(Ui.*field.Edit, FieldText(Input.*field.Value, field.Kind));
   Ui.CheckOpening->setChecked(Input.HasOpening);
-  Ui.CheckPatterns->setChecked(Input.Patterns);
+  Ui.CheckCombinations->setChecked(Input.PartialCombinations);
   const bool knownClass = Input.ConcreteClass >= 0 && Input.ConcreteClass < kConcreteClassCount;
   Ui.ComboClass->setCurrentIndex(knownClass ? Input.ConcreteClass : -1);
   Ui.ColumnTable->SetLoads(Input.ColumnLoads);
@@ -294,7 +294,7 @@ void TMainForm::Calculate() {
 }
 
 bool TMainForm::EnsureResults() {
-  if (InputChanged || !Results.Model) Calculate();
+  if (InputChanged || !Results.HasResults()) Calculate();
   return Results.HasResults();
 }
 

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "canvas/KVCanvas.h"
@@ -39,12 +38,8 @@ QWidget* TMainForm::BuildStmPage() {
   bar->addStretch(1);
   column->addWidget(Ui.CombinationBar);
 
-  Ui.StmStack = new QStackedWidget(page);
-  Ui.StmBox->setParent(Ui.StmStack);
-  Ui.StmStack->addWidget(Ui.StmBox);
-  Ui.OtherStmBox = new TDrawingBox(ShownOtherStm, nullptr, Ui.StmStack);
-  Ui.StmStack->addWidget(Ui.OtherStmBox);
-  column->addWidget(Ui.StmStack, 1);
+  Ui.StmBox->setParent(page);
+  column->addWidget(Ui.StmBox, 1);
 
   connect(Ui.ComboCombination, &QComboBox::currentIndexChanged, this,
           [this](int Index) { ShowCombination(Index); });
@@ -57,11 +52,10 @@ void TMainForm::ResetCombinationChoice() {
     // Filling the list is no choice of the user's.
     const QSignalBlocker quiet(Ui.ComboCombination);
     Ui.ComboCombination->clear();
-    if (Results.Model && !Results.OtherCombinations.empty()) {
-      const TKVInput& input = Results.Model->Input;
-      Ui.ComboCombination->addItem(ToWideText(CombinationTitle(Results.Model->Arrangement, input)));
-      for (const std::unique_ptr<TTrussModel>& other : Results.OtherCombinations)
-        Ui.ComboCombination->addItem(ToWideText(CombinationTitle(other->Arrangement, input)));
+    if (Results.Combinations.size() > 1) {
+      const TKVInput& input = Results.Model().Input;
+      for (const TSolvedCombination& c : Results.Combinations)
+        Ui.ComboCombination->addItem(ToWideText(CombinationTitle(c.Model->Combination, input)));
       Ui.ComboCombination->setCurrentIndex(0);
     }
   }
@@ -70,16 +64,13 @@ void TMainForm::ResetCombinationChoice() {
 }
 
 void TMainForm::ShowCombination(int Index) {
-  const std::size_t other = Index > 0 ? static_cast<std::size_t>(Index - 1) : Results.OtherStmDrawings.size();
-  if (other < Results.OtherStmDrawings.size() && Results.OtherStmDrawings[other]) {
-    ShownOtherStm = std::make_unique<TDrawing>(*Results.OtherStmDrawings[other]);
-    Ui.OtherStmBox->DrawingChanged();
-    Ui.StmStack->setCurrentWidget(Ui.OtherStmBox);
-    return;
-  }
-  Ui.StmStack->setCurrentWidget(Ui.StmBox);
-  ShownOtherStm.reset();
-  Ui.OtherStmBox->DrawingChanged();
+  ShownCombination = Index > 0 ? static_cast<std::size_t>(Index) : 0;
+  Ui.StmBox->DrawingChanged();
+}
+
+const TDrawing* TMainForm::ShownStmDrawing() const {
+  if (ShownCombination >= Results.Combinations.size()) return nullptr;
+  return Results.Combinations[ShownCombination].StmDrawing.get();
 }
 
 }  // namespace kv

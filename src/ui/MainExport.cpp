@@ -25,7 +25,7 @@ constexpr char kReportSaved[] = "Izvještaj spremljen: ";
 void TMainForm::ReportCommand() {
   if (!EnsureResults()) return;
   // The calculated input is the panel's: any edit since would have recalculated.
-  const TKVInput& input = Results.Model->Input;
+  const TKVInput& input = Results.Model().Input;
   std::string fileName = ElementFileStem(input.Element) + kWordReportEnding;
   if (!Dialogs.SaveFileName(this, kReportFilter, "docx", fileName)) return;
   // The document is always Office Open XML, whatever ending was typed; a file the new
@@ -88,7 +88,7 @@ void TMainForm::SaveHtmlReport(const std::string& FileName, const TReportImages&
 
 void TMainForm::DxfCommand() {
   if (!EnsureResults()) return;
-  std::string fileName = ElementFileStem(Results.Model->Input.Element) + kDxfEnding;
+  std::string fileName = ElementFileStem(Results.Model().Input.Element) + kDxfEnding;
   if (!Dialogs.SaveFileName(this, kDxfFilter, "dxf", fileName)) return;
   TBusyCursor busy;
   std::string error;
@@ -102,7 +102,7 @@ void TMainForm::DxfCommand() {
 
 void TMainForm::IfcCommand() {
   if (!EnsureResults()) return;
-  std::string fileName = ElementFileStem(Results.Model->Input.Element) + kIfcEnding;
+  std::string fileName = ElementFileStem(Results.Model().Input.Element) + kIfcEnding;
   if (!Dialogs.SaveFileName(this, kIfcFilter, "ifc", fileName)) return;
   TBusyCursor busy;
   const int bars = BarCount(*Results.Design);

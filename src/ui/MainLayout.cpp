@@ -282,8 +282,8 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
            {"q,k donji rub (obješeno)", 140, "kN/m", &TMainFormControls::EditQkBottom},
            {"Faktor gama,G", 140, nullptr, &TMainFormControls::EditGammaG},
            {"Faktor gama,Q", 140, nullptr, &TMainFormControls::EditGammaQ}});
-  Ui.CheckPatterns = new QCheckBox(Wide("Nepovoljni raspored promjenjivog opterećenja"), loads);
-  Ui.CheckPatterns->setGeometry(kWideCheckLeft, 6 * kRowPitch + 19, kWideCheckWidth, 18);
+  Ui.CheckCombinations = new QCheckBox(Wide("Nepovoljni raspored promjenjivog opterećenja"), loads);
+  Ui.CheckCombinations->setGeometry(kWideCheckLeft, 6 * kRowPitch + 19, kWideCheckWidth, 18);
 
   Ui.ColumnTable = new TColumnTable(Panel);
   Ui.ColumnTable->setGeometry(kBoxLeft, top, kBoxWidth, TColumnTable::GroupHeight());
@@ -317,9 +317,11 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
 }
 
 void TMainForm::BuildPages() {
-  Ui.GeometryBox = new TDrawingBox(Results.GeometryDrawing, &HotDimGeometry, Ui.Pages);
-  Ui.StmBox = new TDrawingBox(Results.StmDrawing, nullptr, Ui.Pages);
-  Ui.ReinforcementBox = new TDrawingBox(Results.ReinforcementDrawing, &HotDimReinforcement, Ui.Pages);
+  Ui.GeometryBox =
+      new TDrawingBox([this] { return Results.GeometryDrawing.get(); }, &HotDimGeometry, Ui.Pages);
+  Ui.StmBox = new TDrawingBox([this] { return ShownStmDrawing(); }, nullptr, Ui.Pages);
+  Ui.ReinforcementBox =
+      new TDrawingBox([this] { return Results.ReinforcementDrawing.get(); }, &HotDimReinforcement, Ui.Pages);
   Ui.MemoResults = new QPlainTextEdit(Ui.Pages);
   Ui.MemoResults->setReadOnly(true);
   Ui.MemoResults->setLineWrapMode(QPlainTextEdit::NoWrap);

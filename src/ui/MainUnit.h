@@ -23,7 +23,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QTabWidget;
 
 namespace kv {
@@ -60,18 +59,16 @@ struct TMainFormControls {
   QLineEdit *EditGkTop = nullptr, *EditQkTop = nullptr, *EditGkBottom = nullptr, *EditQkBottom = nullptr;
   QLineEdit *EditGammaG = nullptr, *EditGammaQ = nullptr;
   TColumnTable* ColumnTable = nullptr;
-  QCheckBox* CheckPatterns = nullptr;  // the unfavourable arrangements of the variable loads
+  QCheckBox* CheckCombinations = nullptr;  // the unfavourable arrangements of the variable loads
   QComboBox* ComboClass = nullptr;
   QLineEdit *EditCover = nullptr, *EditAlphaCC = nullptr;
   TRadioGroup* RadioMethod = nullptr;
   QTabWidget* Pages = nullptr;
   TDrawingBox *GeometryBox = nullptr, *StmBox = nullptr, *ReinforcementBox = nullptr;
-  // Above the STM page: the combination whose model the page shows (K1 in StmBox, any
-  // other in OtherStmBox), shown only when the results hold other combinations.
+  // Above the STM page: the combination whose model StmBox shows, offered only when the
+  // results hold several combinations.
   QWidget* CombinationBar = nullptr;
   QComboBox* ComboCombination = nullptr;
-  QStackedWidget* StmStack = nullptr;
-  TDrawingBox* OtherStmBox = nullptr;
   QPlainTextEdit* MemoResults = nullptr;
   // The last run's warnings in full, one an item, under the pages; hidden when none.
   QListWidget* WarningList = nullptr;
@@ -189,6 +186,8 @@ class TMainForm : public QMainWindow {
   void ResetCombinationChoice();
   // The STM page shows the model of combination Index (0 is K1).
   void ShowCombination(int Index);
+  // The drawing of the combination the STM page shows; nullptr without results.
+  const TDrawing* ShownStmDrawing() const;
   // Report.
   void SaveHtmlReport(const std::string& FileName, const TReportImages& Pictures);
 
@@ -204,8 +203,8 @@ class TMainForm : public QMainWindow {
   TDimId HotDimGeometry = kDimNone;
   TDimId HotDimReinforcement = kDimNone;
   QWidget* Logo = nullptr;
-  // A copy of the other combination's drawing the STM page shows; none while it shows K1.
-  std::unique_ptr<TDrawing> ShownOtherStm;
+  // The combination the STM page shows, an index into Results.Combinations.
+  std::size_t ShownCombination = 0;
   TDialogs& Dialogs;
 };
 

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   const TTrussModel model = test::Built(test::TwoColumns());
   TDoubleMat a;
   TDoubleArr b, c, upper, x;
-  model.BuildLP(limit, a, b, c, upper);
+  model.BuildLP(limit, {}, a, b, c, upper);
   double objective = 0;
   int iterations = 0;
   const TLPStatus status = Simplex(static_cast<int>(b.size()), static_cast<int>(c.size()), a, b, c, upper, x,

@@ -30,10 +30,10 @@ struct TOutcome {
   int Iterations = -1;
 };
 
-TOutcome Solve(const TProblem& p) {
+TOutcome Solve(const TProblem& p, const TSimplexOptions& Options = {}) {
   TOutcome o;
   o.Status = Simplex(static_cast<int>(p.B.size()), static_cast<int>(p.C.size()), p.A, p.B, p.C, p.Upper, o.X,
-                     o.Objective, o.Iterations);
+                     o.Objective, o.Iterations, Options);
   return o;
 }
 
@@ -233,22 +233,11 @@ TOutcome SolvePlainly(const TProblem& p) {
 const TProblem& DefaultBeamProblem() {
   static const TProblem p = [] {
     TProblem problem;
-    test::Built(test::DefaultBeam()).BuildLP(true, problem.A, problem.B, problem.C, problem.Upper);
+    test::Built(test::DefaultBeam()).BuildLP(true, {}, problem.A, problem.B, problem.C, problem.Upper);
     return problem;
   }();
   return p;
 }
-
-// How flushes are shared out for one test; the defaults (and no thread limit) again at
-// its end.
-class TFlushScope {
- public:
-  explicit TFlushScope(const TSimplexFlushTuning& Tuning) { SetSimplexFlushTuning(Tuning); }
-  ~TFlushScope() {
-    SetSimplexFlushTuning(DefaultSimplexFlushTuning());
-    SetSimplexThreadLimit(0);
-  }
-};
 
 // Every flush through a team of this many threads, whatever its size, over column
 // blocks this wide; 0 threads: the measured defaults. Block widths that are no multiple
@@ -265,9 +254,9 @@ const TFlushCase kFlushCases[] = {
     {"eight threads, blocks of 21 columns", 8, 21},
 };
 
-TSimplexFlushTuning TuningOf(const TFlushCase& c) {
-  if (c.threads == 0) return DefaultSimplexFlushTuning();
-  return {0, 0, c.columnBlock, c.threads};
+TSimplexOptions TunedOptions(const TFlushCase& c) {
+  if (c.threads == 0) return {};
+  return {0, TSimplexFlushTuning{0, 0, c.columnBlock, c.threads}};
 }
 
 TEST(Simplex, FollowsThePlainMethodValueForValue) {
@@ -287,18 +276,18 @@ TEST(Simplex, FollowsThePlainMethodValueForValue) {
   ASSERT_EQ(beam.Status, TLPStatus::Optimal);
 
   for (const TFlushCase& f : kFlushCases) {
-    TFlushScope scope(TuningOf(f));
+    const TSimplexOptions options = TunedOptions(f);
     for (std::size_t c = 0; c < problems.size(); ++c)
-      ASSERT_TRUE(SameBits(Solve(problems[c]), plain[c])) << f.name << ", problem " << c;
-    EXPECT_TRUE(SameBits(Solve(DefaultBeamProblem()), beam)) << f.name << ", default beam";
+      ASSERT_TRUE(SameBits(Solve(problems[c], options), plain[c])) << f.name << ", problem " << c;
+    EXPECT_TRUE(SameBits(Solve(DefaultBeamProblem(), options), beam)) << f.name << ", default beam";
     // The default beam runs on one thread; the lowered limits send it through the team.
     EXPECT_EQ(LastSimplexThreads(), std::max(1, f.threads)) << f.name;
   }
 }
 
 TEST(Simplex, ThreadLimitCapsTheTeamAndNotTheResult) {
-  TFlushScope scope({0, 0, 64, 4});
-  const TOutcome team = Solve(DefaultBeamProblem());
+  const TSimplexFlushTuning tuning{0, 0, 64, 4};
+  const TOutcome team = Solve(DefaultBeamProblem(), {0, tuning});
   ASSERT_EQ(LastSimplexThreads(), 4);
   struct Case {
     int limit;
@@ -306,62 +295,30 @@ TEST(Simplex, ThreadLimitCapsTheTeamAndNotTheResult) {
   };
   const Case cases[] = {{2, 2}, {1, 1}, {8, 4}, {0, 4}, {-1, 4}};
   for (const Case& c : cases) {
-    SetSimplexThreadLimit(c.limit);
-    EXPECT_TRUE(SameBits(Solve(DefaultBeamProblem()), team)) << c.limit;
+    EXPECT_TRUE(SameBits(Solve(DefaultBeamProblem(), {c.limit, tuning}), team)) << c.limit;
     EXPECT_EQ(LastSimplexThreads(), c.threads) << c.limit;
   }
 }
 
-// A thread's own limit caps its solves beside the process-wide one (the smaller of the
-// two that are set wins), and only its own; setting it gives back the one it replaces.
-TEST(Simplex, ThreadLimitOfOneThreadCapsOnlyItsSolves) {
-  TFlushScope scope({0, 0, 64, 4});
-  const TOutcome team = Solve(DefaultBeamProblem());
-  struct Case {
-    int process, thread, threads;
-  };
-  const Case cases[] = {{0, 1, 1}, {0, 2, 2}, {3, 2, 2}, {2, 3, 2}, {0, 0, 4}};
-  for (const Case& c : cases) {
-    SetSimplexThreadLimit(c.process);
-    int threads = 0, otherThreads = 0;
-    TOutcome mine, other;
-    std::thread([&] {
-      EXPECT_EQ(SetThreadSimplexThreadLimit(c.thread), 0);
-      mine = Solve(DefaultBeamProblem());
-      threads = LastSimplexThreads();
-      EXPECT_EQ(SetThreadSimplexThreadLimit(0), std::max(0, c.thread));
-    }).join();
-    std::thread([&] {
-      other = Solve(DefaultBeamProblem());
-      otherThreads = LastSimplexThreads();
-    }).join();
-    EXPECT_EQ(threads, c.threads) << c.process << " " << c.thread;
-    EXPECT_EQ(otherThreads, c.process == 0 ? 4 : c.process) << c.process << " " << c.thread;
-    EXPECT_TRUE(SameBits(mine, team));
-    EXPECT_TRUE(SameBits(other, team));
-  }
-}
-
-// As the batch runs projects: solves side by side, each with its own team, while the
-// limit changes under them.
-TEST(Simplex, SolvesSideBySideWhileTheLimitChanges) {
-  TFlushScope scope({0, 0, 64, 3});
-  const TOutcome alone = Solve(DefaultBeamProblem());
-  std::atomic<bool> done{false};
-  std::thread changer([&] {
-    for (int limit = 0; !done; limit = (limit + 1) % 4)
-      SetSimplexThreadLimit(limit);
-  });
-  std::vector<TOutcome> outcomes(3);
+// As the calculation runs its combinations and the batch its projects: solves side by
+// side, each with its own limit and team, none touching another's.
+TEST(Simplex, SolvesSideBySideKeepTheirOwnLimits) {
+  const TSimplexFlushTuning tuning{0, 0, 64, 3};
+  const TOutcome alone = Solve(DefaultBeamProblem(), {0, tuning});
+  std::vector<TOutcome> outcomes(4);
+  std::vector<int> threads(outcomes.size());
   std::vector<std::thread> solvers;
-  for (TOutcome& o : outcomes)
-    solvers.emplace_back([&o] { o = Solve(DefaultBeamProblem()); });
+  for (std::size_t i = 0; i < outcomes.size(); ++i)
+    solvers.emplace_back([&, i] {
+      outcomes[i] = Solve(DefaultBeamProblem(), {static_cast<int>(i), tuning});
+      threads[i] = LastSimplexThreads();
+    });
   for (std::thread& t : solvers)
     t.join();
-  done = true;
-  changer.join();
-  for (const TOutcome& o : outcomes)
-    EXPECT_TRUE(SameBits(o, alone));
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    EXPECT_TRUE(SameBits(outcomes[i], alone)) << i;
+    EXPECT_EQ(threads[i], i == 0 ? 3 : static_cast<int>(i)) << i;
+  }
 }
 
 }  // namespace

@@ -36,17 +36,18 @@ TEST_P(SweepShard, EveryValidInputSolves) {
     std::string message;
     ASSERT_TRUE(ValidateInput(in, message)) << c << ": " << message;
     TTrussModel m(in);
-    ASSERT_TRUE(m.Solve()) << c << ": " << m.ErrorText;
-    bool finite = std::isfinite(m.ReactionLeft) && std::isfinite(m.ReactionRight) &&
-                  std::isfinite(m.EquilibriumError) && std::isfinite(m.MaxStrutUtil);
+    ASSERT_TRUE(m.Solve()) << c << ": " << m.Result.ErrorText;
+    bool finite = std::isfinite(m.Result.ReactionLeft) && std::isfinite(m.Result.ReactionRight) &&
+                  std::isfinite(m.Result.EquilibriumError) && std::isfinite(m.Result.MaxStrutUtil);
     for (const TTrussMember& t : m.Members)
       finite = finite && std::isfinite(t.Force) && std::isfinite(t.Stress);
     EXPECT_TRUE(finite) << c;
-    EXPECT_LE(m.ColCount, kMaxGridLines) << c;
-    EXPECT_LE(m.RowCount, kMaxGridLines) << c;
-    EXPECT_LE(m.EquilibriumError, m.EquilibriumTolerance()) << c;
-    EXPECT_EQ(m.LPRejectedError > 0, kRejectedOptimum.count(c) == 1) << c << ": " << m.LPRejectedError;
-    iterations += m.LPIterations;
+    EXPECT_LE(m.Grid().ColCount, kMaxGridLines) << c;
+    EXPECT_LE(m.Grid().RowCount, kMaxGridLines) << c;
+    EXPECT_LE(m.Result.EquilibriumError, m.EquilibriumTolerance()) << c;
+    EXPECT_EQ(m.Result.LPRejectedError > 0, kRejectedOptimum.count(c) == 1)
+        << c << ": " << m.Result.LPRejectedError;
+    iterations += m.Result.LPIterations;
   }
   EXPECT_EQ(iterations, kShardIterations[GetParam()]);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "analysis/KVTruss.h"
@@ -151,10 +152,17 @@ inline TKVInput ThreeColumns() {
 // The construction steps of the analysis run, without solving.
 inline TTrussModel Built(const TKVInput& in) {
   TTrussModel m(in);
-  m.BuildGrid();
-  m.BuildMembers();
-  m.AssignGroups();
-  m.ApplyLoads();
+  m.PlaceLoads();
+  return m;
+}
+
+// The same on a grid that Change alters first, as a test needs a grid the rules would
+// not lay.
+inline TTrussModel BuiltOn(const TKVInput& in, const std::function<void(TTrussGrid&)>& Change) {
+  auto grid = std::make_shared<TTrussGrid>(in);
+  Change(*grid);
+  TTrussModel m(grid, TLoadCombination());
+  m.PlaceLoads();
   return m;
 }
 

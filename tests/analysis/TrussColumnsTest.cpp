@@ -20,8 +20,7 @@ bool Contains(const std::vector<double>& lines, double v) {
 
 TTrussModel Solved(const TKVInput& in, TMethod method = TMethod::Optimisation) {
   TTrussModel m(in);
-  m.Method = method;
-  EXPECT_TRUE(m.Solve()) << m.ErrorText;
+  EXPECT_TRUE(m.Solve(method)) << m.Result.ErrorText;
   return m;
 }
 
@@ -55,22 +54,22 @@ TEST(TrussColumns, EveryLoadGetsATopRowNode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TTrussModel m = Built(WithColumns(DefaultBeam(), {{c.x, 200, 250, 100, 50}}));
-    ASSERT_EQ(m.ColumnChecks.size(), 1u);
-    const TTrussNode& node = m.Nodes[m.ColumnChecks[0].Node];
+    ASSERT_EQ(m.Result.ColumnChecks.size(), 1u);
+    const TTrussNode& node = m.Nodes[m.Result.ColumnChecks[0].Node];
     EXPECT_EQ(node.X, c.nodeX);
-    EXPECT_EQ(node.Row, m.RowCount - 1);
+    EXPECT_EQ(node.Row, m.Grid().RowCount - 1);
     EXPECT_TRUE(node.Active);
-    EXPECT_EQ(Contains(m.XLines, c.x), c.ownLine);
-    EXPECT_EQ(Contains(m.XLines, 3500), c.midSpan);
+    EXPECT_EQ(Contains(m.Grid().XLines, c.x), c.ownLine);
+    EXPECT_EQ(Contains(m.Grid().XLines, 3500), c.midSpan);
     // The opening's ties keep their lines.
-    EXPECT_TRUE(Contains(m.XLines, 4245));
-    EXPECT_TRUE(Contains(m.XLines, 5355));
-    EXPECT_TRUE(std::is_sorted(m.XLines.begin(), m.XLines.end()));
+    EXPECT_TRUE(Contains(m.Grid().XLines, 4245));
+    EXPECT_TRUE(Contains(m.Grid().XLines, 5355));
+    EXPECT_TRUE(std::is_sorted(m.Grid().XLines.begin(), m.Grid().XLines.end()));
   }
   // Over the opening, the column's line crosses the opening zone: the nodes in it stay out.
   const TTrussModel over = Built(WithColumns(DefaultBeam(), {{4800, 200, 250, 100, 50}}));
-  const int col = over.Nodes[over.ColumnChecks[0].Node].Col;
-  EXPECT_FALSE(over.Nodes[over.NodeIndex(3, col)].Active);
+  const int col = over.Nodes[over.Result.ColumnChecks[0].Node].Col;
+  EXPECT_FALSE(over.Nodes[over.Grid().NodeIndex(3, col)].Active);
 }
 
 // Each load lands whole on its node: the same grid without the loads' values differs at
@@ -84,32 +83,33 @@ TEST(TrussColumns, NodeLoadsAndTotalLoad) {
     f.Gk = f.Qk = 0;
   const TTrussModel m = Built(loaded), bare = Built(empty);
   const double fEd[] = {907.5, 195, 150};
-  ASSERT_EQ(m.ColumnChecks.size(), 3u);
+  ASSERT_EQ(m.Result.ColumnChecks.size(), 3u);
   ASSERT_EQ(m.Nodes.size(), bare.Nodes.size());
   std::vector<double> expected(m.Nodes.size(), 0.0);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_DOUBLE_EQ(m.ColumnChecks[i].FEd, fEd[i]);
-    expected[m.ColumnChecks[i].Node] -= fEd[i];
+    EXPECT_DOUBLE_EQ(m.Result.ColumnChecks[i].FEd, fEd[i]);
+    expected[m.Result.ColumnChecks[i].Node] -= fEd[i];
   }
   for (std::size_t n = 0; n < m.Nodes.size(); ++n)
     EXPECT_NEAR(m.Nodes[n].Fy - bare.Nodes[n].Fy, expected[n], 1e-9) << n;
-  EXPECT_DOUBLE_EQ(m.ColumnLoadsEd, 1252.5);
-  EXPECT_NEAR(bare.TotalLoadEd, 1589.8125, 1e-9);  // the default beam's own loads
-  EXPECT_NEAR(m.TotalLoadEd, 1589.8125 + 1252.5, 1e-9);
+  EXPECT_DOUBLE_EQ(m.Loads.ColumnLoadsEd, 1252.5);
+  EXPECT_NEAR(bare.Loads.TotalLoadEd, 1589.8125, 1e-9);  // the default beam's own loads
+  EXPECT_NEAR(m.Loads.TotalLoadEd, 1589.8125 + 1252.5, 1e-9);
   const double sumFy = std::accumulate(m.Nodes.begin(), m.Nodes.end(), 0.0,
                                        [](double s, const TTrussNode& n) { return s + n.Fy; });
-  EXPECT_NEAR(sumFy, -m.TotalLoadEd, 1e-9);
+  EXPECT_NEAR(sumFy, -m.Loads.TotalLoadEd, 1e-9);
 
   // The reactions balance them by either method, and follow the statics of the node loads.
   for (TMethod method : {TMethod::Optimisation, TMethod::Stiffness}) {
     const TTrussModel s = Solved(loaded, method);
-    const double span = s.XRightSupport - s.XLeftSupport;
+    const double span = s.Grid().XRightSupport - s.Grid().XLeftSupport;
     double left = 0;
     for (const TTrussNode& n : s.Nodes)
-      left += -n.Fy * (s.XRightSupport - n.X) / span;
-    EXPECT_NEAR(s.ReactionLeft + s.ReactionRight, s.TotalLoadEd, s.EquilibriumTolerance());
-    EXPECT_NEAR(s.ReactionLeft, left, s.EquilibriumTolerance());
-    EXPECT_LE(s.EquilibriumError, s.EquilibriumTolerance());
+      left += -n.Fy * (s.Grid().XRightSupport - n.X) / span;
+    EXPECT_NEAR(s.Result.ReactionLeft + s.Result.ReactionRight, s.Loads.TotalLoadEd,
+                s.EquilibriumTolerance());
+    EXPECT_NEAR(s.Result.ReactionLeft, left, s.EquilibriumTolerance());
+    EXPECT_LE(s.Result.EquilibriumError, s.EquilibriumTolerance());
   }
 }
 
@@ -124,11 +124,11 @@ TEST(TrussColumns, NodeLoadsAndTotalLoad) {
 //   main tie T = M/z = 2279.4515625/2.610 = 873.35 kN.
 TEST(TrussColumns, CentralColumnMainTieIsMOverZ) {
   const TTrussModel m = Solved(WithColumns(NoOpening(), {{3500, 400, 250, 300, 150}}));
-  EXPECT_EQ(m.LPStatus, TLPStatus::Optimal);
-  EXPECT_EQ(m.YTopChord - m.YBottomTie, 2610);
-  EXPECT_DOUBLE_EQ(m.ColumnLoadsEd, 630);
-  EXPECT_NEAR(m.TotalLoadEd, 1599.9375 + 630, 1e-9);
-  EXPECT_NEAR(m.ReactionLeft, 1114.96875, 1e-6);
+  EXPECT_EQ(m.Result.LPStatus, TLPStatus::Optimal);
+  EXPECT_EQ(m.Grid().YTopChord - m.Grid().YBottomTie, 2610);
+  EXPECT_DOUBLE_EQ(m.Loads.ColumnLoadsEd, 630);
+  EXPECT_NEAR(m.Loads.TotalLoadEd, 1599.9375 + 630, 1e-9);
+  EXPECT_NEAR(m.Result.ReactionLeft, 1114.96875, 1e-6);
   const double byStatics = 2279.4515625 / 2.610;
   int tie = -1;
   const double mainTie = m.MaxTieForce(TMemberGroup::MainTie, tie);
@@ -153,7 +153,7 @@ TEST(TrussColumns, NodeTypeByTheTiesMeetingTheNode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TTrussModel m = Built(TwoColumns());
-    const int node = m.ColumnChecks[0].Node;
+    const int node = m.Result.ColumnChecks[0].Node;
     std::vector<int> at;
     for (std::size_t i = 0; i < m.Members.size(); ++i)
       if (m.Members[i].NodeI == node || m.Members[i].NodeJ == node) at.push_back(static_cast<int>(i));
@@ -162,7 +162,7 @@ TEST(TrussColumns, NodeTypeByTheTiesMeetingTheNode) {
       m.Members[at[k]].Force = c.forces[k];
     m.Members[0].Force = -1000;  // far from the node
     m.ComputeColumnChecks();
-    const TColumnCheck& check = m.ColumnChecks[0];
+    const TColumnCheck& check = m.Result.ColumnChecks[0];
     EXPECT_EQ(check.NodeType, c.type);
     EXPECT_EQ(check.NodeTies, c.ties);
     const double limits[] = {m.Material.SigRdCCC, m.Material.SigRdCCT, m.Material.SigRdCTT};
@@ -242,7 +242,7 @@ TEST(TrussColumns, SpreadAreaStopsAtTheFirstConstraint) {
 TEST(TrussColumns, ChecksOfAHandWorkedCase) {
   const TTrussModel m =
       Solved(WithColumns(NoOpening(), {{700, 300, 200, 400, 200}, {5000, 400, 250, 200, 100}}));
-  ASSERT_EQ(m.ColumnChecks.size(), 2u);
+  ASSERT_EQ(m.Result.ColumnChecks.size(), 2u);
   struct Expected {
     double fEd, stress, ac0, ac1, c1, t1, depth, fRdu, areaUtil;
     double splitWidth, splitHeight;
@@ -256,7 +256,7 @@ TEST(TrussColumns, ChecksOfAHandWorkedCase) {
   };
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i + 1);
-    const TColumnCheck& c = m.ColumnChecks[i];
+    const TColumnCheck& c = m.Result.ColumnChecks[i];
     const Expected& e = expected[i];
     EXPECT_DOUBLE_EQ(c.FEd, e.fEd);
     EXPECT_NEAR(c.NodeStress, e.stress, 1e-9);
@@ -278,7 +278,7 @@ TEST(TrussColumns, ChecksOfAHandWorkedCase) {
     EXPECT_NEAR(c.SplitAsReq, e.asReq, 1e-9);
   }
   // The node types follow from the solved model: the ties meeting each node, counted here.
-  for (const TColumnCheck& c : m.ColumnChecks) {
+  for (const TColumnCheck& c : m.Result.ColumnChecks) {
     int ties = 0;
     for (const TTrussMember& t : m.Members)
       if ((t.NodeI == c.Node || t.NodeJ == c.Node) && t.Force > 0.01 * m.MaxAbsForce()) ++ties;
@@ -286,13 +286,13 @@ TEST(TrussColumns, ChecksOfAHandWorkedCase) {
     EXPECT_EQ(c.NodeType, ties == 0 ? TNodeType::CCC : ties == 1 ? TNodeType::CCT : TNodeType::CTT);
   }
   EXPECT_DOUBLE_EQ(m.MaxColumnUtil(),
-                   std::max({m.ColumnChecks[0].NodeUtil, 0.56, m.ColumnChecks[1].NodeUtil}));
+                   std::max({m.Result.ColumnChecks[0].NodeUtil, 0.56, m.Result.ColumnChecks[1].NodeUtil}));
 }
 
 // Splitting under a plate over the opening: the wall below ends at the opening.
 TEST(TrussColumns, SplittingOverTheOpeningSpreadsDownToIt) {
   const TTrussModel m = Solved(WithColumns(DefaultBeam(), {{4800, 400, 250, 200, 100}}));
-  const TColumnCheck& c = m.ColumnChecks[0];
+  const TColumnCheck& c = m.Result.ColumnChecks[0];
   EXPECT_DOUBLE_EQ(c.SplitHeight, 3000 - 2100);
   // e = min(4800, 2200) = 2200, b = 4400 > 450: full, h = 450.
   EXPECT_TRUE(c.FullDiscontinuity);
@@ -301,15 +301,15 @@ TEST(TrussColumns, SplittingOverTheOpeningSpreadsDownToIt) {
   // A plate much longer than the spread left to it by its neighbours: no splitting force.
   const TTrussModel close =
       Solved(WithColumns(NoOpening(), {{2000, 2000, 250, 100, 0}, {3050, 100, 250, 100, 0}}));
-  EXPECT_EQ(close.ColumnChecks[0].SplitWidth, 1050);
-  EXPECT_EQ(close.ColumnChecks[0].SplitForce, 0);
-  EXPECT_EQ(close.ColumnChecks[0].SplitAsReq, 0);
+  EXPECT_EQ(close.Result.ColumnChecks[0].SplitWidth, 1050);
+  EXPECT_EQ(close.Result.ColumnChecks[0].SplitForce, 0);
+  EXPECT_EQ(close.Result.ColumnChecks[0].SplitAsReq, 0);
 }
 
 TEST(TrussColumns, BeamWithoutColumnsHasNoChecks) {
   const TTrussModel m = Solved(DefaultBeam());
-  EXPECT_TRUE(m.ColumnChecks.empty());
-  EXPECT_EQ(m.ColumnLoadsEd, 0);
+  EXPECT_TRUE(m.Result.ColumnChecks.empty());
+  EXPECT_EQ(m.Loads.ColumnLoadsEd, 0);
   EXPECT_EQ(m.MaxColumnUtil(), 0);
 }
 

@@ -35,42 +35,44 @@ bool Contains(const std::vector<double>& lines, double v) {
 
 TEST(TrussModel, ConstructorSetsFactorsAndMaterial) {
   const TTrussModel m(DefaultBeam());
-  EXPECT_EQ(m.Method, TMethod::Optimisation);
-  EXPECT_EQ(m.StrutCostFactor, 0.15);
-  EXPECT_EQ(m.WebTieCostFactor, 1.5);
+  const TSolveOptions options;
+  EXPECT_EQ(options.Method, TMethod::Optimisation);
+  EXPECT_EQ(options.StrutCostFactor, 0.15);
+  EXPECT_EQ(options.WebTieCostFactor, 1.5);
+  EXPECT_FALSE(m.HasGrid());
   EXPECT_DOUBLE_EQ(m.Material.fcd, 20.0);
   EXPECT_TRUE(m.Nodes.empty());
   EXPECT_TRUE(m.Members.empty());
-  EXPECT_TRUE(m.ErrorText.empty());
+  EXPECT_TRUE(m.Result.ErrorText.empty());
 }
 
 TEST(TrussGrid, DefaultBeamGrid) {
   const TTrussModel m = Built(DefaultBeam());
-  EXPECT_DOUBLE_EQ(m.XLeftSupport, 200);
-  EXPECT_DOUBLE_EQ(m.XRightSupport, 6800);
-  EXPECT_DOUBLE_EQ(m.YBottomTie, 150);
-  EXPECT_DOUBLE_EQ(m.YTopChord, 2760);
-  EXPECT_DOUBLE_EQ(m.GridStep, 522);
-  EXPECT_DOUBLE_EQ(m.OpeningOffset, 55);
+  EXPECT_DOUBLE_EQ(m.Grid().XLeftSupport, 200);
+  EXPECT_DOUBLE_EQ(m.Grid().XRightSupport, 6800);
+  EXPECT_DOUBLE_EQ(m.Grid().YBottomTie, 150);
+  EXPECT_DOUBLE_EQ(m.Grid().YTopChord, 2760);
+  EXPECT_DOUBLE_EQ(m.Grid().GridStep, 522);
+  EXPECT_DOUBLE_EQ(m.Grid().OpeningOffset, 55);
   for (double x : {200.0, 3500.0, 4245.0, 5355.0, 6800.0})
-    EXPECT_TRUE(Contains(m.XLines, x)) << x;
+    EXPECT_TRUE(Contains(m.Grid().XLines, x)) << x;
   for (double y : {150.0, 845.0, 2155.0, 2760.0})
-    EXPECT_TRUE(Contains(m.YLines, y)) << y;
-  EXPECT_EQ(m.ColCount, 15);
-  EXPECT_EQ(m.RowCount, 8);
-  EXPECT_TRUE(std::is_sorted(m.XLines.begin(), m.XLines.end()));
-  EXPECT_TRUE(std::is_sorted(m.YLines.begin(), m.YLines.end()));
+    EXPECT_TRUE(Contains(m.Grid().YLines, y)) << y;
+  EXPECT_EQ(m.Grid().ColCount, 15);
+  EXPECT_EQ(m.Grid().RowCount, 8);
+  EXPECT_TRUE(std::is_sorted(m.Grid().XLines.begin(), m.Grid().XLines.end()));
+  EXPECT_TRUE(std::is_sorted(m.Grid().YLines.begin(), m.Grid().YLines.end()));
   ASSERT_EQ(m.Nodes.size(), 120u);
   EXPECT_EQ(CountInactive(m), 2);
   for (int i = 0; i < 120; ++i) {
-    EXPECT_EQ(m.NodeIndex(m.Nodes[i].Row, m.Nodes[i].Col), i);
-    EXPECT_EQ(m.Nodes[i].X, m.XLines[m.Nodes[i].Col]);
-    EXPECT_EQ(m.Nodes[i].Y, m.YLines[m.Nodes[i].Row]);
+    EXPECT_EQ(m.Grid().NodeIndex(m.Nodes[i].Row, m.Nodes[i].Col), i);
+    EXPECT_EQ(m.Nodes[i].X, m.Grid().XLines[m.Nodes[i].Col]);
+    EXPECT_EQ(m.Nodes[i].Y, m.Grid().YLines[m.Nodes[i].Row]);
   }
-  const TTrussNode& left = m.Nodes[m.LeftSupportNode];
-  const TTrussNode& right = m.Nodes[m.RightSupportNode];
-  EXPECT_EQ(m.LeftSupportNode, 0);
-  EXPECT_EQ(m.RightSupportNode, 14);
+  const TTrussNode& left = m.Nodes[m.Grid().LeftSupportNode];
+  const TTrussNode& right = m.Nodes[m.Grid().RightSupportNode];
+  EXPECT_EQ(m.Grid().LeftSupportNode, 0);
+  EXPECT_EQ(m.Grid().RightSupportNode, 14);
   EXPECT_TRUE(left.FixX && left.FixY);
   EXPECT_TRUE(!right.FixX && right.FixY);
 }
@@ -99,23 +101,23 @@ TEST(TrussGrid, DefaultBeamGroundStructure) {
 
 TEST(TrussGrid, DefaultBeamLoads) {
   const TTrussModel m = Built(DefaultBeam());
-  EXPECT_DOUBLE_EQ(m.QTopEd, 168);
-  EXPECT_DOUBLE_EQ(m.QBottomEd, 35.25);
-  EXPECT_NEAR(m.SelfWeightEd, 167.0625, 1e-9);
-  EXPECT_NEAR(m.TotalLoadEd, 1589.8125, 1e-9);
-  EXPECT_NEAR(SumFy(m), -m.TotalLoadEd, 1e-9);
+  EXPECT_DOUBLE_EQ(m.Loads.QTopEd, 168);
+  EXPECT_DOUBLE_EQ(m.Loads.QBottomEd, 35.25);
+  EXPECT_NEAR(m.Loads.SelfWeightEd, 167.0625, 1e-9);
+  EXPECT_NEAR(m.Loads.TotalLoadEd, 1589.8125, 1e-9);
+  EXPECT_NEAR(SumFy(m), -m.Loads.TotalLoadEd, 1e-9);
   for (const TTrussNode& n : m.Nodes)
     EXPECT_EQ(n.Fx, 0);
 }
 
 TEST(TrussGrid, NoOpeningBeam) {
   const TTrussModel m = Built(NoOpening());
-  EXPECT_EQ(m.ColCount, 15);
-  EXPECT_EQ(m.RowCount, 6);
+  EXPECT_EQ(m.Grid().ColCount, 15);
+  EXPECT_EQ(m.Grid().RowCount, 6);
   EXPECT_EQ(m.Members.size(), 541u);
   EXPECT_EQ(CountInactive(m), 0);
-  EXPECT_TRUE(Contains(m.XLines, 3500));
-  EXPECT_NEAR(SumFy(m), -m.TotalLoadEd, 1e-9);
+  EXPECT_TRUE(Contains(m.Grid().XLines, 3500));
+  EXPECT_NEAR(SumFy(m), -m.Loads.TotalLoadEd, 1e-9);
   for (const TTrussMember& t : m.Members)
     EXPECT_TRUE(t.Group == TMemberGroup::Web || t.Group == TMemberGroup::MainTie ||
                 t.Group == TMemberGroup::TopChord);
@@ -123,7 +125,7 @@ TEST(TrussGrid, NoOpeningBeam) {
 
 TEST(TrussGrid, DefaultBeamGroups) {
   const TTrussModel m = Built(DefaultBeam());
-  const double off = m.OpeningOffset;
+  const double off = m.Grid().OpeningOffset;
   for (const TTrussMember& t : m.Members) {
     const TTrussNode& ni = m.Nodes[t.NodeI];
     switch (t.Group) {
@@ -131,7 +133,7 @@ TEST(TrussGrid, DefaultBeamGroups) {
         EXPECT_TRUE(t.Kind == TMemberKind::Horizontal && ni.Row == 0);
         break;
       case TMemberGroup::TopChord:
-        EXPECT_TRUE(t.Kind == TMemberKind::Horizontal && ni.Row == m.RowCount - 1 && t.TopChord);
+        EXPECT_TRUE(t.Kind == TMemberKind::Horizontal && ni.Row == m.Grid().RowCount - 1 && t.TopChord);
         break;
       case TMemberGroup::BelowOpening:
         EXPECT_TRUE(t.Kind == TMemberKind::Horizontal && ni.Y == 900 - off);
@@ -164,12 +166,12 @@ TEST(TrussGrid, SupportMemberWidths) {
   const TTrussModel m = Built(DefaultBeam());
   const double a = m.Input.a;
   for (const TTrussMember& t : m.Members) {
-    const bool atSupport = t.NodeI == m.LeftSupportNode || t.NodeI == m.RightSupportNode ||
-                           t.NodeJ == m.LeftSupportNode || t.NodeJ == m.RightSupportNode;
+    const bool atSupport = t.NodeI == m.Grid().LeftSupportNode || t.NodeI == m.Grid().RightSupportNode ||
+                           t.NodeJ == m.Grid().LeftSupportNode || t.NodeJ == m.Grid().RightSupportNode;
     if (!atSupport) continue;
     if (t.Kind == TMemberKind::Diagonal) {
       const double theta = std::atan2(std::abs(t.Cy), std::abs(t.Cx));
-      EXPECT_GE(t.Width, a * std::sin(theta) + 2 * m.YBottomTie * std::cos(theta) - 1e-9);
+      EXPECT_GE(t.Width, a * std::sin(theta) + 2 * m.Grid().YBottomTie * std::cos(theta) - 1e-9);
       EXPECT_NEAR(t.DiagWidth, std::abs(t.Cx * t.Cy) * t.Length, 1e-9);
     } else if (t.Kind == TMemberKind::Vertical) {
       EXPECT_GE(t.Width, a);
@@ -177,29 +179,30 @@ TEST(TrussGrid, SupportMemberWidths) {
   }
   // Row 0 reaches the bottom edge, the top row the top edge.
   const TTrussMember& bottom = m.Members[0];
-  EXPECT_DOUBLE_EQ(bottom.Width, m.YLines[0] + (m.YLines[1] - m.YLines[0]) / 2);
+  EXPECT_DOUBLE_EQ(bottom.Width, m.Grid().YLines[0] + (m.Grid().YLines[1] - m.Grid().YLines[0]) / 2);
 }
 
 TEST(TrussGrid, OpeningZoneMargins) {
-  TTrussModel m = Built(DefaultBeam());
-  const double off = m.OpeningOffset;
+  TTrussGrid g(DefaultBeam());
+  const double off = g.OpeningOffset;
   // A node on a tie axis around the opening stays outside the zone.
-  EXPECT_FALSE(m.InOpeningZone(4300 - off, 1500));
-  EXPECT_FALSE(m.InOpeningZone(4800, 900 - off));
-  EXPECT_FALSE(m.InOpeningZone(4300 - off + 1, 1500));
-  EXPECT_TRUE(m.InOpeningZone(4300 - off + 1.5, 1500));
-  EXPECT_TRUE(m.InOpeningZone(4800, 1500));
-  m.Input.HasOpening = false;
-  EXPECT_FALSE(m.InOpeningZone(4800, 1500));
+  EXPECT_FALSE(g.InOpeningZone(4300 - off, 1500));
+  EXPECT_FALSE(g.InOpeningZone(4800, 900 - off));
+  EXPECT_FALSE(g.InOpeningZone(4300 - off + 1, 1500));
+  EXPECT_TRUE(g.InOpeningZone(4300 - off + 1.5, 1500));
+  EXPECT_TRUE(g.InOpeningZone(4800, 1500));
+  g.Input.HasOpening = false;
+  EXPECT_FALSE(g.InOpeningZone(4800, 1500));
 }
 
 TEST(TrussGrid, CellWithCentreInZoneHasNoDiagonals) {
   const TTrussModel m = Built(DefaultBeam());
-  for (int j = 0; j + 1 < m.RowCount; ++j) {
-    for (int k = 0; k + 1 < m.ColCount; ++k) {
-      if (!m.InOpeningZone((m.XLines[k] + m.XLines[k + 1]) / 2, (m.YLines[j] + m.YLines[j + 1]) / 2))
+  for (int j = 0; j + 1 < m.Grid().RowCount; ++j) {
+    for (int k = 0; k + 1 < m.Grid().ColCount; ++k) {
+      if (!m.Grid().InOpeningZone((m.Grid().XLines[k] + m.Grid().XLines[k + 1]) / 2,
+                                  (m.Grid().YLines[j] + m.Grid().YLines[j + 1]) / 2))
         continue;
-      const int bl = m.NodeIndex(j, k), tr = m.NodeIndex(j + 1, k + 1);
+      const int bl = m.Grid().NodeIndex(j, k), tr = m.Grid().NodeIndex(j + 1, k + 1);
       for (const TTrussMember& t : m.Members)
         EXPECT_FALSE(t.NodeI == bl && t.NodeJ == tr);
     }
@@ -212,8 +215,8 @@ TEST(TrussGrid, CloseBreakpointsCollapseIntoTheLowerOne) {
   in.OpX = 3565;
   in.OpW = 800;
   const TTrussModel m = Built(in);
-  EXPECT_TRUE(Contains(m.XLines, 3500));
-  EXPECT_FALSE(Contains(m.XLines, 3510));
+  EXPECT_TRUE(Contains(m.Grid().XLines, 3500));
+  EXPECT_FALSE(Contains(m.Grid().XLines, 3510));
 }
 
 TEST(TrussGrid, LongBeamEnlargesTheStepToFit) {
@@ -242,12 +245,12 @@ TEST(TrussGrid, LongBeamEnlargesTheStepToFit) {
     std::string msg;
     ASSERT_TRUE(ValidateInput(in, msg)) << c.name << ": " << msg;
     const TTrussModel m = Built(in);
-    EXPECT_LE(m.ColCount, kMaxGridLines) << c.name;
-    EXPECT_LE(m.RowCount, kMaxGridLines) << c.name;
-    EXPECT_EQ(m.Nodes.size(), static_cast<std::size_t>(m.ColCount * m.RowCount)) << c.name;
+    EXPECT_LE(m.Grid().ColCount, kMaxGridLines) << c.name;
+    EXPECT_LE(m.Grid().RowCount, kMaxGridLines) << c.name;
+    EXPECT_EQ(m.Nodes.size(), static_cast<std::size_t>(m.Grid().ColCount * m.Grid().RowCount)) << c.name;
     if (c.expectedStep > 0) {
-      EXPECT_EQ(m.GridStep, c.expectedStep) << c.name;
-      EXPECT_EQ(m.ColCount, c.expectedCols) << c.name;
+      EXPECT_EQ(m.Grid().GridStep, c.expectedStep) << c.name;
+      EXPECT_EQ(m.Grid().ColCount, c.expectedCols) << c.name;
     }
   }
 }
@@ -256,16 +259,16 @@ TEST(TrussGrid, ChordAxisNearOpeningIsMoved) {
   // Left where the grid rules put them, these chord axes would leave one-row strips.
   const TTrussModel low = Built(test::OpeningNearBottom());
   const double cover = low.Input.Cover;
-  EXPECT_DOUBLE_EQ(low.YBottomTie, cover + 35);
-  EXPECT_DOUBLE_EQ(low.YTopChord, 6000 - 0.08 * 6000);
-  EXPECT_TRUE(Contains(low.YLines, cover + 35));
-  EXPECT_TRUE(Contains(low.YLines, 250 - low.OpeningOffset));
+  EXPECT_DOUBLE_EQ(low.Grid().YBottomTie, cover + 35);
+  EXPECT_DOUBLE_EQ(low.Grid().YTopChord, 6000 - 0.08 * 6000);
+  EXPECT_TRUE(Contains(low.Grid().YLines, cover + 35));
+  EXPECT_TRUE(Contains(low.Grid().YLines, 250 - low.Grid().OpeningOffset));
 
   const TTrussModel high = Built(test::OpeningNearTop());
-  EXPECT_DOUBLE_EQ(high.YBottomTie, 0.05 * 6000);
-  EXPECT_DOUBLE_EQ(high.YTopChord, 6000 - (cover + 40));
-  EXPECT_TRUE(Contains(high.YLines, 6000 - (cover + 40)));
-  EXPECT_TRUE(Contains(high.YLines, 5700 + high.OpeningOffset));
+  EXPECT_DOUBLE_EQ(high.Grid().YBottomTie, 0.05 * 6000);
+  EXPECT_DOUBLE_EQ(high.Grid().YTopChord, 6000 - (cover + 40));
+  EXPECT_TRUE(Contains(high.Grid().YLines, 6000 - (cover + 40)));
+  EXPECT_TRUE(Contains(high.Grid().YLines, 5700 + high.Grid().OpeningOffset));
 }
 
 TEST(TrussModel, Labels) {

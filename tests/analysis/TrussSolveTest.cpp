@@ -19,8 +19,7 @@ const char kSingular[] = "Singularna matrica krutosti - model nije stabilan.";
 
 TTrussModel Solved(const TKVInput& in, TMethod method = TMethod::Optimisation) {
   TTrussModel m(in);
-  m.Method = method;
-  EXPECT_TRUE(m.Solve()) << m.ErrorText;
+  EXPECT_TRUE(m.Solve(method)) << m.Result.ErrorText;
   return m;
 }
 
@@ -38,14 +37,15 @@ bool Iterate(TTrussModel& m, int solves) {
 // left reaction (itself from the moments about the right bearing) over the lever arm
 // between the chord axes (kN).
 double MainTieByStatics(const TTrussModel& m) {
-  const double span = m.XRightSupport - m.XLeftSupport, mid = (m.XLeftSupport + m.XRightSupport) / 2;
+  const double span = m.Grid().XRightSupport - m.Grid().XLeftSupport,
+               mid = (m.Grid().XLeftSupport + m.Grid().XRightSupport) / 2;
   double left = 0, moment = 0;  // kN, kN mm
   for (const TTrussNode& n : m.Nodes) {
-    left += -n.Fy * (m.XRightSupport - n.X) / span;
+    left += -n.Fy * (m.Grid().XRightSupport - n.X) / span;
     if (n.X < mid) moment += n.Fy * (mid - n.X);
   }
-  moment += left * (mid - m.XLeftSupport);
-  return moment / (m.YTopChord - m.YBottomTie);
+  moment += left * (mid - m.Grid().XLeftSupport);
+  return moment / (m.Grid().YTopChord - m.Grid().YBottomTie);
 }
 
 // The largest change of a member force between two force lists, relative to the
@@ -71,15 +71,15 @@ std::vector<double> DefaultBeamForcesAfter(int solves) {
 
 TEST(TrussSolve, DefaultBeamByOptimisation) {
   const TTrussModel m = Solved(DefaultBeam());
-  EXPECT_EQ(m.Method, TMethod::Optimisation);
-  EXPECT_EQ(m.LPStatus, TLPStatus::Optimal);
-  EXPECT_TRUE(m.StrutLimitMet);
-  EXPECT_NEAR(m.ReactionLeft, 796.90, 0.005);
-  EXPECT_NEAR(m.ReactionRight, 792.91, 0.005);
-  EXPECT_LT(m.EquilibriumError, 1e-6);
-  EXPECT_NEAR(m.ReactionLeft + m.ReactionRight, m.TotalLoadEd, 1e-6);
+  EXPECT_EQ(m.Result.Method, TMethod::Optimisation);
+  EXPECT_EQ(m.Result.LPStatus, TLPStatus::Optimal);
+  EXPECT_TRUE(m.Result.StrutLimitMet);
+  EXPECT_NEAR(m.Result.ReactionLeft, 796.90, 0.005);
+  EXPECT_NEAR(m.Result.ReactionRight, 792.91, 0.005);
+  EXPECT_LT(m.Result.EquilibriumError, 1e-6);
+  EXPECT_NEAR(m.Result.ReactionLeft + m.Result.ReactionRight, m.Loads.TotalLoadEd, 1e-6);
   // The pivot sequence is fixed by the arithmetic: any build that changes it fails here.
-  EXPECT_EQ(m.LPIterations, 1819);
+  EXPECT_EQ(m.Result.LPIterations, 1819);
   EXPECT_NEAR(m.MaxAbsForce(), 757.886184842259, 1e-9);
   for (std::size_t i = 0; i < m.Members.size(); ++i) {
     EXPECT_TRUE(std::isfinite(m.Members[i].Force));
@@ -88,19 +88,19 @@ TEST(TrussSolve, DefaultBeamByOptimisation) {
   int tie = -1;
   EXPECT_GT(m.MaxTieForce(TMemberGroup::MainTie, tie), 0);
   EXPECT_EQ(m.Members[tie].Group, TMemberGroup::MainTie);
-  EXPECT_EQ(m.LeftSupportNode, 0);
-  EXPECT_EQ(m.Nodes[m.LeftSupportNode].Ry, m.ReactionLeft);
+  EXPECT_EQ(m.Grid().LeftSupportNode, 0);
+  EXPECT_EQ(m.Nodes[m.Grid().LeftSupportNode].Ry, m.Result.ReactionLeft);
 }
 
 TEST(TrussSolve, DefaultBeamByStiffnessIteration) {
   const TTrussModel m = Solved(DefaultBeam(), TMethod::Stiffness);
-  EXPECT_EQ(m.Method, TMethod::Stiffness);
-  EXPECT_EQ(m.LPStatus, TLPStatus::NotRun);
-  EXPECT_FALSE(m.StrutLimitMet);
+  EXPECT_EQ(m.Result.Method, TMethod::Stiffness);
+  EXPECT_EQ(m.Result.LPStatus, TLPStatus::NotRun);
+  EXPECT_FALSE(m.Result.StrutLimitMet);
   // The support system is statically determinate: the reactions follow from the loads.
-  EXPECT_NEAR(m.ReactionLeft, 796.90, 0.005);
-  EXPECT_NEAR(m.ReactionRight, 792.91, 0.005);
-  EXPECT_LT(m.EquilibriumError, 1e-6);
+  EXPECT_NEAR(m.Result.ReactionLeft, 796.90, 0.005);
+  EXPECT_NEAR(m.Result.ReactionRight, 792.91, 0.005);
+  EXPECT_LT(m.Result.EquilibriumError, 1e-6);
   for (const TTrussNode& n : m.Nodes) {
     if (n.Active) continue;
     EXPECT_EQ(n.Ux, 0);
@@ -143,7 +143,7 @@ TEST(TrussSolve, UnstableModelReportsASingularMatrix) {
     t.Force = 7;
   m.Nodes[5].Uy = 3;
   EXPECT_FALSE(Iterate(m, 8));
-  EXPECT_EQ(m.ErrorText, kSingular);
+  EXPECT_EQ(m.Result.ErrorText, kSingular);
   EXPECT_EQ(m.Members[0].Force, 7);
   EXPECT_EQ(m.Nodes[5].Uy, 3);
 }
@@ -153,60 +153,61 @@ TEST(TrussSolve, InvalidInputLeavesResultsUntouched) {
   const TTrussModel before = m;
   m.Input.L = 999;
   EXPECT_FALSE(m.Solve());
-  EXPECT_EQ(m.ErrorText, "Duljina nosača mora biti 100 - 4000 cm.");
+  EXPECT_EQ(m.Result.ErrorText, "Duljina nosača mora biti 100 - 4000 cm.");
   ASSERT_EQ(m.Members.size(), before.Members.size());
   for (std::size_t i = 0; i < m.Members.size(); ++i) {
     EXPECT_EQ(m.Members[i].Force, before.Members[i].Force);
     EXPECT_EQ(m.Members[i].Width, before.Members[i].Width);
   }
-  EXPECT_EQ(m.ReactionLeft, before.ReactionLeft);
-  EXPECT_EQ(m.LPIterations, before.LPIterations);
-  EXPECT_EQ(m.MaxStrutUtil, before.MaxStrutUtil);
+  EXPECT_EQ(m.Result.ReactionLeft, before.Result.ReactionLeft);
+  EXPECT_EQ(m.Result.LPIterations, before.Result.LPIterations);
+  EXPECT_EQ(m.Result.MaxStrutUtil, before.Result.MaxStrutUtil);
   EXPECT_EQ(m.Nodes.size(), before.Nodes.size());
 
   TKVInput thin = DefaultBeam();
   thin.b = 100;
   TTrussModel fresh(thin);
   EXPECT_FALSE(fresh.Solve());
-  EXPECT_EQ(fresh.ErrorText, "Debljina nosača mora biti 12 - 100 cm.");
+  EXPECT_EQ(fresh.Result.ErrorText, "Debljina nosača mora biti 12 - 100 cm.");
   EXPECT_TRUE(fresh.Nodes.empty());
   EXPECT_TRUE(fresh.Members.empty());
 }
 
 TEST(TrussSolve, ThinWallFallsBackToTheRunWithoutStrutLimit) {
   const TTrussModel m = Solved(ThinWall());
-  EXPECT_FALSE(m.StrutLimitMet);
-  EXPECT_EQ(m.Method, TMethod::Optimisation);
-  EXPECT_EQ(m.LPStatus, TLPStatus::Optimal);
-  EXPECT_GT(m.MaxStrutUtil, 1);
-  EXPECT_LT(m.EquilibriumError, 1e-6);
+  EXPECT_FALSE(m.Result.StrutLimitMet);
+  EXPECT_EQ(m.Result.Method, TMethod::Optimisation);
+  EXPECT_EQ(m.Result.LPStatus, TLPStatus::Optimal);
+  EXPECT_GT(m.Result.MaxStrutUtil, 1);
+  EXPECT_LT(m.Result.EquilibriumError, 1e-6);
 }
 
 // The eight solves leave the default beam far from settled: the last one still moves a
 // force by a fifth of the largest force, which the results carry.
 TEST(TrussSolve, StiffnessIterationRecordsItsLastForceChange) {
   const TTrussModel m = Solved(DefaultBeam(), TMethod::Stiffness);
-  EXPECT_EQ(m.StiffnessSolves, 8);
-  EXPECT_DOUBLE_EQ(m.LastForceChange, RelativeChange(DefaultBeamForcesAfter(7), DefaultBeamForcesAfter(8)));
-  EXPECT_NEAR(m.LastForceChange, 0.2099, 1e-4);
+  EXPECT_EQ(m.Result.StiffnessSolves, 8);
+  EXPECT_DOUBLE_EQ(m.Result.LastForceChange,
+                   RelativeChange(DefaultBeamForcesAfter(7), DefaultBeamForcesAfter(8)));
+  EXPECT_NEAR(m.Result.LastForceChange, 0.2099, 1e-4);
   int tie = -1;
   EXPECT_NEAR(m.MaxTieForce(TMemberGroup::MainTie, tie), 129.2, 0.05);
 
   const TTrussModel optimised = Solved(DefaultBeam());
-  EXPECT_EQ(optimised.StiffnessSolves, 0);
-  EXPECT_EQ(optimised.LastForceChange, 0);
+  EXPECT_EQ(optimised.Result.StiffnessSolves, 0);
+  EXPECT_EQ(optimised.Result.LastForceChange, 0);
 }
 
 // Continued until no force moves by 0.1 % of the largest, the iteration reaches the
 // main tie of the optimisation and of hand statics, M/z, and keeps every node in balance.
 TEST(TrussSolve, ConvergedStiffnessMethodAgreesWithTheOptimisation) {
   const TTrussModel m = Solved(DefaultBeam(), TMethod::StiffnessConverged);
-  EXPECT_EQ(m.Method, TMethod::StiffnessConverged);
-  EXPECT_EQ(m.LPStatus, TLPStatus::NotRun);
-  EXPECT_EQ(m.StiffnessSolves, 45);
-  EXPECT_LT(m.LastForceChange, kConvergedForceChange);
+  EXPECT_EQ(m.Result.Method, TMethod::StiffnessConverged);
+  EXPECT_EQ(m.Result.LPStatus, TLPStatus::NotRun);
+  EXPECT_EQ(m.Result.StiffnessSolves, 45);
+  EXPECT_LT(m.Result.LastForceChange, kConvergedForceChange);
   // It stops at the first solve that settles, and its forces are those of that solve.
-  const int n = m.StiffnessSolves;
+  const int n = m.Result.StiffnessSolves;
   EXPECT_GE(RelativeChange(DefaultBeamForcesAfter(n - 2), DefaultBeamForcesAfter(n - 1)),
             kConvergedForceChange);
   const std::vector<double> last = DefaultBeamForcesAfter(n);
@@ -223,9 +224,9 @@ TEST(TrussSolve, ConvergedStiffnessMethodAgreesWithTheOptimisation) {
   EXPECT_NEAR(optimised, statics, 0.05 * statics);
   EXPECT_GT(converged, 3 * Solved(DefaultBeam(), TMethod::Stiffness).MaxTieForce(TMemberGroup::MainTie, tie));
 
-  EXPECT_LE(m.EquilibriumError, m.EquilibriumTolerance());
+  EXPECT_LE(m.Result.EquilibriumError, m.EquilibriumTolerance());
   EXPECT_LT(LargestNodeResidual(m), m.EquilibriumTolerance());
-  EXPECT_NEAR(m.ReactionLeft + m.ReactionRight, m.TotalLoadEd, m.EquilibriumTolerance());
+  EXPECT_NEAR(m.Result.ReactionLeft + m.Result.ReactionRight, m.Loads.TotalLoadEd, m.EquilibriumTolerance());
 }
 
 // The simplex ends "optimal" on forces far out of balance; the analysis rejects them and
@@ -234,19 +235,19 @@ TEST(TrussSolve, OptimumOutOfBalanceFallsBackToTheStiffnessIteration) {
   TTrussModel raw = Built(OutOfBalanceOptimum());
   EXPECT_EQ(raw.SolveLP(true), TLPStatus::Infeasible);
   EXPECT_EQ(raw.SolveLP(false), TLPStatus::Optimal);
-  EXPECT_EQ(raw.LPIterations, 4968);
+  EXPECT_EQ(raw.Result.LPIterations, 4968);
   EXPECT_GT(LargestNodeResidual(raw), 200);
 
   const TTrussModel m = Solved(OutOfBalanceOptimum());
-  EXPECT_EQ(m.Method, TMethod::Stiffness);
-  EXPECT_EQ(m.LPStatus, TLPStatus::Optimal);
-  EXPECT_EQ(m.LPIterations, 4968);
-  EXPECT_FALSE(m.StrutLimitMet);
-  EXPECT_NEAR(m.LPRejectedError, 228.2227, 5e-5);
-  EXPECT_EQ(m.StiffnessSolves, 8);
-  EXPECT_LE(m.EquilibriumError, m.EquilibriumTolerance());
+  EXPECT_EQ(m.Result.Method, TMethod::Stiffness);
+  EXPECT_EQ(m.Result.LPStatus, TLPStatus::Optimal);
+  EXPECT_EQ(m.Result.LPIterations, 4968);
+  EXPECT_FALSE(m.Result.StrutLimitMet);
+  EXPECT_NEAR(m.Result.LPRejectedError, 228.2227, 5e-5);
+  EXPECT_EQ(m.Result.StiffnessSolves, 8);
+  EXPECT_LE(m.Result.EquilibriumError, m.EquilibriumTolerance());
   EXPECT_LT(LargestNodeResidual(m), m.EquilibriumTolerance());
-  EXPECT_NEAR(m.ReactionLeft + m.ReactionRight, m.TotalLoadEd, m.EquilibriumTolerance());
+  EXPECT_NEAR(m.Result.ReactionLeft + m.Result.ReactionRight, m.Loads.TotalLoadEd, m.EquilibriumTolerance());
 }
 
 // Results whose forces leave a node unbalanced by more than the tolerance never stand,
@@ -256,7 +257,7 @@ TEST(TrussSolve, ForcesOutOfBalanceNeverStandAsADesign) {
     const TTrussModel solved = Solved(DefaultBeam(), method);
     TTrussModel same = solved;
     EXPECT_TRUE(same.ResultsStand());
-    EXPECT_EQ(same.ErrorText, "");
+    EXPECT_EQ(same.Result.ErrorText, "");
     // A horizontal member between two nodes free in x: an extra force F leaves F at each end.
     int k = 0;
     while (!(solved.Members[k].Kind == TMemberKind::Horizontal &&
@@ -280,7 +281,7 @@ TEST(TrussSolve, ForcesOutOfBalanceNeverStandAsADesign) {
       m.Members[k].Force += c.extra;
       m.ComputeReactions();
       EXPECT_EQ(m.ResultsStand(), c.stands) << c.extra;
-      EXPECT_EQ(m.ErrorText, c.message) << c.extra;
+      EXPECT_EQ(m.Result.ErrorText, c.message) << c.extra;
     }
   }
 }
@@ -311,10 +312,10 @@ TEST(TrussSolve, RegressionBeamsKeepTheirIterationCounts) {
   };
   for (const TCase& c : cases) {
     const TTrussModel m = Solved(c.input);
-    EXPECT_EQ(m.Method, TMethod::Optimisation) << c.name;
-    EXPECT_EQ(m.StrutLimitMet, c.strutLimitMet) << c.name;
-    EXPECT_EQ(m.LPIterations, c.iterations) << c.name;
-    EXPECT_EQ(m.LPRejectedError, 0) << c.name;
+    EXPECT_EQ(m.Result.Method, TMethod::Optimisation) << c.name;
+    EXPECT_EQ(m.Result.StrutLimitMet, c.strutLimitMet) << c.name;
+    EXPECT_EQ(m.Result.LPIterations, c.iterations) << c.name;
+    EXPECT_EQ(m.Result.LPRejectedError, 0) << c.name;
     EXPECT_LT(LargestNodeResidual(m), 1e-6) << c.name;
   }
 }
@@ -332,26 +333,26 @@ TEST(TrussSolve, OpeningNearTopOrBottomKeepsTwoRowsInTheStrip) {
   for (const TStripCase& c : cases) {
     // As the grid rules alone lay it: both optimisation runs fail and the stiffness
     // matrix is singular.
-    TTrussModel before(c.input);
-    before.BuildGrid();
-    const double h = std::min(before.XRightSupport - before.XLeftSupport, c.input.H);
-    before.YBottomTie = std::max(0.05 * h, c.input.Cover + 35);
-    before.YTopChord = c.input.H - std::max(0.08 * h, c.input.Cover + 40);
-    before.LayGrid();
-    before.BuildMembers();
-    before.AssignGroups();
-    before.ApplyLoads();
+    auto grid = std::make_shared<TTrussGrid>(c.input);
+    const double h = std::min(grid->XRightSupport - grid->XLeftSupport, c.input.H);
+    grid->YBottomTie = std::max(0.05 * h, c.input.Cover + 35);
+    grid->YTopChord = c.input.H - std::max(0.08 * h, c.input.Cover + 40);
+    grid->LayGrid();
+    grid->BuildMembers();
+    grid->AssignGroups();
+    TTrussModel before(grid, TLoadCombination());
+    before.PlaceLoads();
     EXPECT_NE(before.SolveLP(true), TLPStatus::Optimal) << c.name;
     EXPECT_NE(before.SolveLP(false), TLPStatus::Optimal) << c.name;
     EXPECT_FALSE(Iterate(before, 8)) << c.name;
-    EXPECT_EQ(before.ErrorText, kSingular) << c.name;
+    EXPECT_EQ(before.Result.ErrorText, kSingular) << c.name;
 
     const TTrussModel after = Solved(c.input);
-    EXPECT_EQ(c.below ? after.YBottomTie : after.YTopChord,
+    EXPECT_EQ(c.below ? after.Grid().YBottomTie : after.Grid().YTopChord,
               c.below ? c.input.Cover + 35 : c.input.H - (c.input.Cover + 40))
         << c.name;
-    EXPECT_EQ(after.Method, TMethod::Optimisation) << c.name;
-    EXPECT_LT(after.EquilibriumError, 1e-6) << c.name;
+    EXPECT_EQ(after.Result.Method, TMethod::Optimisation) << c.name;
+    EXPECT_LT(after.Result.EquilibriumError, 1e-6) << c.name;
   }
 }
 
@@ -374,7 +375,7 @@ TEST(TrussSolve, SimplexMatchesGlpkOnTheOptimisationProblems) {
     for (bool limit : {true, false}) {
       TDoubleMat a;
       TDoubleArr b, cost, upper, x;
-      m.BuildLP(limit, a, b, cost, upper);
+      m.BuildLP(limit, {}, a, b, cost, upper);
       double objective = 0;
       int iterations = 0;
       const TLPStatus status = Simplex(static_cast<int>(b.size()), static_cast<int>(cost.size()), a, b, cost,
@@ -418,11 +419,11 @@ TEST(TrussResults, NoCompressionMeansNoWorstStrut) {
   m.Members[3].Force = 12;
   m.ComputeReactions();
   m.ComputeStresses();
-  EXPECT_EQ(m.MaxStrutUtil, 0);
-  EXPECT_EQ(m.MaxStrutMember, -1);
+  EXPECT_EQ(m.Result.MaxStrutUtil, 0);
+  EXPECT_EQ(m.Result.MaxStrutMember, -1);
   EXPECT_EQ(m.Members[3].Stress, 0);
-  EXPECT_DOUBLE_EQ(m.TopLoadStress, 168.0 / 250);
-  EXPECT_DOUBLE_EQ(m.TopNodeUtil, m.TopLoadStress / m.Material.SigRdCCC);
+  EXPECT_DOUBLE_EQ(m.Result.TopLoadStress, 168.0 / 250);
+  EXPECT_DOUBLE_EQ(m.Result.TopNodeUtil, m.Result.TopLoadStress / m.Material.SigRdCCC);
 }
 
 // The check that keeps an overflowed force from ever reaching a report as a design.
@@ -433,8 +434,9 @@ TEST(TrussSolve, ResultsThatAreNotFiniteAreCaught) {
   const std::function<void(TTrussModel&)> spoil[] = {
       [&](TTrussModel& m) { m.Members.back().Force = inf; },
       [&](TTrussModel& m) { m.Nodes.front().Ry = -inf; },
-      [&](TTrussModel& m) { m.EquilibriumError = std::nan(""); },
-      [&](TTrussModel& m) { m.MaxStrutUtil = inf; },
+      [&](TTrussModel& m) { m.Result.EquilibriumError = std::nan(""); },
+      [&](TTrussModel& m) { m.Result.Checks.front().Util = inf; },
+      [&](TTrussModel& m) { m.Result.Checks.back().Capacity = std::nan(""); },
   };
   for (const auto& s : spoil) {
     TTrussModel m = solved;

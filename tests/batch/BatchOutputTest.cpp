@@ -181,7 +181,7 @@ TEST_F(Batch, ColumnLoadsFromTheProjectReachTheJson) {
 
 // The load arrangements from the command line override the project's switch; the
 // project's own switch turns them on as well.
-TEST_F(Batch, LoadArrangementsFromTheCommandLineOrTheProject) {
+TEST_F(Batch, LoadCombinationsFromTheCommandLineOrTheProject) {
   WriteProject("zid.kvs", "[Geometrija]\r\nL=7000\r\n");
   WriteProject("raspored.kvs", "[Opterecenje]\r\nRaspored=1\r\n");
   for (const auto& [args, stem, on] :

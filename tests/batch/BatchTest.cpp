@@ -79,7 +79,7 @@ TEST(BatchJson, CodesAsNumbersAndWarningsAsOneText) {
     text += "\r\n" + lines[i];
   EXPECT_EQ(json["Design"]["Warnings"], text);
 
-  const std::vector<TTrussMember>& members = results.Model->Members;
+  const std::vector<TTrussMember>& members = results.Model().Members;
   ASSERT_EQ(json["Model"]["Members"].size(), members.size());
   for (std::size_t i = 0; i < members.size(); ++i) {
     EXPECT_EQ(json["Model"]["Members"][i]["Kind"], static_cast<int>(members[i].Kind));
@@ -114,7 +114,7 @@ TEST(BatchJson, ColumnLoadsAndTheirChecks) {
   const nlohmann::json& checks = json["Model"]["ColumnChecks"];
   ASSERT_EQ(checks.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
-    const TColumnCheck& c = R.Model->ColumnChecks[i];
+    const TColumnCheck& c = R.Model().Result.ColumnChecks[i];
     EXPECT_EQ(checks[i]["FEd"], c.FEd);
     EXPECT_EQ(checks[i]["NodeStress"], c.NodeStress);
     EXPECT_EQ(checks[i]["NodeType"], NodeTypeName(c.NodeType));
@@ -137,7 +137,7 @@ nlohmann::json RunJson(const TKVInput& In, TCalcResults& Results) {
 // The load arrangements: the echo of the switch, and only with it on the combinations
 // (name, loads, reactions, tie forces by group, largest utilisations) and the combination
 // that governs each group and check.
-TEST(BatchJson, LoadArrangementsAndTheirCombinations) {
+TEST(BatchJson, LoadCombinationsAndTheirCombinations) {
   TKVInput in;
   SetInputDefaults(in);
   TCalcResults plain, R;
@@ -146,7 +146,7 @@ TEST(BatchJson, LoadArrangementsAndTheirCombinations) {
   EXPECT_FALSE(none.contains("Combinations"));
   EXPECT_FALSE(none.contains("Governing"));
 
-  in.Patterns = true;
+  in.PartialCombinations = true;
   const nlohmann::json json = RunJson(in, R);
   ASSERT_TRUE(R.HasResults());
   EXPECT_EQ(json["Input"]["Patterns"], true);
@@ -155,10 +155,10 @@ TEST(BatchJson, LoadArrangementsAndTheirCombinations) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const TTrussModel& m = *R.Design->Combinations[i];
     EXPECT_EQ(list[i]["Name"], "K" + std::to_string(i + 1));
-    EXPECT_EQ(list[i]["ReactionLeft"], m.ReactionLeft);
-    EXPECT_EQ(list[i]["ReactionRight"], m.ReactionRight);
-    EXPECT_EQ(list[i]["TotalLoadEd"], m.TotalLoadEd);
-    EXPECT_EQ(list[i]["MaxStrutUtil"], m.MaxStrutUtil);
+    EXPECT_EQ(list[i]["ReactionLeft"], m.Result.ReactionLeft);
+    EXPECT_EQ(list[i]["ReactionRight"], m.Result.ReactionRight);
+    EXPECT_EQ(list[i]["TotalLoadEd"], m.Loads.TotalLoadEd);
+    EXPECT_EQ(list[i]["MaxStrutUtil"], m.Result.MaxStrutUtil);
     int member = -1;
     EXPECT_EQ(list[i]["TieForces"]["TieAboveOpening"], m.MaxTieForce(TMemberGroup::AboveOpening, member));
     EXPECT_EQ(list[i]["TieForces"].size(), 5u);
@@ -166,7 +166,7 @@ TEST(BatchJson, LoadArrangementsAndTheirCombinations) {
   const nlohmann::json& governing = json["Governing"];
   EXPECT_EQ(governing["MainTie"], R.Design->MainTie.Governing);
   EXPECT_EQ(governing["OpeningVerticals"], R.Design->OpeningVerticals.Governing);
-  EXPECT_EQ(governing["Strut"], R.Design->StrutCheck.Governing);
+  EXPECT_EQ(governing["Strut"], R.Design->Check(TCheckKind::Strut).Governing);
   EXPECT_EQ(governing["MainTie"], "K1");
 }
 

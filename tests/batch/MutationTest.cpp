@@ -142,11 +142,12 @@ TEST_P(Mutation, NoCrashAndNothingNotFinite) {
     for (const std::string& line : results.ReportLines)
       all += line + "\n";
     THtmlWriter html;
-    WriteCalculationReport(html, *results.Model, *results.Design, {"l.png", "g.png", "s.png", "a.png"});
+    WriteCalculationReport(html, *results.Design, {"l.png", "g.png", "s.png", "a.png"});
     for (const std::string& line : html.Lines)
       all += line + "\n";
-    all += DxfContent({results.ReinforcementDrawing.get(), results.StmDrawing.get()},
-                      {0, StackedBelowOffset(*results.ReinforcementDrawing, *results.StmDrawing)});
+    all += DxfContent(
+        {results.ReinforcementDrawing.get(), results.Combinations[0].StmDrawing.get()},
+        {0, StackedBelowOffset(*results.ReinforcementDrawing, *results.Combinations[0].StmDrawing)});
     all += IfcContent("m.ifc", *results.Design, 1);
     const std::string json =
         ResultsJson(results).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -10,14 +10,17 @@ TTrussModel DefaultModel() {
   TKVInput in;
   SetInputDefaults(in);
   TTrussModel model(in);
-  model.BearingUtilLeft = 0.52;
-  model.MaxStrutUtil = 0.61;
+  model.Result.BearingUtilLeft = 0.52;
+  model.Result.MaxStrutUtil = 0.61;
   return model;
 }
 
-// A design of six bars of 16 mm in the main tie and 1234.46 kg of steel.
-TReinfDesign DesignOf(const TTrussModel& Model) {
+// A design of six bars of 16 mm in the main tie and 1234.46 kg of steel, with the checks
+// of the model's concrete as it stands.
+TReinfDesign DesignOf(TTrussModel& Model) {
+  Model.ListChecks();
   TReinfDesign design(Model);
+  design.EnvelopeChecks();
   design.MainTie.Count = 6;
   design.MainTie.Diameter = 16;
   design.TotalMass = 1234.46;
@@ -26,7 +29,7 @@ TReinfDesign DesignOf(const TTrussModel& Model) {
 
 TEST(CalcRun, CompletionStatusShowsFiguresOrWarnings) {
   TTrussModel model = DefaultModel();
-  model.BearingUtilRight = 0.874;
+  model.Result.BearingUtilRight = 0.874;
   TReinfDesign design = DesignOf(model);
   EXPECT_EQ(
       CompletionStatus(12, design),
@@ -40,15 +43,15 @@ TEST(CalcRun, CompletionStatusShowsFiguresOrWarnings) {
 // partially loaded area.
 TEST(CalcRun, CompletionStatusIncludesTheColumnChecks) {
   TTrussModel model = DefaultModel();
-  model.ColumnChecks.resize(2);
-  const TReinfDesign design = DesignOf(model);
+  model.Result.ColumnChecks.resize(2);
   const struct {
     double NodeUtil, AreaUtil;
     const char* Shown;
   } cases[] = {{0.3, 0.4, "0,61"}, {0.934, 0.2, "0,93"}, {0.3, 0.955, "0,96"}};
   for (const auto& c : cases) {
-    model.ColumnChecks[1].NodeUtil = c.NodeUtil;
-    model.ColumnChecks[1].AreaUtil = c.AreaUtil;
+    model.Result.ColumnChecks[1].NodeUtil = c.NodeUtil;
+    model.Result.ColumnChecks[1].AreaUtil = c.AreaUtil;
+    const TReinfDesign design = DesignOf(model);
     EXPECT_EQ(CompletionStatus(12, design),
               std::string("Proračun završen (12 ms).  Glavna zatega 6fi16,  armatura 1234,5 kg,  max "
                           "iskorištenost betona ") +

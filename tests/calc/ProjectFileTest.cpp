@@ -513,34 +513,34 @@ TEST_F(ProjectFile, UnreadableColumnValuesAreErrorsAndTooManyLoadsFailValidation
 // The load arrangements' switch: written as "Raspored=1" after the load factors only when
 // on, so a project without it saves byte for byte as before and the switch survives the
 // round trip; a value other than 0 or 1 cannot be read.
-TEST_F(ProjectFile, LoadArrangementsSwitchRoundTripsOnlyWhenOn) {
+TEST_F(ProjectFile, LoadCombinationsSwitchRoundTripsOnlyWhenOn) {
   std::string error, off, on, again;
   ASSERT_TRUE(WriteProjectFile(PathOf("bez.kvs"), Defaults(), TMethod::Optimisation, error)) << error;
   ASSERT_TRUE(ReadFileContent(PathOf("bez.kvs"), off, error)) << error;
   EXPECT_EQ(off.find("Raspored"), std::string::npos);
   TKVInput in = Defaults();
-  in.Patterns = true;
+  in.PartialCombinations = true;
   ASSERT_TRUE(WriteProjectFile(PathOf("bez.kvs"), in, TMethod::Optimisation, error)) << error;
   ASSERT_TRUE(ReadFileContent(PathOf("bez.kvs"), on, error)) << error;
   EXPECT_NE(on.find("gamaQ=1.500\r\nRaspored=1\r\n[Materijal]"), std::string::npos) << on;
   TKVInput out;
   TMethod method;
   ASSERT_TRUE(ReadProjectFile(PathOf("bez.kvs"), out, method, error)) << error;
-  EXPECT_TRUE(out.Patterns);
+  EXPECT_TRUE(out.PartialCombinations);
   ASSERT_TRUE(WriteProjectFile(PathOf("bez.kvs"), out, method, error)) << error;
   ASSERT_TRUE(ReadFileContent(PathOf("bez.kvs"), again, error)) << error;
   EXPECT_EQ(again, on);
   // Switched off again, the key goes and the file is the one without it.
-  out.Patterns = false;
+  out.PartialCombinations = false;
   ASSERT_TRUE(WriteProjectFile(PathOf("bez.kvs"), out, method, error)) << error;
   ASSERT_TRUE(ReadFileContent(PathOf("bez.kvs"), again, error)) << error;
   EXPECT_EQ(again, off);
   ASSERT_TRUE(ReadProjectFile(PathOf("bez.kvs"), out, method, error)) << error;
-  EXPECT_FALSE(out.Patterns);
+  EXPECT_FALSE(out.PartialCombinations);
 
   const struct {
     const char* Value;
-    bool Read, Patterns;
+    bool Read, PartialCombinations;
   } cases[] = {{"0", true, false},   {" 1 ", true, true},  {"2", false, false},
                {"-1", false, false}, {"da", false, false}, {"", false, false}};
   for (const auto& c : cases) {
@@ -548,7 +548,7 @@ TEST_F(ProjectFile, LoadArrangementsSwitchRoundTripsOnlyWhenOn) {
     TKVInput read;
     const std::string path = WriteRaw("r.kvs", std::string("[Opterecenje]\r\nRaspored=") + c.Value + "\r\n");
     EXPECT_EQ(ReadProjectFile(path, read, method, error), c.Read);
-    EXPECT_EQ(read.Patterns, c.Patterns);
+    EXPECT_EQ(read.PartialCombinations, c.PartialCombinations);
     if (!c.Read) {
       EXPECT_EQ(error, std::string("Neispravan broj u projektu: [Opterecenje] Raspored=") + c.Value);
     }

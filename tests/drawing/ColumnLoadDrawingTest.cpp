@@ -25,8 +25,8 @@ using test::TransferBeam;
 class TColumnBeam {
  public:
   explicit TColumnBeam(const TKVInput& In, double AsReq = -1) : M(In), R(M) {
-    if (!M.Solve()) ADD_FAILURE() << M.ErrorText;
-    if (AsReq >= 0 && !M.ColumnChecks.empty()) M.ColumnChecks[0].SplitAsReq = AsReq;
+    if (!M.Solve()) ADD_FAILURE() << M.Result.ErrorText;
+    if (AsReq >= 0 && !M.Result.ColumnChecks.empty()) M.Result.ColumnChecks[0].SplitAsReq = AsReq;
     R.Design();
   }
   TTrussModel M;
@@ -169,7 +169,7 @@ TEST(ColumnLoadDrawings, DesignLoadsPointAtTheirNodes) {
   });
   ASSERT_EQ(arrows.size(), 2u);
   for (std::size_t k = 0; k < 2; ++k) {
-    const TTrussNode& node = B.M.Nodes[static_cast<std::size_t>(B.M.ColumnChecks[k].Node)];
+    const TTrussNode& node = B.M.Nodes[static_cast<std::size_t>(B.M.Result.ColumnChecks[k].Node)];
     EXPECT_EQ(arrows[k]->X1, node.X);
     EXPECT_EQ(arrows[k]->X2, node.X);
     EXPECT_EQ(arrows[k]->Y2, node.Y);

@@ -17,10 +17,7 @@ using test::OnLayer;
 // The grid and loads only: the geometry drawing reads no forces.
 TTrussModel Built(const TKVInput& In) {
   TTrussModel M(In);
-  M.BuildGrid();
-  M.BuildMembers();
-  M.AssignGroups();
-  M.ApplyLoads();
+  M.PlaceLoads();
   return M;
 }
 

@@ -39,7 +39,7 @@ TPosition Position(const char* Shape, int Colour, double Diameter, std::vector<s
 class ReinfSheet : public ::testing::Test {
  protected:
   void SetUp() override {
-    M.BuildGrid();
+    M.PlaceLoads();
     R.Input = M.Input;
     R.Material = M.Material;
     R.MeshDiamH = R.MeshDiamV = 8;
@@ -298,7 +298,7 @@ TEST(ReinfSheetLayout, SectionCutAndScale) {
 class DesignedBeam {
  public:
   explicit DesignedBeam(const TKVInput& In) : M(In), R(M) {
-    if (!M.Solve()) ADD_FAILURE() << M.ErrorText;
+    if (!M.Solve()) ADD_FAILURE() << M.Result.ErrorText;
     R.Design();
   }
   TTrussModel M;

@@ -17,10 +17,7 @@ using test::OnLayer;
 class StmDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    M.BuildGrid();
-    M.BuildMembers();
-    M.AssignGroups();
-    M.ApplyLoads();
+    M.PlaceLoads();
     for (TTrussMember& m : M.Members)
       m.Force = 0;
     OddChord =
@@ -35,8 +32,8 @@ class StmDrawing : public ::testing::Test {
     Set(EvenChord, 90);   // exactly 0.3 Fmax: labelled
     Set(Weak, -3);        // exactly 0.01 Fmax: drawn
     Set(TooWeak, 2.99);   // below 0.01 Fmax: left out
-    M.ReactionLeft = 512.34;
-    M.ReactionRight = 498.76;
+    M.Result.ReactionLeft = 512.34;
+    M.Result.ReactionRight = 498.76;
   }
 
   int Col(const TTrussMember& m) const { return M.Nodes[m.NodeI].Col; }
@@ -130,12 +127,13 @@ TEST_F(StmDrawing, LoadsReactionsTitleAndLegend) {
   ASSERT_NE(FindText(D, "STM MODEL (GSN) - ZIDNI NOSAČ ZN-1"), nullptr);
   ASSERT_NE(FindText(D, "Debljina linije razmjerna sili; max |F| = 300.0 kN"), nullptr);
   ASSERT_NE(FindText(D, "tlačni štap (tlak) [kN]"), nullptr);
-  EXPECT_GT(M.QBottomEd, 0.01);
-  EXPECT_NE(FindText(D, "q,Ed,donji = " + FloatToTextPoint(M.QBottomEd, 1) + " kN/m (obješeno)"), nullptr);
+  EXPECT_GT(M.Loads.QBottomEd, 0.01);
+  EXPECT_NE(FindText(D, "q,Ed,donji = " + FloatToTextPoint(M.Loads.QBottomEd, 1) + " kN/m (obješeno)"),
+            nullptr);
   EXPECT_TRUE(test::DimIds(D).empty());
   EXPECT_EQ(D.Title, "STM model");
 
-  M.QBottomEd = 0.01;
+  M.Loads.QBottomEd = 0.01;
   D = Built();
   EXPECT_TRUE(test::Select(D, [](const TEntity& E) { return E.Text.rfind("q,Ed,donji", 0) == 0; }).empty());
   int reactions = 0;
@@ -150,11 +148,8 @@ TEST_F(StmDrawing, CutCombinationIsNamedWithItsLoads) {
   TKVInput in = test::NoOpening();
   in.ColumnLoads = {{1500, 400, 250, 450, 200}, {5500, 400, 250, 450, 200}};
   TTrussModel m(in);
-  m.Arrangement = {"K2", TVariableSide::Left, 3500};
-  m.BuildGrid();
-  m.BuildMembers();
-  m.AssignGroups();
-  m.ApplyLoads();
+  m.Combination = {"K2", TVariableSide::Left, 3500};
+  m.PlaceLoads();
   TDrawing D;
   BuildStmDrawing(m, D);
   ASSERT_NE(FindText(D, "STM MODEL (GSN) - ZIDNI NOSAČ ZN-1 - K2"), nullptr);

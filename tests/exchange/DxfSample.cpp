@@ -80,7 +80,7 @@ bool BeamDrawings(const TKVInput& input, std::vector<TDrawing>& Drawings, std::v
   TTrussModel model(input);
   // The drawings show whatever the model and design hold; judging the solution is
   // the analysis tests' part.
-  if (!model.Solve()) std::fprintf(stderr, "note: %s\n", model.ErrorText.c_str());
+  if (!model.Solve()) std::fprintf(stderr, "note: %s\n", model.Result.ErrorText.c_str());
   // More splitting steel than the web mesh under each plate carries, so that the
   // splitting bars are laid and exported.
   test::AskSplittingSteel(model, 6000);

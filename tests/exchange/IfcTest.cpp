@@ -301,10 +301,10 @@ TEST_F(Ifc, PropertySetCarriesTheKeyResults) {
             "#52=IFCPROPERTYSINGLEVALUE('ReinforcementRatio_kg_m3',$,IFCREAL(" + r(d.SteelPerM3) + "),$);");
   EXPECT_EQ(lines[4], "#53=IFCPROPERTYSINGLEVALUE('MainTie',$,IFCLABEL('" + std::to_string(d.MainTie.Count) +
                           "D" + FloatToTextPoint(d.MainTie.Diameter, 0) + "'),$);");
-  EXPECT_EQ(lines[5],
-            "#54=IFCPROPERTYSINGLEVALUE('TotalDesignLoad_kN',$,IFCREAL(" + r(d.Model.TotalLoadEd) + "),$);");
+  EXPECT_EQ(lines[5], "#54=IFCPROPERTYSINGLEVALUE('TotalDesignLoad_kN',$,IFCREAL(" +
+                          r(d.Model.Loads.TotalLoadEd) + "),$);");
   EXPECT_EQ(lines[6], "#55=IFCPROPERTYSINGLEVALUE('MaxStrutUtilisation',$,IFCREAL(" +
-                          r(d.Model.MaxStrutUtil) + "),$);");
+                          r(d.Model.Result.MaxStrutUtil) + "),$);");
   EXPECT_EQ(lines[7],
             "#56=IFCPROPERTYSINGLEVALUE('DesignMethod',$,IFCLABEL('Strut-and-tie, HRN EN 1992-1-1'),$);");
   EXPECT_EQ(MaskGuids(lines[8]),

@@ -138,7 +138,7 @@ TEST_F(ReportFilesTest, WordReportHoldsThePicturesAsPaintedWhateverTheirFilesHol
 TEST_F(ReportFilesTest, OtherGoverningCombinationsModelsFollowK1s) {
   TKVInput input;
   SetInputDefaults(input);
-  input.Patterns = true;
+  input.PartialCombinations = true;
   TCalcResults arranged;
   std::string error;
   ASSERT_TRUE(RunCalculation(input, TMethod::Optimisation, arranged, error)) << error;
@@ -147,12 +147,12 @@ TEST_F(ReportFilesTest, OtherGoverningCombinationsModelsFollowK1s) {
   ASSERT_FALSE(governing.empty());
   ASSERT_EQ(pictures.OtherStmModels.size(), governing.size());
   for (std::size_t i = 0; i < governing.size(); ++i) {
-    const std::string& name = arranged.Design->Combinations[governing[i]]->Arrangement.Name;
+    const std::string& name = arranged.Design->Combinations[governing[i]]->Combination.Name;
     EXPECT_EQ(pictures.OtherStmModels[i].Name, name);
     EXPECT_EQ(pictures.OtherStmModels[i].Path, PathOf("zid_stm_" + name + ".png"));
-    EXPECT_EQ(CombinationStmDrawing(arranged, name), arranged.OtherStmDrawings[governing[i] - 1].get());
+    EXPECT_EQ(CombinationStmDrawing(arranged, name), arranged.Combinations[governing[i]].StmDrawing.get());
   }
-  EXPECT_EQ(CombinationStmDrawing(arranged, "K1"), arranged.StmDrawing.get());
+  EXPECT_EQ(CombinationStmDrawing(arranged, "K1"), arranged.Combinations[0].StmDrawing.get());
   EXPECT_EQ(CombinationStmDrawing(arranged, "K9"), nullptr);
 
   RegisterBuiltInWordServer();

@@ -11,9 +11,11 @@ using test::SetTie;
 
 // A model whose supports are nodes 0 and 1, with main-tie members at both.
 struct TSupports {
-  TSupports(const TKVInput& in, double leftForce, double rightForce) : Model(in) {
-    Model.LeftSupportNode = 0;
-    Model.RightSupportNode = 1;
+  TSupports(const TKVInput& in, double leftForce, double rightForce)
+      : Model(test::BuiltOn(in, [](TTrussGrid& g) {
+          g.LeftSupportNode = 0;
+          g.RightSupportNode = 1;
+        })) {
     Model.Members = {test::Member(TMemberGroup::MainTie, leftForce, TMemberKind::Horizontal, 0, 0, 2),
                      test::Member(TMemberGroup::MainTie, rightForce, TMemberKind::Horizontal, 0, 3, 1),
                      test::Member(TMemberGroup::BelowOpening, 1e6, TMemberKind::Horizontal, 0, 2,

@@ -20,8 +20,7 @@ using test::NoOpening;
 
 struct TSolved {
   explicit TSolved(const TKVInput& in, TMethod method = TMethod::Optimisation) : Model(in) {
-    Model.Method = method;
-    Solved = Model.Solve();
+    Solved = Model.Solve(method);
     Design = std::make_unique<TReinfDesign>(Model);
     if (Solved) Design->Design();
   }
@@ -39,7 +38,7 @@ std::string MisfitWarning(const std::string& description) {
 
 TEST(DesignEndToEnd, DefaultBeamSchedule) {
   TSolved s(DefaultBeam());
-  ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
+  ASSERT_TRUE(s.Solved) << s.Model.Result.ErrorText;
   const TReinfDesign& d = *s.Design;
   struct Row {
     const char* description;
@@ -84,7 +83,7 @@ TEST(DesignEndToEnd, DefaultBeamSchedule) {
 TEST(DesignEndToEnd, NoOpeningSixPositions) {
   for (TMethod method : {TMethod::Optimisation, TMethod::Stiffness}) {
     TSolved s(NoOpening(), method);
-    ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
+    ASSERT_TRUE(s.Solved) << s.Model.Result.ErrorText;
     const TReinfDesign& d = *s.Design;
     ASSERT_EQ(d.Positions.size(), 6u);
     const char* names[] = {"glavna donja zatega",
@@ -119,7 +118,7 @@ TEST(DesignEndToEnd, ConvergedStiffnessMethodGivesTheOptimisedDesign) {
   };
   for (const Case& c : cases) {
     TSolved s(DefaultBeam(), c.method);
-    ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
+    ASSERT_TRUE(s.Solved) << s.Model.Result.ErrorText;
     const TReinfDesign& d = *s.Design;
     SCOPED_TRACE(static_cast<int>(c.method));
     EXPECT_EQ(d.MainTie.Count, c.count);
@@ -161,7 +160,7 @@ const TCause kCauses[] = {
     {"3 corner bars that do not fit", [](TKVInput& in) { in.OpY = 250; },
      [](const TReinfDesign& d) {
        // Bottom corners, second bar at 150 mm: its lower end under the bottom cover.
-       const double r = d.Model.OpeningOffset + 120;
+       const double r = d.Model.Grid().OpeningOffset + 120;
        return d.Input.OpY - r / std::sqrt(2.0) - 150 / std::sqrt(2.0) < d.Input.Cover;
      },
      nullptr},
@@ -187,7 +186,8 @@ const TCause kCauses[] = {
      },
      [](const TReinfDesign& d) {
        const TTieDesign& t = d.TieBelowOpening;
-       return d.Input.OpY - d.Model.OpeningOffset - (t.Count / 2 - 1) * (t.Diameter + 30) < d.Input.Cover;
+       return d.Input.OpY - d.Model.Grid().OpeningOffset - (t.Count / 2 - 1) * (t.Diameter + 30) <
+              d.Input.Cover;
      },
      "ispod otvora"},
     {"6 lintel above the top cover",
@@ -201,7 +201,7 @@ const TCause kCauses[] = {
      [](const TReinfDesign& d) {
        const TTieDesign& t = d.TieAboveOpening;
        const TKVInput& in = d.Input;
-       return in.OpY + in.OpH + d.Model.OpeningOffset + (t.Count / 2 - 1) * (t.Diameter + 30) >
+       return in.OpY + in.OpH + d.Model.Grid().OpeningOffset + (t.Count / 2 - 1) * (t.Diameter + 30) >
               in.H - in.Cover;
      },
      "iznad otvora (nadvoj)"},
@@ -230,7 +230,8 @@ const TCause kCauses[] = {
      },
      [](const TReinfDesign& d) {
        const TTieDesign& t = d.OpeningVerticals;
-       return d.Input.OpX - d.Model.OpeningOffset - (t.Count / 2 - 1) * (t.Diameter + 30) < d.Input.Cover;
+       return d.Input.OpX - d.Model.Grid().OpeningOffset - (t.Count / 2 - 1) * (t.Diameter + 30) <
+              d.Input.Cover;
      },
      "vertikalno uz otvor"},
     {"9 web levels above the top edge",
@@ -257,7 +258,7 @@ TEST(DesignEndToEnd, MendedCausesOfBarsOutsideTheConcrete) {
     TKVInput in = DefaultBeam();
     c.input(in);
     TSolved s(in);
-    ASSERT_TRUE(s.Solved) << s.Model.ErrorText;
+    ASSERT_TRUE(s.Solved) << s.Model.Result.ErrorText;
     const TReinfDesign& d = *s.Design;
     EXPECT_TRUE(c.before(d)) << "the input no longer shows the cause";
     EXPECT_EQ(GeometryFault(d), "");
@@ -296,10 +297,10 @@ TEST(DesignEndToEnd, WallTooThinForItsCoverIsRejected) {
   EXPECT_FALSE(ValidateInput(in, message));
   TSolved thin(in);
   EXPECT_FALSE(thin.Solved);
-  EXPECT_EQ(thin.Model.ErrorText, message);
+  EXPECT_EQ(thin.Model.Result.ErrorText, message);
   in.b = 2 * in.Cover + 40;  // the thinnest wall the cover allows
   TSolved least(in);
-  ASSERT_TRUE(least.Solved) << least.Model.ErrorText;
+  ASSERT_TRUE(least.Solved) << least.Model.Result.ErrorText;
   EXPECT_EQ(GeometryFault(*least.Design), "");
 }
 
@@ -425,8 +426,7 @@ TEST_P(DesignSweep, BarsStayInTheConcrete) {
     std::string invalid;
     EXPECT_TRUE(ValidateInput(in, invalid)) << Describe(in, method) << ": " << invalid;
     TTrussModel model(in);
-    model.Method = method;
-    if (!model.Solve()) continue;
+    if (!model.Solve(method)) continue;
     TReinfDesign d(model);
     ASSERT_NO_THROW(d.Design()) << Describe(in, method);
     ++designed;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ReinfTestSupport.h"
+#include "calc/KVCalc.h"
 
 namespace kv {
 namespace {
@@ -15,22 +16,18 @@ namespace {
 using test::DefaultBeam;
 using test::NoOpening;
 
-// Every combination of the input solved, and the design over all of them.
+// Every combination of the input solved and the design over all of them, by the
+// calculation run itself.
 struct TCombined {
   explicit TCombined(const TKVInput& In) {
-    for (const TLoadArrangement& arrangement : LoadArrangements(In)) {
-      Models.push_back(std::make_unique<TTrussModel>(In));
-      Models.back()->Arrangement = arrangement;
-      EXPECT_TRUE(Models.back()->Solve()) << arrangement.Name << ": " << Models.back()->ErrorText;
-    }
-    std::vector<const TTrussModel*> others;
-    for (std::size_t i = 1; i < Models.size(); ++i)
-      others.push_back(Models[i].get());
-    Design = std::make_unique<TReinfDesign>(*Models.front(), others);
-    Design->Design();
+    std::string error;
+    EXPECT_TRUE(RunCalculation(In, TMethod::Optimisation, Results, error)) << error;
+    for (const TSolvedCombination& c : Results.Combinations)
+      Models.push_back(c.Model.get());
   }
-  std::vector<std::unique_ptr<TTrussModel>> Models;
-  std::unique_ptr<TReinfDesign> Design;
+  TCalcResults Results;
+  std::vector<const TTrussModel*> Models;  // K1 first
+  const TReinfDesign& Design() const { return *Results.Design; }
 };
 
 std::vector<const TTieDesign*> Ties(const TReinfDesign& D) {
@@ -45,7 +42,7 @@ constexpr double kNoise = 1e-6;
 bool Gives(const TCombined& C, const TTieDesign& Tie, const std::string& Name) {
   for (const auto& m : C.Models) {
     int member = -1;
-    if (m->Arrangement.Name == Name) return m->MaxTieForce(Tie.Group, member) >= Tie.Force - kNoise;
+    if (m->Combination.Name == Name) return m->MaxTieForce(Tie.Group, member) >= Tie.Force - kNoise;
   }
   return false;
 }
@@ -59,7 +56,7 @@ bool Gives(const TCombined& C, const TTieDesign& Tie, const std::string& Name) {
 // 534 kN of shear, against 1234 kN less 777 kN, 457 kN, with the load everywhere (K1).
 TKVInput OffCentreOpening() {
   TKVInput in = DefaultBeam();
-  in.Patterns = true;
+  in.PartialCombinations = true;
   in.gkTop = 40;
   in.qkTop = 160;
   return in;
@@ -68,11 +65,11 @@ TKVInput OffCentreOpening() {
 TEST(Envelope, BarsCarryEveryCombinationsTieForces) {
   for (const TKVInput& in : {OffCentreOpening(), [] {
                                TKVInput t = test::TwoColumns();
-                               t.Patterns = true;
+                               t.PartialCombinations = true;
                                return t;
                              }()}) {
     const TCombined c(in);
-    const TReinfDesign& d = *c.Design;
+    const TReinfDesign& d = c.Design();
     ASSERT_EQ(d.Combinations.size(), 5u);
     for (const TTieDesign* tie : Ties(d)) {
       double largest = 0;
@@ -81,7 +78,7 @@ TEST(Envelope, BarsCarryEveryCombinationsTieForces) {
         const double force = m->MaxTieForce(tie->Group, member);
         largest = std::max(largest, force);
         // A_s,prov f,yd carries the combination's force (kN from mm2 and MPa).
-        EXPECT_GE(tie->AsProv * d.Material.fyd / 1000, force) << tie->Name << " " << m->Arrangement.Name;
+        EXPECT_GE(tie->AsProv * d.Material.fyd / 1000, force) << tie->Name << " " << m->Combination.Name;
       }
       EXPECT_EQ(tie->Force, largest) << tie->Name;
       EXPECT_TRUE(Gives(c, *tie, tie->Governing)) << tie->Name << " " << tie->Governing;
@@ -94,17 +91,30 @@ TEST(Envelope, BarsCarryEveryCombinationsTieForces) {
     // The concrete's checks: the largest utilisation, from the combination named.
     double strut = 0, left = 0;
     for (const auto& m : c.Models) {
-      strut = std::max(strut, m->MaxStrutUtil);
-      left = std::max(left, m->BearingUtilLeft);
+      strut = std::max(strut, m->Result.MaxStrutUtil);
+      left = std::max(left, m->Result.BearingUtilLeft);
     }
-    EXPECT_EQ(d.StrutCheck.Util, strut);
-    EXPECT_EQ(d.BearingLeftCheck.Util, left);
-    EXPECT_EQ(d.BearingLeftCheck.Governing, "K1");  // all variable loads give the largest reactions
-    // The status line's figure: the largest of the enveloped checks.
-    double concrete = std::max({d.StrutCheck.Util, d.BearingLeftCheck.Util, d.BearingRightCheck.Util});
-    for (std::size_t k = 0; k < d.ColumnNodeChecks.size(); ++k)
-      concrete = std::max({concrete, d.ColumnNodeChecks[k].Util, d.ColumnAreaChecks[k].Util});
-    EXPECT_EQ(d.MaxConcreteUtil(), concrete);
+    EXPECT_EQ(d.Check(TCheckKind::Strut).Util, strut);
+    EXPECT_EQ(d.Check(TCheckKind::BearingLeft).Util, left);
+    // All variable loads give the largest reactions.
+    EXPECT_EQ(d.Check(TCheckKind::BearingLeft).Governing, "K1");
+    // Each enveloped check of the concrete: the largest utilisation of its kind and place
+    // over the models, and the record of the combination it names.
+    for (const TCheck& check : d.Checks) {
+      if (!ChecksConcrete(check.Kind)) continue;
+      double largest = 0;
+      const TCheck* named = nullptr;
+      for (const TTrussModel* m : c.Models) {
+        const TCheck* own = FindCheck(m->Result.Checks, check.Kind, check.Load);
+        ASSERT_NE(own, nullptr) << CheckKindName(check.Kind);
+        largest = std::max(largest, own->Util);
+        if (m->Combination.Name == check.Governing) named = own;
+      }
+      EXPECT_EQ(check.Util, largest) << CheckKindName(check.Kind) << " " << check.Load;
+      ASSERT_NE(named, nullptr) << check.Governing;
+      EXPECT_GE(named->Util, largest - kNoise) << CheckKindName(check.Kind);
+      EXPECT_EQ(check.Demand, named->Demand) << CheckKindName(check.Kind);
+    }
   }
 }
 
@@ -112,7 +122,7 @@ TEST(Envelope, BarsCarryEveryCombinationsTieForces) {
 // force; the main tie and its anchorage by K1.
 TEST(Envelope, OffCentreOpeningHasAGroupGovernedByACutCombination) {
   const TCombined c(OffCentreOpening());
-  const TReinfDesign& d = *c.Design;
+  const TReinfDesign& d = c.Design();
   EXPECT_EQ(d.TieBelowOpening.Governing, "K4");
   int member = -1;
   EXPECT_GT(d.TieBelowOpening.Force, 1.5 * c.Models[0]->MaxTieForce(TMemberGroup::BelowOpening, member));
@@ -123,13 +133,14 @@ TEST(Envelope, OffCentreOpeningHasAGroupGovernedByACutCombination) {
 // With one combination the design names none and is the model's own.
 TEST(Envelope, OneCombinationNamesNone) {
   const TCombined c(NoOpening());
-  const TReinfDesign& d = *c.Design;
+  const TReinfDesign& d = c.Design();
   ASSERT_EQ(d.Combinations.size(), 1u);
   EXPECT_TRUE(d.MainTie.Governing.empty());
-  EXPECT_TRUE(d.StrutCheck.Governing.empty());
   EXPECT_TRUE(d.AnchorageGoverning.empty());
-  EXPECT_EQ(d.StrutCheck.Util, c.Models[0]->MaxStrutUtil);
-  EXPECT_EQ(d.BearingRightCheck.Util, c.Models[0]->BearingUtilRight);
+  for (const TCheck& check : d.Checks)
+    EXPECT_TRUE(check.Governing.empty()) << CheckKindName(check.Kind);
+  EXPECT_EQ(d.Check(TCheckKind::Strut).Util, c.Models[0]->Result.MaxStrutUtil);
+  EXPECT_EQ(d.Check(TCheckKind::BearingRight).Util, c.Models[0]->Result.BearingUtilRight);
 }
 
 }  // namespace

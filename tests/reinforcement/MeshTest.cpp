@@ -33,7 +33,7 @@ TEST(Mesh, ChoiceByThicknessAndRequirement) {
     TKVInput in = DefaultBeam();
     in.b = c.b;
     TTrussModel m(in);
-    m.QBottomEd = 2 * c.reqPerFace * m.Material.fyd / 1000;
+    m.Loads.QBottomEd = 2 * c.reqPerFace * m.Material.fyd / 1000;
     TReinfDesign d(m);
     d.DesignMesh();
     EXPECT_DOUBLE_EQ(d.MeshMin, c.min);
@@ -51,7 +51,7 @@ TEST(Mesh, ChoiceByThicknessAndRequirement) {
 
 TEST(Mesh, HungLoadOf100KilonewtonsPerMetre) {
   TTrussModel m(DefaultBeam());
-  m.QBottomEd = 100;
+  m.Loads.QBottomEd = 100;
   TReinfDesign d(m);
   d.DesignMesh();
   EXPECT_NEAR(d.MeshReqV, 100.0 * 1000 / m.Material.fyd / 2, 1e-9);

@@ -130,7 +130,7 @@ inline std::string GeometryFault(const TReinfDesign& d) {
 // splitting bars' way through the drawings and files ask every load for AsReq (mm2), more
 // than the mesh within the splitting depth carries.
 inline void AskSplittingSteel(TTrussModel& m, double AsReq) {
-  for (TColumnCheck& c : m.ColumnChecks)
+  for (TColumnCheck& c : m.Result.ColumnChecks)
     c.SplitAsReq = AsReq;
 }
 

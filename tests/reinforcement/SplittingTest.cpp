@@ -27,9 +27,9 @@ struct TSplit {
 struct TSplitLaid : TBuilt {
   TSplitLaid(TKVInput in, const std::vector<TSplit>& splits) : TBuilt(WithLoads(in, splits)) {
     // The grid gave each load its check record; the test's numbers replace the analysis'.
-    Model.ColumnChecks.resize(splits.size());
+    Model.Result.ColumnChecks.resize(splits.size());
     for (std::size_t k = 0; k < splits.size(); ++k) {
-      TColumnCheck& c = Model.ColumnChecks[k];
+      TColumnCheck& c = Model.Result.ColumnChecks[k];
       c.SplitAsReq = splits[k].AsReq;
       c.SplitDepth = splits[k].Depth;
       c.SplitWidth = splits[k].Width;

@@ -45,7 +45,7 @@ TEST(TieDesign, ChoosesCheapestBars) {
     TOneTie model(c.group, c.asReq);
     TReinfDesign d(model.Model);
     TTieDesign tie;
-    d.DesignTie(tie, "Veza", c.group, c.minCount, c.maxCount, 12);
+    d.DesignTie(tie, "Veza", c.group, {c.minCount, c.maxCount, 12});
     EXPECT_EQ(tie.Name, "Veza");
     EXPECT_EQ(tie.Group, c.group);
     EXPECT_NEAR(tie.AsReq, c.asReq, 1e-6);
@@ -60,7 +60,7 @@ TEST(TieDesign, ChoosesCheapestBars) {
 TEST(TieDesign, WarningForTooMuchSteel) {
   TOneTie model(TMemberGroup::MainTie, 10500);
   TReinfDesign d(model.Model);
-  d.DesignTie(d.MainTie, "Glavna donja zatega", TMemberGroup::MainTie, 4, 12, 12);
+  d.DesignTie(d.MainTie, "Glavna donja zatega", TMemberGroup::MainTie, {4, 12, 12});
   EXPECT_EQ(d.Warnings, test::TLines{"Glavna donja zatega: potrebna armatura 10500 mm2 premašuje 12@32 - "
                                      "povećajte debljinu nosača."});
 }
@@ -127,22 +127,25 @@ TEST(DesignRun, FinalChecksAreStrictAndComeLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TBuilt b(NoOpening());
-    b.Model.MaxStrutUtil = c.strut;
-    b.Model.BearingUtilLeft = c.bearingLeft;
-    b.Model.BearingUtilRight = c.bearingRight;
-    b.Model.TopNodeUtil = c.topNode;
-    b.Model.XRightSupport = b.Model.XLeftSupport + c.span * b.Model.Input.H;
-    b.Design.Design();
-    EXPECT_EQ(b.Design.Warnings, c.warnings);
+    TTrussModel model = test::BuiltOn(
+        NoOpening(), [&](TTrussGrid& g) { g.XRightSupport = g.XLeftSupport + c.span * g.Input.H; });
+    model.Result.MaxStrutUtil = c.strut;
+    model.Result.BearingUtilLeft = c.bearingLeft;
+    model.Result.BearingUtilRight = c.bearingRight;
+    model.Result.TopNodeUtil = c.topNode;
+    model.ListChecks();
+    TReinfDesign design(model);
+    design.Design();
+    EXPECT_EQ(design.Warnings, c.warnings);
   }
 
   // L/H just above 3, after a tie warning.
-  TBuilt b(NoOpening());
-  b.Model.Members.push_back(test::Member(TMemberGroup::MainTie, 10500 * b.Model.Material.fyd / 1000));
-  b.Model.XRightSupport = b.Model.XLeftSupport + 3 * b.Model.Input.H + 1;
-  b.Design.Design();
-  const test::TLines& w = b.Design.Warnings;
+  TTrussModel model =
+      test::BuiltOn(NoOpening(), [](TTrussGrid& g) { g.XRightSupport = g.XLeftSupport + 3 * g.Input.H + 1; });
+  model.Members.push_back(test::Member(TMemberGroup::MainTie, 10500 * model.Material.fyd / 1000));
+  TReinfDesign design(model);
+  design.Design();
+  const test::TLines& w = design.Warnings;
   const std::string span = "L/H > 3 - nosač nije zidni nosač prema HRN EN 1992-1-1, 5.3.1(3).";
   const std::size_t tieAt = test::WarningLineOf(w, "Glavna donja zatega: potrebna armatura 10500 mm2");
   const std::size_t spanAt = test::WarningLineOf(w, span);
@@ -182,9 +185,9 @@ TEST(DesignRun, UnsettledStiffnessIterationIsWarned) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TBuilt b(NoOpening());
-    b.Model.Method = c.method;
-    b.Model.StiffnessSolves = c.solves;
-    b.Model.LastForceChange = c.change;
+    b.Model.Result.Method = c.method;
+    b.Model.Result.StiffnessSolves = c.solves;
+    b.Model.Result.LastForceChange = c.change;
     b.Design.Design();
     EXPECT_EQ(b.Design.Warnings, c.warnings);
   }

@@ -40,7 +40,7 @@ class ReportChapters : public ::testing::Test {
   ReportChapters() : model_(DefaultInput()), design_(model_) {
     SetFixedLocalTime(TLocalTime{2024, 3, 5, 10, 0, 0});
     model_.Material.fyd = 434.78;
-    model_.TotalLoadEd = 100;
+    model_.Loads.TotalLoadEd = 100;
     design_.MainTie = Tie("Glavna donja zatega", 6);
     design_.TieBelowOpening = Tie("Zatega ispod otvora", 4);
     design_.TieAboveOpening = Tie("Zatega iznad otvora", 4);
@@ -68,15 +68,23 @@ class ReportChapters : public ::testing::Test {
   }
 
   Lines Text() {
+    ListChecks();
     Lines lines;
     TTextWriter w(lines);
-    WriteCalculationReport(w, model_, design_, {});
+    WriteCalculationReport(w, design_, {});
     return lines;
   }
   Lines Html(const TReportImages& images = {}) {
+    ListChecks();
     THtmlWriter w;
-    WriteCalculationReport(w, model_, design_, images);
+    WriteCalculationReport(w, design_, images);
     return w.Lines;
+  }
+  // The check records of the values the test set by hand, as the analysis and the
+  // design make them.
+  void ListChecks() {
+    model_.ListChecks();
+    design_.EnvelopeChecks();
   }
 
   // The transfer beam's two column loads with their checks and splitting design as the
@@ -128,9 +136,9 @@ class ReportChapters : public ::testing::Test {
         check(907.5, 112, TNodeType::CCT, 1, mat.SigRdCCT, 400, 250, 400, 250, 0, 3900);
     const TColumnCheck second =
         check(630, 118, TNodeType::CTT, 2, mat.SigRdCTT, 300, 200, 375, 250, 75, 2200);
-    model_.ColumnChecks = {first, second};
-    model_.ColumnLoadsEd = 907.5 + 630;
-    model_.TotalLoadEd += model_.ColumnLoadsEd;
+    model_.Result.ColumnChecks = {first, second};
+    model_.Loads.ColumnLoadsEd = 907.5 + 630;
+    model_.Loads.TotalLoadEd += model_.Loads.ColumnLoadsEd;
 
     TPosition bars;
     bars.Number = 15;
@@ -204,9 +212,9 @@ TEST_F(ReportChapters, ChapterOneFollowsTheMethod) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.method));
-    model_.Method = c.method;
-    model_.StrutLimitMet = c.strutLimitMet;
-    model_.LPRejectedError = c.rejected;
+    model_.Result.Method = c.method;
+    model_.Result.StrutLimitMet = c.strutLimitMet;
+    model_.Result.LPRejectedError = c.rejected;
     const Lines ch1 = Between(Text(), "1. UVOD I METODA PRORAČUNA", "2. ULAZNI PODACI");
     const auto paragraphs = std::count_if(ch1.begin(), ch1.end(), [](const std::string& l) {
       return l.size() > 2 && l.rfind("  ", 0) == 0 && l[2] != ' ';
@@ -224,7 +232,7 @@ TEST_F(ReportChapters, ChapterOneFollowsTheMethod) {
       EXPECT_TRUE(Has(ch1, c.rejectedCheck));
     }
   }
-  model_.Method = TMethod::StiffnessConverged;
+  model_.Result.Method = TMethod::StiffnessConverged;
   EXPECT_TRUE(
       Has(Text(),
           "  Sile u štapovima određene su metodom pomaka do konvergencije: metoda pomaka uz iterativnu "
@@ -249,9 +257,9 @@ TEST_F(ReportChapters, ChapterFourGivesTheStiffnessIterationsLastChange) {
        "  Metoda pomaka: 45 koraka; najveća promjena sile štapa u zadnjem koraku 0,09 % najveće sile."},
   };
   for (const Case& c : cases) {
-    model_.Method = c.method;
-    model_.StiffnessSolves = c.solves;
-    model_.LastForceChange = c.change;
+    model_.Result.Method = c.method;
+    model_.Result.StiffnessSolves = c.solves;
+    model_.Result.LastForceChange = c.change;
     const Lines ch4 =
         Between(Text(), "4. MODEL TLAČNIH ŠTAPOVA I ZATEGA", "  4.1 Sile u najopterećenijim štapovima");
     const auto lines = std::count_if(
@@ -267,8 +275,8 @@ TEST_F(ReportChapters, ChapterFourGivesTheStiffnessIterationsLastChange) {
 TEST_F(ReportChapters, ActiveMembersAreThoseAboveOnePercentOfTheLargestForce) {
   for (double f : {100.0, 0.5, 1.5, -50.0, 1.0})
     AddMember(f);
-  model_.LPIterations = 123;
-  model_.EquilibriumError = 0.00123;
+  model_.Result.LPIterations = 123;
+  model_.Result.EquilibriumError = 0.00123;
   EXPECT_TRUE(
       Has(Text(),
           "  Rješenje: 123 iteracija simpleksa, 3 aktivnih štapova, najveća greška ravnoteže 0,0012 kN."));
@@ -325,27 +333,31 @@ TEST(ReportKindName, Names) {
   EXPECT_EQ(KindName(static_cast<TMemberKind>(7)), "kosi");
 }
 
-TEST_F(ReportChapters, UtilisationLimitsOfStrutsTiesAndNodes) {
-  const double justAbove = 1.0000005;  // prints as 1,000
+// One limit for every check: a utilisation that prints as 1,000 passes the struts, the
+// nodes and the ties alike when it is rounding noise, and fails them alike beyond it.
+TEST_F(ReportChapters, OneUtilisationLimitForEveryCheck) {
   AddMember(-100);
-  model_.Members[0].Utilisation = justAbove;
-  model_.MaxStrutMember = 0;
-  model_.BearingUtilLeft = justAbove;
-  model_.BearingUtilRight = 1.0;
-  model_.TopNodeUtil = 1.0;
-  design_.MainTie.Util = justAbove;
-  model_.EquilibriumError = 0.01 * model_.TotalLoadEd + 0.5;
-  const Lines lines = Text();
-  const Lines ch5 = Between(lines, "5. PROVJERA TLAČNIH ŠTAPOVA", "6. PROVJERA ČVOROVA");
-  EXPECT_TRUE(Has(ch5, "   [OK] eta = 1,000 <= 1,0"));
-  const Lines ch6 = Between(lines, "6. PROVJERA ČVOROVA", "7. ZATEGE I ODABIR ARMATURE");
-  const Lines nodeChecks = {"   [!!] eta = 1,000", "   [OK] eta = 1,000", "   [OK] eta = 1,000"};
-  Lines checks;
-  std::copy_if(ch6.begin(), ch6.end(), std::back_inserter(checks),
-               [](const std::string& l) { return l.rfind("   [", 0) == 0; });
-  EXPECT_EQ(checks, nodeChecks);
-  EXPECT_TRUE(Has(lines, "   [OK] eta = A,s,req / A,s,prov = 1,000 <= 1,0"));
-  EXPECT_TRUE(Has(lines, "   [!!] Ravnoteža zadovoljena (greška 1,5000 kN)"));
+  model_.Result.MaxStrutMember = 0;
+  for (const double util : {1.0000005, 1.000002}) {
+    const std::string mark = util <= kUtilisationLimit ? "   [OK]" : "   [!!]";
+    model_.Members[0].Utilisation = util;
+    model_.Result.MaxStrutUtil = util;
+    model_.Result.BearingUtilLeft = util;
+    model_.Result.BearingUtilRight = util;
+    model_.Result.TopNodeUtil = util;
+    design_.MainTie.Util = util;
+    const Lines lines = Text();
+    const Lines ch5 = Between(lines, "5. PROVJERA TLAČNIH ŠTAPOVA", "6. PROVJERA ČVOROVA");
+    EXPECT_TRUE(Has(ch5, mark + " eta = 1,000 <= 1,0")) << util;
+    const Lines ch6 = Between(lines, "6. PROVJERA ČVOROVA", "7. ZATEGE I ODABIR ARMATURE");
+    Lines checks;
+    std::copy_if(ch6.begin(), ch6.end(), std::back_inserter(checks),
+                 [](const std::string& l) { return l.rfind("   [", 0) == 0; });
+    EXPECT_EQ(checks, Lines(3, mark + " eta = 1,000")) << util;
+    EXPECT_TRUE(Has(lines, mark + " eta = A,s,req / A,s,prov = 1,000 <= 1,0")) << util;
+  }
+  model_.Result.EquilibriumError = 0.01 * model_.Loads.TotalLoadEd + 0.5;
+  EXPECT_TRUE(Has(Text(), "   [!!] Ravnoteža zadovoljena (greška 1,5000 kN)"));
 }
 
 TEST_F(ReportChapters, TieSectionsWithAndWithoutOpening) {
@@ -433,10 +445,10 @@ TEST_F(ReportChapters, AnchorageStraightOrHooked) {
 }
 
 TEST_F(ReportChapters, ConclusionWithAndWithoutWarnings) {
-  model_.BearingUtilLeft = 0.5;
-  model_.BearingUtilRight = 0.6;
-  model_.MaxStrutUtil = 0.7;
-  model_.TopNodeUtil = 0.87;
+  model_.Result.BearingUtilLeft = 0.5;
+  model_.Result.BearingUtilRight = 0.6;
+  model_.Result.MaxStrutUtil = 0.7;
+  model_.Result.TopNodeUtil = 0.87;
   design_.MainTie.Util = 0.99;  // tie utilisations do not enter
   struct Case {
     Lines warnings;
@@ -583,7 +595,7 @@ TEST_F(ReportChapters, NodeAndPartiallyLoadedAreaOfEachLoad) {
 }
 
 // The strength of the node under a plate by its type, and the limits of both checks:
-// exactly 1,0 passes, a hair above fails although it prints as 1,000.
+// exactly 1,0 passes, beyond the rounding noise fails although it prints as 1,000.
 TEST_F(ReportChapters, NodeTypesAndCheckLimitsUnderAPlate) {
   AddColumnLoads();
   struct Case {
@@ -593,7 +605,7 @@ TEST_F(ReportChapters, NodeTypesAndCheckLimitsUnderAPlate) {
     const char* head;  // the first node line of load 1 after the load's name
     const char* check;
   };
-  const double justAbove = 1.0000005;
+  const double justAbove = 1.000002;
   const Case cases[] = {
       {TNodeType::CCC, 0, 1.0,
        "čvor 113, CCC (bez zatega), izraz 6.60:  s,Rd,max = k1*v'*f,cd = 1,0*0,880*20,00",
@@ -610,7 +622,7 @@ TEST_F(ReportChapters, NodeTypesAndCheckLimitsUnderAPlate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
-    TColumnCheck& check = model_.ColumnChecks[0];
+    TColumnCheck& check = model_.Result.ColumnChecks[0];
     check.NodeType = c.type;
     check.NodeTies = c.ties;
     check.NodeUtil = c.util;
@@ -626,7 +638,7 @@ TEST_F(ReportChapters, NodeTypesAndCheckLimitsUnderAPlate) {
     EXPECT_EQ(areaChecks[0].substr(0, 8), std::string(c.check).substr(0, 8));
   }
   // Without the node's number the line names the type alone.
-  model_.ColumnChecks[0].Node = -1;
+  model_.Result.ColumnChecks[0].Node = -1;
   const std::string alone = "      sila 1 (x = 2000 mm):  čvor CTT (5 zatega), izraz 6.62:";
   EXPECT_EQ(Between(Text(), "  6.3 Čvorovi ispod ploča koncentriranih sila", "")[2].substr(0, alone.size()),
             alone);
@@ -671,7 +683,7 @@ TEST_F(ReportChapters, SplittingForceAndItsReinforcement) {
 
   // A narrow spread over a deep wall: partial discontinuity over the depth b, the mesh
   // enough or, when short of the force and without new bars, failing.
-  TColumnCheck& check = model_.ColumnChecks[1];
+  TColumnCheck& check = model_.Result.ColumnChecks[1];
   check.FullDiscontinuity = false;
   check.SplitWidth = 1200;
   check.SplitForce = 0.25 * (1200 - 300) / 1200 * 630;
@@ -732,11 +744,11 @@ TEST_F(ReportChapters, SplittingSectionFollowsTheMesh) {
 // and the partially loaded areas.
 TEST_F(ReportChapters, ConclusionTakesInTheColumnChecks) {
   AddColumnLoads();
-  model_.MaxStrutUtil = 0.7;
+  model_.Result.MaxStrutUtil = 0.7;
   const auto conclusion = [&] { return Text().back(); };
   EXPECT_EQ(conclusion(),
             "   [OK] Sve provjere GSN su zadovoljene. Najveća iskorištenost betona eta = 0,795.");
-  model_.ColumnChecks[0].AreaUtil = 0.912;
+  model_.Result.ColumnChecks[0].AreaUtil = 0.912;
   EXPECT_EQ(conclusion(),
             "   [OK] Sve provjere GSN su zadovoljene. Najveća iskorištenost betona eta = 0,912.");
 }

@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 constexpr double kPrintTolKn = 0.051;  // one printed decimal of a force, and its rounding
 
 TCalcResults RunOf(TKVInput Input) {
-  Input.Patterns = true;
+  Input.PartialCombinations = true;
   TCalcResults results;
   std::string error;
   EXPECT_TRUE(RunCalculation(Input, TMethod::Optimisation, results, error)) << error;
@@ -117,21 +117,21 @@ TEST_F(ReportCombinations, ChapterThreeListsEachCombinationWithItsLoadsAndTotals
   ASSERT_EQ(r.Design->Combinations.size(), std::size(cases));
   const Lines loads = Chapter(r.ReportLines, "3. OPTEREĆENJE");
   ASSERT_TRUE(Contains(loads, "  3.1 Kombinacije opterećenja"));
-  const TKVInput& in = r.Model->Input;
-  const double permanent = r.Model->TotalLoadEd - r.Model->VariableLoadEd;
+  const TKVInput& in = r.Model().Input;
+  const double permanent = r.Model().Loads.TotalLoadEd - r.Model().Loads.VariableLoadEd;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     const TTrussModel& m = *r.Design->Combinations[i];
     EXPECT_TRUE(Contains(loads, Format("      %s  (x = %s - %s mm)",
                                        {c.Title, ReportNumber(0, c.From), ReportNumber(0, c.To)})))
         << c.Title;
-    const std::vector<std::string> row = RowOf(loads, m.Arrangement.Name);
+    const std::vector<std::string> row = RowOf(loads, m.Combination.Name);
     ASSERT_EQ(row.size(), 5u) << c.Title;
     const double variable = in.GammaQ * (in.qkTop + in.qkBottom) * (c.To - c.From) / 1000;  // kN/m over mm
     EXPECT_NEAR(Number(row[1]), variable, kPrintTolKn) << c.Title;
     EXPECT_NEAR(Number(row[2]), permanent + variable, kPrintTolKn) << c.Title;
     EXPECT_NEAR(Number(row[3]) + Number(row[4]), Number(row[2]), 2 * kPrintTolKn) << c.Title;
-    EXPECT_EQ(row[3], ReportNumber(1, m.ReactionLeft)) << c.Title;
+    EXPECT_EQ(row[3], ReportNumber(1, m.Result.ReactionLeft)) << c.Title;
   }
 }
 
@@ -148,13 +148,16 @@ TEST_F(ReportCombinations, ColumnLoadsCountForTheSideOfTheirCentre) {
   }
   // Each plate's checks name the combination whose utilisation they show.
   const Lines nodes = Chapter(r.ReportLines, "6. PROVJERA");
-  for (std::size_t i = 0; i < r.Design->ColumnNodeChecks.size(); ++i)
-    for (const TCheckEnvelope& check : {r.Design->ColumnNodeChecks[i], r.Design->ColumnAreaChecks[i]}) {
-      ASSERT_FALSE(check.Governing.empty());
-      EXPECT_TRUE(
-          Contains(nodes, ReportNumber(3, check.Util) + "  (mjerodavna kombinacija " + check.Governing + ")"))
-          << i;
-    }
+  int plateChecks = 0;
+  for (const TCheck& check : r.Design->Checks) {
+    if (check.Kind != TCheckKind::ColumnNode && check.Kind != TCheckKind::ColumnArea) continue;
+    ++plateChecks;
+    ASSERT_FALSE(check.Governing.empty());
+    EXPECT_TRUE(
+        Contains(nodes, ReportNumber(3, check.Util) + "  (mjerodavna kombinacija " + check.Governing + ")"))
+        << check.Load;
+  }
+  EXPECT_EQ(plateChecks, 4);
 }
 
 // Each group's row holds every combination's largest tie force; the governing column names
@@ -193,21 +196,23 @@ TEST_F(ReportCombinations, ChapterFourTablesEachGroupsForcePerCombination) {
 TEST_F(ReportCombinations, ChecksNameTheirGoverningCombination) {
   const TCalcResults& r = *Default;
   const TReinfDesign& d = *r.Design;
-  const auto named = [](const TCheckEnvelope& Check) {
+  const auto named = [](const TCheck& Check) {
     return ReportNumber(3, Check.Util) + "  (mjerodavna kombinacija " + Check.Governing + ")";
   };
   const Lines struts = Chapter(r.ReportLines, "5. PROVJERA");
-  EXPECT_TRUE(Contains(struts, ReportNumber(3, d.StrutCheck.Util) + " <= 1,0  (mjerodavna kombinacija " +
-                                   d.StrutCheck.Governing + ")"));
+  const TCheck& strut = d.Check(TCheckKind::Strut);
+  EXPECT_TRUE(Contains(
+      struts, ReportNumber(3, strut.Util) + " <= 1,0  (mjerodavna kombinacija " + strut.Governing + ")"));
   const Lines nodes = Chapter(r.ReportLines, "6. PROVJERA");
-  for (const TCheckEnvelope* check : {&d.BearingLeftCheck, &d.BearingRightCheck, &d.TopNodeCheck}) {
-    ASSERT_FALSE(check->Governing.empty());
-    EXPECT_TRUE(Contains(nodes, named(*check))) << named(*check);
+  for (TCheckKind kind : {TCheckKind::BearingLeft, TCheckKind::BearingRight, TCheckKind::TopNode}) {
+    const TCheck& check = d.Check(kind);
+    ASSERT_FALSE(check.Governing.empty());
+    EXPECT_TRUE(Contains(nodes, named(check))) << named(check);
   }
   // The left bearing's stress is that of its governing combination's reaction.
   for (const TTrussModel* m : d.Combinations)
-    if (m->Arrangement.Name == d.BearingLeftCheck.Governing) {
-      EXPECT_TRUE(Contains(nodes, "R,A / (b*a) = " + ReportNumber(1, m->ReactionLeft) + "*10^3"));
+    if (m->Combination.Name == d.Check(TCheckKind::BearingLeft).Governing) {
+      EXPECT_TRUE(Contains(nodes, "R,A / (b*a) = " + ReportNumber(1, m->Result.ReactionLeft) + "*10^3"));
     }
   ASSERT_FALSE(d.AnchorageGoverning.empty());
   EXPECT_TRUE(Contains(Chapter(r.ReportLines, "8. SIDRENJE"),
@@ -230,13 +235,13 @@ TEST_F(ReportCombinations, PageAddsTheModelOfEachOtherGoverningCombination) {
   ASSERT_FALSE(expected.empty()) << "the default beam's opening ties are governed by a one-sided load";
   std::vector<std::string> governing;
   for (const std::size_t i : GoverningOtherCombinations(d)) {
-    governing.push_back(d.Combinations[i]->Arrangement.Name);
+    governing.push_back(d.Combinations[i]->Combination.Name);
     images.OtherStmModels.push_back({governing.back(), "stm_" + governing.back() + ".png"});
   }
   EXPECT_EQ(governing, expected);
 
   THtmlWriter w;
-  WriteCalculationReport(w, *r.Model, d, images);
+  WriteCalculationReport(w, d, images);
   const auto at = [&](const std::string& Text) {
     return std::find_if(w.Lines.begin(), w.Lines.end(),
                         [&](const std::string& l) { return l.find(Text) != std::string::npos; }) -

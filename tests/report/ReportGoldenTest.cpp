@@ -48,8 +48,7 @@ TDesignedBeam DesignedBeam(const TBeamCase& c) {
   in.gkTop = c.gkTop;
   TDesignedBeam beam;
   beam.Model = std::make_unique<TTrussModel>(in);
-  beam.Model->Method = c.method;
-  EXPECT_TRUE(beam.Model->Solve()) << beam.Model->ErrorText;
+  EXPECT_TRUE(beam.Model->Solve(c.method)) << beam.Model->Result.ErrorText;
   beam.Design = std::make_unique<TReinfDesign>(*beam.Model);
   beam.Design->Design();
   return beam;
@@ -58,7 +57,7 @@ TDesignedBeam DesignedBeam(const TBeamCase& c) {
 std::string ReportText(const TDesignedBeam& beam) {
   std::vector<std::string> lines;
   TTextWriter w(lines);
-  WriteCalculationReport(w, *beam.Model, *beam.Design, {});
+  WriteCalculationReport(w, *beam.Design, {});
   std::string text;
   for (const std::string& line : lines)
     text += line + "\n";
@@ -100,7 +99,7 @@ TEST_F(ReportOfBeam, TextIsTheSameUnderEveryProcessLocale) {
 TEST_F(ReportOfBeam, HtmlPageIsWindows1250AndSurvivesTheRoundTrip) {
   const TDesignedBeam beam = DesignedBeam(kBeams[0]);
   THtmlWriter w;
-  WriteCalculationReport(w, *beam.Model, *beam.Design,
+  WriteCalculationReport(w, *beam.Design,
                          {"kv_logo.bmp", "kv_geometrija.bmp", "kv_stm.bmp", "kv_armatura.bmp"});
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("kv_report_html_round_trip_" + std::to_string(::getpid()));

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   }
 
   TExpectation expected;
-  WriteCalculationReport(expected, *results.Model, *results.Design, images);
+  WriteCalculationReport(expected, *results.Design, images);
   const json out = {{"header", Shown(WordHeaderText(input))},
                     {"title", WordDocumentTitle(input)},
                     {"creator", std::string(kProgramName) + " " + kProgramVersion},

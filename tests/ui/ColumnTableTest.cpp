@@ -89,11 +89,11 @@ TEST_F(ColumnTableTest, RowsAreAddedTypedIntoAndRemovedEachAChange) {
   }
   Click(Ui().CalculateButton);
   ASSERT_TRUE(Form->State().Results.HasResults());
-  const TTrussModel& model = *Form->State().Results.Model;
+  const TTrussModel& model = Form->State().Results.Model();
   ASSERT_EQ(model.Input.ColumnLoads.size(), 1u);
   EXPECT_DOUBLE_EQ(model.Input.ColumnLoads[0].Gk, 450);
-  ASSERT_EQ(model.ColumnChecks.size(), 1u);
-  EXPECT_NEAR(model.ColumnChecks[0].FEd, 1.35 * 450 + 1.5 * 200.25, 1e-9);
+  ASSERT_EQ(model.Result.ColumnChecks.size(), 1u);
+  EXPECT_NEAR(model.Result.ColumnChecks[0].FEd, 1.35 * 450 + 1.5 * 200.25, 1e-9);
 
   Click(Table().RemoveButton());
   EXPECT_EQ(Grid().rowCount(), 0);
@@ -177,7 +177,7 @@ TEST_F(ColumnTableTest, LoadsGoIntoTheTableAndComeOutOfItAsTheyWere) {
     for (double TColumnLoad::*field :
          {&TColumnLoad::X, &TColumnLoad::C, &TColumnLoad::T, &TColumnLoad::Gk, &TColumnLoad::Qk})
       EXPECT_DOUBLE_EQ(read[k].*field, kTwoColumns[k].*field);
-  EXPECT_EQ(Form->State().Results.Model->ColumnChecks.size(), 2u);
+  EXPECT_EQ(Form->State().Results.Model().Result.ColumnChecks.size(), 2u);
 
   // Through a project file and back; a new project has none.
   const std::string path = PathOf("stupovi.kvs");
@@ -192,7 +192,7 @@ TEST_F(ColumnTableTest, LoadsGoIntoTheTableAndComeOutOfItAsTheyWere) {
   ASSERT_EQ(Grid().rowCount(), 2);
   EXPECT_EQ(Cell(1, 4), "120,25");
   EXPECT_FALSE(Form->State().InputChanged);
-  EXPECT_EQ(Form->State().Results.Model->Input.ColumnLoads.size(), 2u);
+  EXPECT_EQ(Form->State().Results.Model().Input.ColumnLoads.size(), 2u);
 }
 
 TEST_F(ColumnTableTest, ClickingALoadsXChangesItsRowAfterTheChecks) {
@@ -219,7 +219,7 @@ TEST_F(ColumnTableTest, ClickingALoadsXChangesItsRowAfterTheChecks) {
     EXPECT_EQ(Cell(1, 0), c.Shown) << c.Answer;
     EXPECT_EQ(Cell(0, 0), "180");
     ASSERT_TRUE(Form->State().Results.HasResults());
-    EXPECT_DOUBLE_EQ(Form->State().Results.Model->Input.ColumnLoads[1].X, CmToMm(TextToFloat(c.Shown, 0)));
+    EXPECT_DOUBLE_EQ(Form->State().Results.Model().Input.ColumnLoads[1].X, CmToMm(TextToFloat(c.Shown, 0)));
     EXPECT_FALSE(Form->State().InputChanged);
   }
 }

@@ -11,27 +11,27 @@ namespace {
 using CombinationsTest = TWindowTest;
 
 TEST_F(CombinationsTest, CheckBoxMarksTheInputChangedAndGoesIntoTheInput) {
-  EXPECT_EQ(Ui().CheckPatterns->text().toStdString(), "Nepovoljni raspored promjenjivog opterećenja");
-  EXPECT_FALSE(Ui().CheckPatterns->isChecked());
-  EXPECT_FALSE(Form->FormToInput().Patterns);
+  EXPECT_EQ(Ui().CheckCombinations->text().toStdString(), "Nepovoljni raspored promjenjivog opterećenja");
+  EXPECT_FALSE(Ui().CheckCombinations->isChecked());
+  EXPECT_FALSE(Form->FormToInput().PartialCombinations);
   ASSERT_FALSE(Form->State().InputChanged);
 
-  Click(Ui().CheckPatterns);
+  Click(Ui().CheckCombinations);
   EXPECT_TRUE(Form->State().InputChanged);
   EXPECT_EQ(Status(), kInputChangedStatus);
-  EXPECT_TRUE(Form->FormToInput().Patterns);
+  EXPECT_TRUE(Form->FormToInput().PartialCombinations);
   Click(Ui().CalculateButton);
-  EXPECT_TRUE(Form->State().Results.Model->Input.Patterns);
+  EXPECT_TRUE(Form->State().Results.Model().Input.PartialCombinations);
 
-  Click(Ui().CheckPatterns);
+  Click(Ui().CheckCombinations);
   EXPECT_TRUE(Form->State().InputChanged);
-  EXPECT_FALSE(Form->FormToInput().Patterns);
+  EXPECT_FALSE(Form->FormToInput().PartialCombinations);
 
   // An input shown in the panel sets the box as it holds it.
   TKVInput input = Form->FormToInput();
-  input.Patterns = true;
+  input.PartialCombinations = true;
   Form->InputToForm(input);
-  EXPECT_TRUE(Ui().CheckPatterns->isChecked());
+  EXPECT_TRUE(Ui().CheckCombinations->isChecked());
 }
 
 // The choice appears only with other combinations, starts at K1 after every run, and
@@ -40,11 +40,11 @@ TEST_F(CombinationsTest, StmPageShowsTheChosenCombination) {
   const TCalcResults& results = Form->State().Results;
   Ui().Pages->setCurrentIndex(1);
   EXPECT_TRUE(Ui().CombinationBar->isHidden());
-  EXPECT_EQ(Ui().StmStack->currentWidget(), Ui().StmBox);
+  EXPECT_EQ(Ui().StmBox->Drawing(), results.Combinations[0].StmDrawing.get());
 
-  Click(Ui().CheckPatterns);
+  Click(Ui().CheckCombinations);
   Click(Ui().CalculateButton);
-  ASSERT_EQ(results.OtherStmDrawings.size(), 4u);
+  ASSERT_EQ(results.Combinations.size(), 5u);
   EXPECT_FALSE(Ui().CombinationBar->isHidden());
   const char* const items[] = {"K1: promjenjivo opterećenje na cijelom nosaču",
                                "K2: promjenjivo opterećenje lijevo od sredine raspona",
@@ -55,29 +55,22 @@ TEST_F(CombinationsTest, StmPageShowsTheChosenCombination) {
   for (int i = 0; i < Ui().ComboCombination->count(); ++i)
     EXPECT_EQ(Ui().ComboCombination->itemText(i).toStdString(), items[i]);
   EXPECT_EQ(Ui().ComboCombination->currentIndex(), 0);
-  EXPECT_EQ(Ui().StmStack->currentWidget(), Ui().StmBox);
-  EXPECT_EQ(Ui().StmBox->Drawing(), results.StmDrawing.get());
-  const QImage k1 = Ui().StmStack->grab().toImage();
+  EXPECT_EQ(Ui().StmBox->Drawing(), results.Combinations[0].StmDrawing.get());
+  const QImage k1 = Ui().StmBox->grab().toImage();
 
   Ui().ComboCombination->setCurrentIndex(2);
-  ASSERT_EQ(Ui().StmStack->currentWidget(), Ui().OtherStmBox);
-  const TDrawing* shown = Ui().OtherStmBox->Drawing();
-  ASSERT_NE(shown, nullptr);
-  const TDrawing& k3 = *results.OtherStmDrawings[1];
-  ASSERT_EQ(shown->Count, k3.Count);
-  for (int i = 0; i < k3.Count; ++i)
-    EXPECT_EQ(shown->Entities[i].Text, k3.Entities[i].Text) << i;
-  EXPECT_NE(Ui().StmStack->grab().toImage(), k1);
+  EXPECT_EQ(Ui().StmBox->Drawing(), results.Combinations[2].StmDrawing.get());
+  EXPECT_NE(Ui().StmBox->grab().toImage(), k1);
 
-  // A new run shows K1 again; without the arrangements the choice goes away.
+  // A new run shows K1 again; without the combinations the choice goes away.
   Click(Ui().CalculateButton);
   EXPECT_EQ(Ui().ComboCombination->currentIndex(), 0);
-  EXPECT_EQ(Ui().StmStack->currentWidget(), Ui().StmBox);
-  EXPECT_EQ(Ui().OtherStmBox->Drawing(), nullptr);
-  Click(Ui().CheckPatterns);
+  EXPECT_EQ(Ui().StmBox->Drawing(), results.Combinations[0].StmDrawing.get());
+  Click(Ui().CheckCombinations);
   Click(Ui().CalculateButton);
   EXPECT_TRUE(Ui().CombinationBar->isHidden());
   EXPECT_EQ(Ui().ComboCombination->count(), 0);
+  EXPECT_EQ(Ui().StmBox->Drawing(), results.Combinations[0].StmDrawing.get());
 }
 
 }  // namespace

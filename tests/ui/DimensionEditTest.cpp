@@ -44,7 +44,7 @@ TEST_F(DimensionEditTest, AnAcceptedValueRecalculatesWithIt) {
     ClickEdit(c.DimId, c.Answer);
     ASSERT_EQ(Dialogs.Boxes(TAskedKind::Input).size(), 1u) << c.Answer;
     ASSERT_TRUE(Form->State().Results.HasResults());
-    EXPECT_DOUBLE_EQ(Form->State().Results.Model->Input.*c.Field, c.Mm) << c.Answer;
+    EXPECT_DOUBLE_EQ(Form->State().Results.Model().Input.*c.Field, c.Mm) << c.Answer;
     EXPECT_DOUBLE_EQ(Form->FormToInput().*c.Field, c.Mm);
     EXPECT_FALSE(Form->State().InputChanged);
     EXPECT_EQ(Form->State().HotDimGeometry, kDimNone);
@@ -75,24 +75,24 @@ TEST_F(DimensionEditTest, ARefusedValueChangesNothing) {
       {"220",
        "Promjena nije moguća:\nOtvor ne smije biti iznad desnog oslonca (razmak od oslonca najmanje 15 cm)."},
       {"15", "Promjena nije moguća:\nOtvor mora biti najmanje 20 x 20 cm."}};
-  const TTrussModel* model = Form->State().Results.Model.get();
+  const TTrussModel* model = &Form->State().Results.Model();
   for (const TCase& c : cases) {
     ClickEdit(kDimOpeningWidth, c.Answer);
     EXPECT_EQ(Dialogs.Boxes(TAskedKind::Warning), std::vector<std::string>{c.Warning});
     EXPECT_EQ(Ui().EditOpW->text().toStdString(), "100");
     EXPECT_FALSE(Form->State().InputChanged);
-    EXPECT_EQ(Form->State().Results.Model.get(), model) << "recalculated";
+    EXPECT_EQ(&Form->State().Results.Model(), model) << "recalculated";
     Dialogs.Asked.clear();
   }
   Dialogs.Cancel();
   Press(*Ui().GeometryBox, Qt::LeftButton, PointOn(*Ui().GeometryBox, kDimOpeningWidth));
-  EXPECT_EQ(Form->State().Results.Model.get(), model);
+  EXPECT_EQ(&Form->State().Results.Model(), model);
 }
 
 // The edit recalculates the whole panel: a field there that holds no number stops it
 // before anything is asked.
 TEST_F(DimensionEditTest, AnUnreadablePanelFieldStopsTheEdit) {
-  const TTrussModel* model = Form->State().Results.Model.get();
+  const TTrussModel* model = &Form->State().Results.Model();
   const QPoint on = PointOn(*Ui().GeometryBox, kDimOpeningWidth);
   Type(Ui().EditGkTop, "80 kN");
   Press(*Ui().GeometryBox, Qt::LeftButton, on);
@@ -102,7 +102,7 @@ TEST_F(DimensionEditTest, AnUnreadablePanelFieldStopsTheEdit) {
       std::vector<std::string>{"Proračun nije moguć:\nNeispravan broj u polju „g,k gornji rub“: 80 kN"});
   EXPECT_EQ(Form->focusWidget(), Ui().EditGkTop);
   EXPECT_EQ(Ui().EditOpW->text().toStdString(), "100");
-  EXPECT_EQ(Form->State().Results.Model.get(), model);
+  EXPECT_EQ(&Form->State().Results.Model(), model);
 }
 
 TEST_F(DimensionEditTest, TheReinforcementDrawingIsEditedTheSameWay) {

@@ -52,7 +52,7 @@ TEST_F(ExportCommandsTest, EachCommandRecalculatesChangedInputAndWritesItsFile) 
     Type(Ui().EditL, command.Name == std::string("dxf") ? "760" : "740");
     Run(command);
     EXPECT_FALSE(Form->State().InputChanged) << command.Name;
-    EXPECT_EQ(Form->State().Results.Model->Input.L, command.Name == std::string("dxf") ? 7600 : 7400);
+    EXPECT_EQ(Form->State().Results.Model().Input.L, command.Name == std::string("dxf") ? 7600 : 7400);
     EXPECT_TRUE(fs::is_regular_file(PathOf(command.Written))) << command.Name;
     EXPECT_GT(fs::file_size(PathOf(command.Written)), 1000u);
   }
@@ -67,7 +67,7 @@ TEST_F(ExportCommandsTest, AfterAMethodSwitchEachCommandWritesTheNewMethodsResul
     EXPECT_TRUE(Form->State().InputChanged) << kCommands[k].Name;
     Run(kCommands[k]);
     EXPECT_FALSE(Form->State().InputChanged) << kCommands[k].Name;
-    EXPECT_EQ(Form->State().Results.Model->Method, methods[k]) << kCommands[k].Name;
+    EXPECT_EQ(Form->State().Results.Model().Result.Method, methods[k]) << kCommands[k].Name;
     EXPECT_TRUE(fs::is_regular_file(PathOf(kCommands[k].Written))) << kCommands[k].Name;
   }
   // The IFC file counts the bars of the design that was written: the last method's.

@@ -80,10 +80,10 @@ TEST_F(MainFormTest, ChoosingAnotherMethodIsAnInputChange) {
   EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1);
   EXPECT_TRUE(Form->State().InputChanged);
   EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
-  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Optimisation);
+  EXPECT_EQ(Form->State().Results.Model().Result.Method, TMethod::Optimisation);
   Click(Ui().CalculateButton);
   EXPECT_FALSE(Form->State().InputChanged);
-  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
+  EXPECT_EQ(Form->State().Results.Model().Result.Method, TMethod::Stiffness);
 
   // The third choice: the stiffness iteration until it settles.
   EXPECT_EQ(Ui().RadioMethod->Item(2)->text().toStdString(), "Metoda pomaka do konvergencije");
@@ -92,7 +92,7 @@ TEST_F(MainFormTest, ChoosingAnotherMethodIsAnInputChange) {
   EXPECT_TRUE(Form->State().InputChanged);
   EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
   Click(Ui().CalculateButton);
-  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::StiffnessConverged);
+  EXPECT_EQ(Form->State().Results.Model().Result.Method, TMethod::StiffnessConverged);
 }
 
 TEST_F(MainFormTest, UntickingTheOpeningDisablesItsEditsAndKeepsTheirValues) {
@@ -187,7 +187,7 @@ TEST_F(MainFormTest, EitherDecimalMarkAndBlanksAroundANumberAreRead) {
   EXPECT_TRUE(Dialogs.Asked.empty());
   for (const TCase& c : cases) {
     EXPECT_DOUBLE_EQ(Form->FormToInput().*c.Field, c.Read) << '"' << c.Typed << '"';
-    EXPECT_DOUBLE_EQ(Form->State().Results.Model->Input.*c.Field, c.Read) << '"' << c.Typed << '"';
+    EXPECT_DOUBLE_EQ(Form->State().Results.Model().Input.*c.Field, c.Read) << '"' << c.Typed << '"';
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(MainFormTest, AnInvalidLengthLeavesTheWindowWithoutResults) {
             std::vector<std::string>{"Proračun nije moguć:\nDuljina nosača mora biti 100 - 4000 cm."});
   EXPECT_EQ(Dialogs.Asked[0].Caption, "Korvan STM");
   EXPECT_EQ(Status(), "Greška u ulaznim podacima.");
-  EXPECT_FALSE(Form->State().Results.Model);
+  EXPECT_FALSE(Form->State().Results.HasResults());
   EXPECT_FALSE(Form->State().Results.GeometryDrawing);
   EXPECT_TRUE(Form->State().InputChanged);
   EXPECT_TRUE(Ui().MemoResults->toPlainText().isEmpty());
@@ -252,10 +252,10 @@ TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {
   Type(Ui().EditL, "720");
   QTest::keyClick(Form.get(), Qt::Key_F9);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->State().InputChanged; }));
-  EXPECT_EQ(Form->State().Results.Model->Input.L, 7200);
+  EXPECT_EQ(Form->State().Results.Model().Input.L, 7200);
   Type(Ui().EditL, "730");
   Click(Ui().CalculateButton);
-  EXPECT_EQ(Form->State().Results.Model->Input.L, 7300);
+  EXPECT_EQ(Form->State().Results.Model().Input.L, 7300);
   EXPECT_EQ(calculations.count(), 2);
   Dialogs.Cancel();
   QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);

@@ -79,8 +79,8 @@ TEST_F(ProjectCommandsTest, SaveThenOpenReproducesTheInputAndTheMethod) {
   ExpectSameInput(Form->FormToInput(), saved);
   EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1);
   EXPECT_FALSE(Form->State().InputChanged);
-  EXPECT_EQ(Form->State().Results.Model->Input.L, 8123);
-  EXPECT_EQ(Form->State().Results.Model->Method, TMethod::Stiffness);
+  EXPECT_EQ(Form->State().Results.Model().Input.L, 8123);
+  EXPECT_EQ(Form->State().Results.Model().Result.Method, TMethod::Stiffness);
   EXPECT_EQ(Form->State().ProjectFileName, path);
 
   // The next save proposes the open project.
@@ -113,7 +113,7 @@ TEST_F(ProjectCommandsTest, UnsavedChangesAreOfferedForSavingBeforeTheyAreLost) 
       EXPECT_EQ(Dialogs.Asked.back().Kind, TAskedKind::Save);
       EXPECT_TRUE(Form->isVisible());
       EXPECT_EQ(Ui().EditL->text().toStdString(), "650");
-      EXPECT_EQ(Form->State().Results.Model->Input.L, 7000);
+      EXPECT_EQ(Form->State().Results.Model().Input.L, 7000);
 
       // "Ne" gives the changes up; "Da" saves them first.
       if (save) {
@@ -203,7 +203,7 @@ TEST_F(ProjectCommandsTest, OpenShowsWhatTheFileHoldsOverTheDefaults) {
     EXPECT_EQ(Ui().RadioMethod->ItemIndex(), c.Method) << c.Content;
     ASSERT_TRUE(Form->State().Results.HasResults()) << c.Content;
     // A class the list does not hold is calculated as the default class.
-    EXPECT_EQ(Form->State().Results.Model->Material.Name, "C30/37");
+    EXPECT_EQ(Form->State().Results.Model().Material.Name, "C30/37");
     EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty()) << c.Content;
   }
 }
@@ -263,20 +263,20 @@ TEST_F(ProjectCommandsTest, NewRestoresTheDefaultsAndForgetsTheFile) {
   EXPECT_EQ(Ui().RadioMethod->ItemIndex(), 1) << "New keeps the method";
   EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - zid.kvs");
   EXPECT_FALSE(Form->State().InputChanged);
-  EXPECT_EQ(Form->State().Results.Model->Input.L, 7000);
+  EXPECT_EQ(Form->State().Results.Model().Input.L, 7000);
   Dialogs.Cancel();
   Click(Ui().SaveButton);
   EXPECT_EQ(Dialogs.Asked.back().Proposed, "");
 }
 
 TEST_F(ProjectCommandsTest, CancellingADialogChangesNothing) {
-  const TTrussModel* model = Form->State().Results.Model.get();
+  const TTrussModel* model = &Form->State().Results.Model();
   const std::string status = Status();
   Dialogs.Cancel();
   Click(Ui().OpenButton);
   Dialogs.Cancel();
   Click(Ui().SaveButton);
-  EXPECT_EQ(Form->State().Results.Model.get(), model);
+  EXPECT_EQ(&Form->State().Results.Model(), model);
   EXPECT_EQ(Status(), status);
   EXPECT_EQ(Form->State().ProjectFileName, "");
 }
@@ -301,7 +301,7 @@ TEST_F(ProjectCommandsTest, ADroppedProjectFileIsOpened) {
   EXPECT_TRUE(drop(path, QEvent::DragEnter));
   EXPECT_TRUE(drop(path, QEvent::Drop));
   EXPECT_EQ(Ui().EditH->text().toStdString(), "350");
-  EXPECT_EQ(Form->State().Results.Model->Input.H, 3500);
+  EXPECT_EQ(Form->State().Results.Model().Input.H, 3500);
   EXPECT_EQ(Form->State().ProjectFileName, path);
 }
 
