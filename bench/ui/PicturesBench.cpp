@@ -2,6 +2,8 @@
 // bitmap files the way the report command does it.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,7 +21,8 @@ const kv::TCalcResults& DefaultResults() {
     kv::SetInputDefaults(input);
     kv::TCalcResults R;
     std::string error;
-    kv::RunCalculation(input, kv::TMethod::Optimisation, R, error);
+    if (!kv::RunCalculation(input, kv::TMethod::Optimisation, R, error))
+      std::fprintf(stderr, "%s\n", error.c_str());
     return R;
   }();
   return results;

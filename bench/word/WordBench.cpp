@@ -4,6 +4,8 @@
 // conversion alone.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <QGuiApplication>
 #include <filesystem>
 #include <string>
@@ -37,7 +39,8 @@ const TBench& Prepared() {
     b.Images = kv::ReportPicturePaths(b.Folder, "kv", kv::TPictureFormat::Bitmap);
     if (kv::RunCalculation(input, kv::TMethod::Optimisation, b.Results, b.Error) &&
         kv::MakeFolder(b.Folder, b.Error))
-      kv::WriteReportPictures(b.Results, b.Images, kv::TPictureFormat::Bitmap, b.Painted, b.Error);
+      if (!kv::WriteReportPictures(b.Results, b.Images, kv::TPictureFormat::Bitmap, b.Painted, b.Error))
+        std::fprintf(stderr, "%s\n", b.Error.c_str());
     return b;
   }();
   return bench;
@@ -72,7 +75,7 @@ void BM_ReportPicturesToPng(benchmark::State& State) {
   for (auto _ : State)
     for (const auto& [path, bmp] : b.Painted) {
       kv::word::TPngPicture png;
-      kv::word::PictureFromBytes(*bmp, path, png, error);
+      if (!kv::word::PictureFromBytes(*bmp, path, png, error)) State.SkipWithError(error.c_str());
       benchmark::DoNotOptimize(png.Png.data());
     }
 }

@@ -276,7 +276,7 @@ class TTrussModel {
   // the run without the strut limit and then to the stiffness iteration) and the checks of
   // the concrete. False with Result.ErrorText for an invalid input, a singular matrix,
   // results that are not finite numbers or forces out of equilibrium.
-  bool Solve(const TSolveOptions& Options = {});
+  [[nodiscard]] bool Solve(const TSolveOptions& Options = {});
 
   // The steps of Solve, public for the tests that check one on its own.
   // Lays the grid when the model has none, takes its nodes and members and places the
@@ -287,11 +287,11 @@ class TTrussModel {
                TDoubleArr& Upper) const;
   TLPStatus SolveLP(bool WithStrutLimit, const TSolveOptions& Options = {});
   void SetStiffness(bool Initial);
-  bool SolveStiffness();
+  [[nodiscard]] bool SolveStiffness();
   // The solves of the iteration as Method asks for them: a fixed number, or until the
   // forces settle. Sets StiffnessSolves and LastForceChange; false with ErrorText when a
   // solve fails.
-  bool RunStiffnessIteration(TMethod Method);
+  [[nodiscard]] bool RunStiffnessIteration(TMethod Method);
   void ComputeReactions();
   void ComputeStresses();
   // The node, partially loaded area and splitting checks of every column load, from the
@@ -304,7 +304,7 @@ class TTrussModel {
   bool ResultsFinite() const;
   // Whether the results may stand as a design: finite, and the forces in equilibrium
   // with the loads up to EquilibriumTolerance; false with ErrorText otherwise.
-  bool ResultsStand();
+  [[nodiscard]] bool ResultsStand();
 
   // Result queries.
   double StrutCapacity(int Member) const;  // kN

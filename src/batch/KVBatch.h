@@ -71,9 +71,10 @@ int RunJobs(std::size_t Count, int Workers, const std::function<TJobOutcome(std:
 // file is tried; Written gets the paths written, Errors a message (naming the file)
 // for each that was not. True when all were written. When a file's path names one of
 // Inputs, no file of the project is written.
-bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir, const std::string& Stem,
-                       bool Json, const std::set<TFileIdentity>& Inputs, std::vector<std::string>& Written,
-                       std::vector<std::string>& Errors);
+[[nodiscard]] bool WriteProjectFiles(const TCalcResults& Results, const std::string& Dir,
+                                     const std::string& Stem, bool Json,
+                                     const std::set<TFileIdentity>& Inputs, std::vector<std::string>& Written,
+                                     std::vector<std::string>& Errors);
 
 // The whole result keyed by the program's type and field names: Input, Material,
 // Model, Design and the Status line; with the load arrangements on, also Combinations

@@ -37,6 +37,10 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussResult, ReactionLeft, ReactionRight, Be
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTieDesign, Name, Group, Force, AsReq, Count, Diameter, AsProv, Util)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarPoint, X, Y, Z)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarInst, Pts)
+// A bar shape goes out by its name in the schedule.
+NLOHMANN_JSON_SERIALIZE_ENUM(TBarShape, {{TBarShape::Straight, "ravna"},
+                                         {TBarShape::Hooked, "kuka"},
+                                         {TBarShape::U, "U"}})
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TPosition, Number, Diameter, Shape, Description, Length, Count, Colour,
                                    Bars, ShapePts, Dims)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TDiameterTotal, Diameter, LengthM, Mass)

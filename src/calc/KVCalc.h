@@ -53,8 +53,8 @@ void FreeResults(TCalcResults& Results);
 // further CPU), or one after the other on the calling thread. False with the message
 // of the first model in the list that failed, after "Kombinacija K3: " when there are
 // several. An exception of a solve reaches the caller after every thread has ended.
-bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, const TSolveOptions& Options,
-                       bool SideBySide, std::string& ErrorText);
+[[nodiscard]] bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models,
+                                     const TSolveOptions& Options, bool SideBySide, std::string& ErrorText);
 
 // Runs the whole calculation: the grid laid once, one model per load combination of the
 // input on it, solved by Options side by side when the CPUs allow (not when Options
@@ -62,8 +62,8 @@ bool SolveCombinations(std::vector<std::unique_ptr<TTrussModel>>& Models, const 
 // False (Results freed, ErrorText = the validation's or the model's message, the latter
 // after "Kombinacija K3: " when there are several combinations) for an invalid input or
 // an unstable model; errors of the report are not caught.
-bool RunCalculation(const TKVInput& Input, const TSolveOptions& Options, TCalcResults& Results,
-                    std::string& ErrorText);
+[[nodiscard]] bool RunCalculation(const TKVInput& Input, const TSolveOptions& Options, TCalcResults& Results,
+                                  std::string& ErrorText);
 
 // The completion line: the warnings on one line separated by " | " when there are
 // any, else the main tie, the steel mass and the largest concrete utilisation over the

@@ -30,13 +30,15 @@ void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method);
 // "inf", past the range of double) ends the reading: false with the Croatian Error
 // "Neispravan broj u projektu: [Section] Key=value", Input and Method then at their
 // defaults.
-bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, std::string& Error);
+[[nodiscard]] bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method,
+                               std::string& Error);
 
 // The project file on disk: WriteProject over the existing file (if any), saved in one
 // replace; false with a Croatian Error, the old file then stays as it was. An existing
 // file that cannot be read as a profile (not text, too large, no regular file, no
 // permission) is never saved over: its content would be lost.
-bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method, std::string& Error);
+[[nodiscard]] bool WriteProjectFile(const std::string& Path, const TKVInput& Input, TMethod Method,
+                                    std::string& Error);
 
 // Why a project file gave no input: NotRead, the file cannot be read at all (missing,
 // unreadable, a folder, a device or pipe, larger than kMaxProfileFileBytes, not text,
@@ -45,9 +47,10 @@ enum class TProjectFailure { None, NotRead, Invalid };
 
 // ReadProject of the file on disk. False with Failure and a Croatian Error naming the
 // file or the value, Input and Method then at their defaults.
-bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error,
-                     TProjectFailure& Failure);
+[[nodiscard]] bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method,
+                                   std::string& Error, TProjectFailure& Failure);
 // The same where both failures are alike to the caller.
-bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method, std::string& Error);
+[[nodiscard]] bool ReadProjectFile(const std::string& Path, TKVInput& Input, TMethod& Method,
+                                   std::string& Error);
 
 }  // namespace kv

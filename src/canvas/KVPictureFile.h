@@ -12,15 +12,16 @@ namespace kv {
 std::string BitmapFileBytes(const QImage& Bitmap);
 // The bytes of a PNG file of a picture (compressed for speed, without opacity); false
 // with a Croatian Error naming Path, the file they are meant for.
-bool PngFileBytes(const QImage& Picture, const std::string& Path, std::string& Png, std::string& Error);
+[[nodiscard]] bool PngFileBytes(const QImage& Picture, const std::string& Path, std::string& Png,
+                                std::string& Error);
 
 // Saves a picture as a Windows bitmap file (24 bits per pixel); false with a
 // Croatian Error.
-bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error);
+[[nodiscard]] bool SaveBitmapFile(const QImage& Bitmap, const std::string& Path, std::string& Error);
 // Saves a picture as a PNG file (compressed for speed, without opacity); false with a
 // Croatian Error.
-bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error);
+[[nodiscard]] bool SavePngFile(const QImage& Picture, const std::string& Path, std::string& Error);
 // SavePngFile keeping the picture's opacity, so that transparent pixels stay so.
-bool SavePngFileWithAlpha(const QImage& Picture, const std::string& Path, std::string& Error);
+[[nodiscard]] bool SavePngFileWithAlpha(const QImage& Picture, const std::string& Path, std::string& Error);
 
 }  // namespace kv

@@ -1,5 +1,9 @@
-#include "design/KVTypes.h"
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
+#include "design/KVTypes.h"
 #include "platform/Format.h"
 
 namespace kv {
@@ -60,9 +64,9 @@ bool AtMost(double Value, double Hi) {
 constexpr double kMaxLineLoad = 10000;
 // Highest characteristic column load accepted, kN, for the same reason.
 constexpr double kMaxColumnLoad = 20000;
-// A plate keeps this far from the inner edge of each bearing (mm), so that the load
-// and the bearing never share a node.
-constexpr double kPlateClearOfBearing = 50;
+// A new load's plate (mm), and its x proposed as a whole number of centimetres.
+constexpr double kProposedPlate = 300;
+constexpr double kProposalStep = 10;
 
 // The column loads' rules, load by load, after the beam's own: false with the first
 // message, naming the load by its number from 1.
@@ -148,6 +152,27 @@ bool ValidateInput(const TKVInput& in, std::string& Message) {
     }
   }
   return ValidateColumnLoads(in, Message);
+}
+
+TColumnLoad ProposedColumnLoad(const TKVInput& Input) {
+  std::vector<std::pair<double, double>> plates;
+  for (const TColumnLoad& load : Input.ColumnLoads)
+    plates.emplace_back(load.X - load.C / 2, load.X + load.C / 2);
+  std::sort(plates.begin(), plates.end());
+  double from = Input.a + kPlateClearOfBearing, bestFrom = from, bestTo = from;
+  const auto consider = [&](double To) {
+    if (To - from > bestTo - bestFrom) bestFrom = from, bestTo = To;
+  };
+  for (const auto& [left, right] : plates) {
+    consider(left);
+    from = std::max(from, right);
+  }
+  consider(Input.L - Input.a - kPlateClearOfBearing);
+  TColumnLoad load;
+  load.X = std::round((bestFrom + bestTo) / 2 / kProposalStep) * kProposalStep;
+  load.C = kProposedPlate;
+  load.T = std::min(kProposedPlate, Input.b);
+  return load;
 }
 
 }  // namespace kv

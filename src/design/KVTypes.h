@@ -47,6 +47,9 @@ inline constexpr std::array<TColumnLoadField, 5> kColumnLoadFields = {{
 
 // Most column loads one beam carries.
 inline constexpr int kMaxColumnLoads = 6;
+// A plate keeps this far from the inner edge of each bearing (mm), so that the load and
+// the bearing never share a node.
+inline constexpr double kPlateClearOfBearing = 50;
 
 struct TKVInput {
   // Equal when every field is (a value that is no number equals nothing): the window
@@ -76,9 +79,14 @@ double ColumnLoadEd(const TKVInput& Input, const TColumnLoad& Load);
 
 void SetInputDefaults(TKVInput& Input);
 
+// A new column load for the input: in the middle of the widest free stretch of the top
+// edge between the bearings and the plates already there, on a 30 cm plate (no deeper
+// than the wall), with no load yet. Lengths mm.
+TColumnLoad ProposedColumnLoad(const TKVInput& Input);
+
 // True when the input passes every rule; otherwise false with the Croatian text of
 // the first rule that fails. A value that is not a number fails the rule testing it.
-bool ValidateInput(const TKVInput& Input, std::string& Message);
+[[nodiscard]] bool ValidateInput(const TKVInput& Input, std::string& Message);
 
 constexpr int kConcreteClassCount = 7;
 extern const std::array<const char*, kConcreteClassCount> ConcreteClassNames;
@@ -103,7 +111,7 @@ std::string FloatToTextComma(double Value, int Digits);
 // True with Value when Text is wholly a finite number: sign, digits with either
 // decimal mark, an exponent, surrounding blanks allowed. False for an empty text,
 // anything else ("nan", "inf", hex) and a number past the range of double.
-bool TextToNumber(std::string_view Text, double& Value);
+[[nodiscard]] bool TextToNumber(std::string_view Text, double& Value);
 // The number in Text as TextToNumber reads it, or Default when there is none.
 double TextToFloat(std::string_view Text, double Default);
 // Lengths are millimetres inside the program and centimetres where the user types or

@@ -61,6 +61,9 @@ inline constexpr int kOpeningCrossColour = 9;   // the cross in the opening
 inline constexpr int kBearingFillColour = 252;  // fill of the bearing blocks
 inline constexpr int kBeamFillColour = 254;     // fill of the beam
 inline constexpr int kPaperColour = -1;         // a fill in white, the paper
+// Colour indices of what is drawn on the concrete.
+inline constexpr int kTextColour = 7;  // texts, dimensions and titles: black on paper, white on a dark screen
+inline constexpr int kLoadColour = 3;  // loads, their arrows and texts (green)
 
 struct TEntity {
   TEntityKind Kind = kEntLine;
@@ -90,7 +93,7 @@ class TDrawing {
   int Count = 0;                  // entities in use
   std::string Title;
   std::string Layer;  // pen state copied into every new entity
-  int Colour = 7;
+  int Colour = kTextColour;
   double LineWeight = 0;
 
   // No entities (storage released) and the pen reset; the Title stays.

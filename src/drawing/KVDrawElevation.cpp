@@ -119,7 +119,7 @@ void DrawElevationMarks(TDrawing& Drawing, const TReinfDesign& Design, double th
 
 void DrawElevationDims(TDrawing& Drawing, const TKVInput& In, double th) {
   Drawing.Layer = "KOTE";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 0;
   AddLengthAndBearingDims(Drawing, In, th);
   if (In.HasOpening) {
@@ -138,7 +138,7 @@ void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
   DrawBeamOutline(Drawing, in, false);
 
   Drawing.Layer = "OZNAKE";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 1;
   Drawing.AddDashedLine(xs, -bd - th, xs, H + 1.2 * th);
   Drawing.AddText("A", THAlign::Left, xs + 0.3 * th, H + 0.1 * th, 1.2 * th, TVAlign::Baseline, 0);
@@ -149,7 +149,7 @@ void DrawElevation(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
   DrawElevationDims(Drawing, in, th);
 
   Drawing.Layer = "TEKST";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 0;
   Drawing.AddText("POGLED - " + UpperCaseCp1250(in.Element), THAlign::Left, 0, H + 3.6 * th, 1.6 * th,
                   TVAlign::Baseline, 0);

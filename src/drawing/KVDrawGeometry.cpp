@@ -28,7 +28,7 @@ constexpr double kPlateThickness = 0.4, kColumnDimRef = 0.4, kColumnDimFirst = 1
 double DrawColumnLoads(TDrawing& Drawing, const TKVInput& In, const std::vector<TColumnArrow>& Arrows,
                        double th) {
   Drawing.Layer = "OPTERECENJE";
-  Drawing.Colour = 3;
+  Drawing.Colour = kLoadColour;
   Drawing.LineWeight = 1;
   for (const TColumnLoad& load : In.ColumnLoads)
     Drawing.AddRect(true, kBearingFillColour, load.X - load.C / 2, In.H, load.X + load.C / 2,
@@ -62,7 +62,7 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
   DrawBeamOutline(Drawing, in, true);
 
   Drawing.Layer = "OPTERECENJE";
-  Drawing.Colour = 3;
+  Drawing.Colour = kLoadColour;
   Drawing.LineWeight = 1;
   DrawTopLoadArrows(Drawing, in, th);
   std::vector<TColumnArrow> arrows;
@@ -83,7 +83,7 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
   }
 
   Drawing.Layer = "KOTE";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 0;
   AddLengthAndBearingDims(Drawing, in, th);
   Drawing.AddDimH("L = " + FormatCm(Model.Grid().XRightSupport - Model.Grid().XLeftSupport), kDimSpan,
@@ -97,7 +97,7 @@ void BuildGeometryDrawing(const TTrussModel& Model, TDrawing& Drawing) {
       arrows.empty() ? H + 5.4 * th : AddColumnDims(Drawing, in, textTop, th) + kTitleOverDims * th;
 
   Drawing.Layer = "TEKST";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.AddText("GEOMETRIJA I OPTEREĆENJE", THAlign::Left, 0, yTitle, 1.4 * th, TVAlign::Baseline, 0);
   Drawing.AddText(Format("b = %s cm, %s;  kote u cm", {FormatCm(in.b), Model.Material.Name}), THAlign::Right,
                   L, yTitle, 0.9 * th, TVAlign::Baseline, 0);

@@ -51,7 +51,7 @@ void TDrawing::Clear() {
   Entities = std::vector<TEntity>();
   Count = 0;
   Layer = "0";
-  Colour = 7;
+  Colour = kTextColour;
   LineWeight = 0;
 }
 

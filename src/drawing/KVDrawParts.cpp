@@ -131,7 +131,7 @@ double DrawColumnArrows(TDrawing& Drawing, const std::vector<TColumnArrow>& Arro
   }
   const std::vector<TTextPlace> place = PlaceTexts(x, width, gap);
   Drawing.Layer = "OPTERECENJE";
-  Drawing.Colour = 3;
+  Drawing.Colour = kLoadColour;
   double top = YText;
   for (std::size_t k = 0; k < Arrows.size(); ++k) {
     const double y = YText + place[k].Row * kColumnRowPitch * th;

@@ -41,16 +41,16 @@ void DrawShapeSketch(TDrawing& Drawing, const TPosition& P, double sx, double yc
   const double th = T.th, rh = T.rh;
   const std::vector<TBarPoint>& S = P.ShapePts;
   const bool hasSegment = S.size() >= 2;
-  if (P.Shape == "kuka") {
+  if (P.Shape == TBarShape::Hooked) {
     Drawing.AddPolyline(Scaled(sx, yc, th, rh, {{0, 0.3}, {0, -0.25}, {5, -0.25}, {5, 0.3}}), false);
-  } else if (P.Shape == "U" && hasSegment && std::abs(S[1].Z - S[0].Z) > kShapeTol) {
+  } else if (P.Shape == TBarShape::U && hasSegment && std::abs(S[1].Z - S[0].Z) > kShapeTol) {
     if (S[1].Z < S[0].Z)
       Drawing.AddPolyline(Scaled(sx, yc, th, rh, {{1.5, 0.32}, {1.5, -0.28}, {3.5, -0.28}, {3.5, 0.32}}),
                           false);
     else
       Drawing.AddPolyline(Scaled(sx, yc, th, rh, {{1.5, -0.32}, {1.5, 0.28}, {3.5, 0.28}, {3.5, -0.32}}),
                           false);
-  } else if (P.Shape == "U") {
+  } else if (P.Shape == TBarShape::U) {
     Drawing.AddPolyline(Scaled(sx, yc, th, rh, {{5, 0.28}, {0, 0.28}, {0, -0.28}, {5, -0.28}}), false);
   } else if (hasSegment && std::abs(S[1].X - S[0].X) > kShapeTol && std::abs(S[1].Z - S[0].Z) > kShapeTol) {
     Drawing.AddLine(sx, yc - 0.3 * rh, sx + 5 * th, yc + 0.3 * rh);
@@ -63,7 +63,7 @@ void DrawScheduleRow(TDrawing& Drawing, const TPosition& P, double& y, const TTa
   const double th = T.th, yc = y - T.rh / 2, mpm = BarMassPerMetre(P.Diameter);
   const double totalM = P.Count * P.Length / 1000;
   Drawing.Layer = "ISKAZ";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   const std::pair<int, std::string> cells[] = {
       {0, std::to_string(P.Number)},         {1, FloatToTextPoint(P.Diameter, 0)},
       {3, FloatToTextPoint(P.Length, 0)},    {4, std::to_string(P.Count)},
@@ -76,7 +76,7 @@ void DrawScheduleRow(TDrawing& Drawing, const TPosition& P, double& y, const TTa
   Drawing.Colour = P.Colour;
   Drawing.LineWeight = 2;
   DrawShapeSketch(Drawing, P, sx, yc, T);
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 0;
   Drawing.AddText(P.Dims, THAlign::Left, sx + 5.6 * th, yc, 0.75 * th, TVAlign::Middle, 0);
   y -= T.rh;
@@ -130,7 +130,7 @@ void DrawBarSchedule(TDrawing& Drawing, const TReinfDesign& Design, const TSheet
   const double th = T.th, y0 = T.y0;
 
   Drawing.Layer = "ISKAZ";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 0;
   Drawing.AddText("ISKAZ ARMATURE B500B", THAlign::Left, 0, y0 + 0.8 * th, 1.4 * th, TVAlign::Baseline, 0);
   Drawing.LineWeight = 1;
@@ -145,7 +145,7 @@ void DrawBarSchedule(TDrawing& Drawing, const TReinfDesign& Design, const TSheet
     DrawScheduleRow(Drawing, P, y, T);
 
   Drawing.Layer = "ISKAZ";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 0;
   for (double x : T.X)
     Drawing.AddLine(x, y0, x, y);
@@ -155,7 +155,7 @@ void DrawBarSchedule(TDrawing& Drawing, const TReinfDesign& Design, const TSheet
 void DrawNotes(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFrame& Frame) {
   const double th = Frame.th, nx = kColumnEdges[8] * th + 4 * th, ny = Frame.yd - 8 * th;
   Drawing.Layer = "TEKST";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 0;
   Drawing.AddText("NAPOMENE:", THAlign::Left, nx, ny, th, TVAlign::Baseline, 0);
   const std::string notes[] = {

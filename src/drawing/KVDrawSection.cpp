@@ -61,7 +61,7 @@ void DrawSectionAA(TDrawing& Drawing, const TReinfDesign& Design, const TSheetFr
     Drawing.AddRect(true, kPaperColour, xc - half, in.OpY, xc + half, in.OpY + in.OpH);
 
   Drawing.Layer = "TEKST";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.LineWeight = 0;
   Drawing.AddText("PRESJEK A-A", THAlign::Centre, xc, H + 3 * th, 1.6 * th, TVAlign::Baseline, 0);
   Drawing.AddText(Format("(x = %s cm, povećano %sx)", {FormatCm(xs), FloatToTextComma(k, 1)}),

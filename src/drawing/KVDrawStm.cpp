@@ -62,7 +62,7 @@ void DrawMembers(const TTrussModel& Model, double Fmax, TDrawing& Drawing) {
   }
 
   Drawing.Layer = "STM_CVOROVI";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   for (std::size_t i = 0; i < Model.Nodes.size(); ++i)
     if (flagged[i]) Drawing.AddCircle(true, 7, Model.Nodes[i].X, Model.Nodes[i].Y, 0.18 * th);
 }
@@ -96,7 +96,7 @@ double DrawLoadsAndReactions(const TTrussModel& Model, TDrawing& Drawing) {
   const TKVInput& in = Model.Input;
   const double L = in.L, H = in.H, th = DrawingTextHeight(in), bd = BearingDepth(in);
   Drawing.Layer = "OPTERECENJE";
-  Drawing.Colour = 3;
+  Drawing.Colour = kLoadColour;
   Drawing.LineWeight = 1;
   DrawTopLoadArrows(Drawing, in, th);
   const std::vector<TColumnArrow> arrows = ColumnArrows(Model);
@@ -134,7 +134,7 @@ void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, double ColumnText
   const double th = DrawingTextHeight(in), yl = -BearingDepth(in) - 7 * th;
   const double yTitle = in.ColumnLoads.empty() ? in.H + 5.4 * th : ColumnTextTop + kTitleOverColumns * th;
   Drawing.Layer = "TEKST";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   // A combination other than every variable load everywhere is named after the element.
   const std::string combination =
       Model.Combination.Side == TVariableSide::All ? std::string() : " - " + Model.Combination.Name;
@@ -152,7 +152,7 @@ void DrawTitleAndLegend(const TTrussModel& Model, double Fmax, double ColumnText
   Drawing.LineWeight = 0;
   Drawing.AddText("tlačni štap (tlak) [kN]", THAlign::Left, 22.6 * th, yl, 0.9 * th, TVAlign::Middle, 0);
   Drawing.Layer = "TEKST";
-  Drawing.Colour = 7;
+  Drawing.Colour = kTextColour;
   Drawing.AddText(Format("Debljina linije razmjerna sili; max |F| = %s kN", {FloatToTextPoint(Fmax, 1)}),
                   THAlign::Left, 38 * th, yl, 0.9 * th, TVAlign::Middle, 0);
 }

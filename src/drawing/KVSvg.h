@@ -14,6 +14,7 @@ namespace kv {
 std::string DrawingToSvg(const TDrawing& Drawing, int Width);
 
 // Writes DrawingToSvg to Path; false with a Croatian Error when it cannot be written.
-bool WriteDrawingSvg(const TDrawing& Drawing, int Width, const std::string& Path, std::string& Error);
+[[nodiscard]] bool WriteDrawingSvg(const TDrawing& Drawing, int Width, const std::string& Path,
+                                   std::string& Error);
 
 }  // namespace kv

@@ -21,7 +21,7 @@ double StackedBelowOffset(const TDrawing& Upper, const TDrawing& Lower);
 
 // Writes DxfContent to FileName in one replace; false with a Croatian Error when the
 // file cannot be written, and then any existing file of that name is left as it was.
-bool WriteDxf(const std::string& FileName, const std::vector<const TDrawing*>& Drawings,
-              const std::vector<double>& YOffsets, std::string& Error);
+[[nodiscard]] bool WriteDxf(const std::string& FileName, const std::vector<const TDrawing*>& Drawings,
+                            const std::vector<double>& YOffsets, std::string& Error);
 
 }  // namespace kv

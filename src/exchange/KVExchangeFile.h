@@ -10,7 +10,7 @@ namespace kv {
 // Builds the content and writes it to FileName; false with a Croatian Error when the
 // content cannot be built (out of memory) or the file cannot be written. No exception
 // leaves this function.
-bool SaveExchangeFile(const std::string& FileName, const std::function<std::string()>& MakeContent,
-                      std::string& Error);
+[[nodiscard]] bool SaveExchangeFile(const std::string& FileName,
+                                    const std::function<std::string()>& MakeContent, std::string& Error);
 
 }  // namespace kv

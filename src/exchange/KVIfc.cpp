@@ -189,7 +189,7 @@ std::vector<int> WriteBars(TIfcWriter& W, const TReinfDesign& Design, const TIfc
     const std::string name = TIfcWriter::IfcString(Format("Poz %d", {pos.Number}));
     const std::string data =
         TIfcWriter::IfcString(Format("%s - D%.0f L=%.0f", {pos.Description, pos.Diameter, pos.Length})) +
-        "," + TIfcWriter::IfcString(pos.Shape);
+        "," + TIfcWriter::IfcString(BarShapeName(pos.Shape));
     const std::string tail = TIfcWriter::IfcString(std::to_string(pos.Number)) + "," + kSteelGrade + "," +
                              r(pos.Diameter) + "," +
                              FloatToTextPoint(BarArea(pos.Diameter) * kMm2ToM2, kAreaDecimals) + "," +

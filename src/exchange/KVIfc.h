@@ -54,6 +54,6 @@ std::string IfcContent(const std::string& FileName, const TReinfDesign& Design, 
 
 // Writes IfcContent with a seed from the clock in one replace; false with a Croatian
 // Error when the file cannot be written, and then any existing file is left as it was.
-bool WriteIfc(const std::string& FileName, const TReinfDesign& Design, std::string& Error);
+[[nodiscard]] bool WriteIfc(const std::string& FileName, const TReinfDesign& Design, std::string& Error);
 
 }  // namespace kv

@@ -58,19 +58,19 @@ inline constexpr int kReportLogoAspect = 6;  // the logo banner's width to its h
 // by its path, also of one whose file could not be written (the Word report takes them from there). False
 // with the messages of the files not written, separated by blanks. Needs a Qt GUI application object (the
 // offscreen platform will do).
-bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths, TPictureFormat Format,
-                         TFileContents& Painted, std::string& Error);
+[[nodiscard]] bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths,
+                                       TPictureFormat Format, TFileContents& Painted, std::string& Error);
 // Copies every picture of Pictures into Folder under its own file name, replacing an
 // earlier file (a picture already there stays as it is), for a page that refers to
 // them by bare file name. Copies gets the paths in Folder, also of a picture that could
 // not be copied; false with the message of the first of those.
-bool CopyReportPictures(const TReportImages& Pictures, const std::string& Folder, TReportImages& Copies,
-                        std::string& Error);
+[[nodiscard]] bool CopyReportPictures(const TReportImages& Pictures, const std::string& Folder,
+                                      TReportImages& Copies, std::string& Error);
 // The plain-text report of the run, one line each, LF line ends, UTF-8.
-bool WriteTextReport(const TCalcResults& Results, const std::string& Path, std::string& Error);
+[[nodiscard]] bool WriteTextReport(const TCalcResults& Results, const std::string& Path, std::string& Error);
 // The whole report as an HTML page referring to Images by bare file name.
-bool WriteHtmlReport(const TCalcResults& Results, const TReportImages& Images, const std::string& Path,
-                     std::string& Error);
+[[nodiscard]] bool WriteHtmlReport(const TCalcResults& Results, const TReportImages& Images,
+                                   const std::string& Path, std::string& Error);
 // The page header of the Word report: program and version, project title, element label.
 std::string WordHeaderText(const TKVInput& Input);
 // The Word report's title among its properties: project title and element label.
@@ -92,14 +92,15 @@ enum class TWordFailure { None, NotStarted, NotSaved };
 // Failure and Error: NotStarted, "Microsoft Word nije dostupan (<reason>)."; NotSaved,
 // "Word izvještaj nije spremljen: <Path> (<reason>)", also when a picture of Images
 // was not painted or did not go into the document, which is then not saved.
-bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const TFileContents& Painted,
-                     const std::string& Path, std::string& Error, TWordFailure& Failure);
+[[nodiscard]] bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images,
+                                   const TFileContents& Painted, const std::string& Path, std::string& Error,
+                                   TWordFailure& Failure);
 // The same where both failures are alike to the caller.
-bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images, const TFileContents& Painted,
-                     const std::string& Path, std::string& Error);
+[[nodiscard]] bool WriteWordReport(const TCalcResults& Results, const TReportImages& Images,
+                                   const TFileContents& Painted, const std::string& Path, std::string& Error);
 // The reinforcement drawing at its own place with the model drawing stacked below it.
-bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error);
+[[nodiscard]] bool WriteDrawingsDxf(const TCalcResults& Results, const std::string& Path, std::string& Error);
 // The beam with every bar of the schedule.
-bool WriteIfcModel(const TCalcResults& Results, const std::string& Path, std::string& Error);
+[[nodiscard]] bool WriteIfcModel(const TCalcResults& Results, const std::string& Path, std::string& Error);
 
 }  // namespace kv

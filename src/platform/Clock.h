@@ -1,5 +1,9 @@
 // The program's clock: local date and time for drawings, reports and exchange
-// files, and a millisecond tick for elapsed times. Tests can fix the local time.
+// files, and a millisecond tick for elapsed times. The local time can be fixed for the
+// whole process: a batch run gives every file of every project one time (so projects
+// side by side write what they write one at a time), and tests give a known date. The
+// writers deep in the report, the Word document and the IFC file read it, which a value
+// passed through every one of them would only repeat.
 #pragma once
 
 #include <cstdint>

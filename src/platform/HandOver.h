@@ -4,6 +4,9 @@
 // looks here before it reads a file, so a picture never comes from a file that another
 // step wrote or failed to write. Several hand-overs may be open at once (projects
 // written side by side), each under its own names; one lasts as long as its object.
+// The hand-overs are process-wide by necessity: the word processor is reached only by its
+// name and its members' calls, as another program would be, so what goes beside the
+// calls cannot travel in them.
 #pragma once
 
 #include <map>

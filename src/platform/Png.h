@@ -11,6 +11,6 @@
 namespace kv {
 
 // The bytes of a PNG file of the pixels; false with a Croatian Error.
-bool EncodePng(const TPixelRows& Pixels, std::string& Png, std::string& Error);
+[[nodiscard]] bool EncodePng(const TPixelRows& Pixels, std::string& Png, std::string& Error);
 
 }  // namespace kv

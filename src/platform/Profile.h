@@ -22,10 +22,10 @@ class TProfileFile {
   // 127 never is), else as Windows-1250. A file that cannot be read (also no regular
   // file, or larger than kMaxProfileFileBytes), or is no text (NUL bytes: UTF-16 or
   // binary), leaves the profile empty: false with a Croatian error.
-  bool Load(const std::string& path, std::string& error);
+  [[nodiscard]] bool Load(const std::string& path, std::string& error);
   // Writes the whole profile (CR LF lines, Windows-1250) in one replace; false with
   // a Croatian message when it cannot be saved, the old file then stays untouched.
-  bool Save(const std::string& path, std::string& error) const;
+  [[nodiscard]] bool Save(const std::string& path, std::string& error) const;
 
   // The value with every control character as a blank, so no value read carries a
   // line break or a terminal escape sequence.

@@ -21,7 +21,7 @@ namespace kv {
 // replaced file keeps its permission bits; a new one gets the usual ones (0666 less
 // the umask). On failure (also past the file size limit, when its signal is ignored)
 // returns false with a Croatian Error and leaves any existing file at Path untouched.
-bool ReplaceFileContent(const std::string& Path, std::string_view Bytes, std::string& Error);
+[[nodiscard]] bool ReplaceFileContent(const std::string& Path, std::string_view Bytes, std::string& Error);
 
 // No bound on the size of a file read.
 inline constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
@@ -30,8 +30,8 @@ inline constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
 // naming the file when it cannot be read (missing, no permission, a folder, a device,
 // pipe or socket, larger than MaxBytes). Never blocks on a pipe or device: it is
 // recognised before it is opened and is not read.
-bool ReadFileContent(const std::string& Path, std::string& Bytes, std::string& Error,
-                     std::size_t MaxBytes = kAnySize);
+[[nodiscard]] bool ReadFileContent(const std::string& Path, std::string& Bytes, std::string& Error,
+                                   std::size_t MaxBytes = kAnySize);
 
 // What tells one file from another under any of its names: its device and inode.
 struct TFileIdentity {

@@ -30,12 +30,12 @@ void RemoveProgramTempFiles();
 
 // Creates Folder with its missing parents; an existing folder is fine. False with a
 // Croatian Error when Folder is no folder afterwards.
-bool MakeFolder(const std::string& Folder, std::string& Error);
+[[nodiscard]] bool MakeFolder(const std::string& Folder, std::string& Error);
 
 // Opens the document at Path with the desktop's default program for it and returns
 // without waiting for that program. No shell sees the path. False with a Croatian
 // Error when the opener cannot be started.
-bool OpenDocument(const std::string& Path, std::string& Error);
+[[nodiscard]] bool OpenDocument(const std::string& Path, std::string& Error);
 
 // What OpenDocument does; tests put a recorder in its place. Returns the one it replaces.
 using TDocumentOpener = std::function<bool(const std::string& Path, std::string& Error)>;

@@ -45,10 +45,15 @@ struct TBarInst {
   std::vector<TBarPoint> Pts;
 };
 
+// How the bars of a position are bent: straight, with ends bent up (hooked), or a U.
+enum class TBarShape { Straight, Hooked, U };
+// "ravna", "kuka" or "U", the shape as the bar schedule names it.
+const char* BarShapeName(TBarShape Shape);
+
 struct TPosition {
   int Number = 0;
   double Diameter = 0;
-  std::string Shape;  // "ravna", "kuka" or "U"
+  TBarShape Shape = TBarShape::Straight;
   std::string Description;
   double Length = 0;  // cut length of one bar
   int Count = 0;
@@ -138,7 +143,7 @@ class TReinfDesign {
   void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, const TTieRule& Rule);
   void DesignMesh();
   void DesignAnchorage();
-  int AddPosition(const std::string& Shape, const std::string& Description, double Diameter, int Colour);
+  int AddPosition(TBarShape Shape, const std::string& Description, double Diameter, int Colour);
   void AddBar(int PosIndex, const std::vector<TBarPoint>& Points);
   // Mid-plane distance of a bar lying against the inside of bars of OuterDiameter at
   // the cover; never below half the bar diameter, so the two faces never cross.

@@ -1,6 +1,5 @@
-// Second half of the bar layout: ties and verticals around the opening, diagonal
-// bars at its corners, U-bars closing the horizontal web bars and U-caps closing
-// the vertical ones. Optional closing bars are placed only where they fit.
+// The bars around the opening: the ties below and above it, the verticals beside it and
+// the diagonal bars at its corners.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,11 +10,14 @@
 namespace kv {
 namespace {
 
-constexpr double kOptionalClearance = 20;  // mm between a closing bar's legs and a cover line
-constexpr double kTieLayerClear = 30;      // mm between layers of the opening ties
+constexpr double kTieLayerClear = 30;  // mm between layers of the opening ties
 constexpr double kCornerDiameter = 12;
 constexpr double kCornerShortest = 150;  // mm, half-length below which a corner bar is not shortened
 constexpr double kCornerStep = 25;       // mm per shortening
+// AutoCAD colour indices of the positions' bars in the drawings.
+constexpr int kOpeningTieColour = 30;      // orange
+constexpr int kOpeningVerticalColour = 4;  // cyan
+constexpr int kCornerBarColour = 2;        // yellow
 
 }  // namespace
 
@@ -26,7 +28,7 @@ void TReinfDesign::BuildOpeningTies() {
   const double openTop = in.OpY + in.OpH;
 
   const double dB = TieBelowOpening.Diameter;
-  const int below = AddPosition("ravna", "ispod otvora", dB, 30);
+  const int below = AddPosition(TBarShape::Straight, "ispod otvora", dB, kOpeningTieColour);
   const TFace faceB = Face(MeshDiamV, dB);
   for (int k = 0; k < TieBelowOpening.Count / 2; ++k) {
     double z = in.OpY - f - k * (dB + kTieLayerClear);  // going down
@@ -38,7 +40,7 @@ void TReinfDesign::BuildOpeningTies() {
   TieBelowOpening.Position = below < static_cast<int>(Positions.size()) ? below : -1;
 
   const double dA = TieAboveOpening.Diameter;
-  const int above = AddPosition("ravna", "iznad otvora (nadvoj)", dA, 30);
+  const int above = AddPosition(TBarShape::Straight, "iznad otvora (nadvoj)", dA, kOpeningTieColour);
   const TFace faceA = Face(MeshDiamV, dA);
   for (int k = 0; k < TieAboveOpening.Count / 2; ++k) {
     double z = openTop + f + k * (dA + kTieLayerClear);  // going up
@@ -56,7 +58,7 @@ void TReinfDesign::BuildOpeningVerticals(const TLayout& Lay) {
                dO = OpeningVerticals.Diameter;
   const double zL = std::max(in.OpY - e, c), zH = std::min(in.OpY + in.OpH + e, in.H - c);
   const double openRight = in.OpX + in.OpW;
-  const int pos = AddPosition("ravna", "vertikalno uz otvor", dO, 4);
+  const int pos = AddPosition(TBarShape::Straight, "vertikalno uz otvor", dO, kOpeningVerticalColour);
   const TFace face{Lay.yV, false};  // in the plane of the vertical web bars
   for (int k = 0; k < OpeningVerticals.Count / 2; ++k) {
     double xLeft = in.OpX - f - k * (dO + kTieLayerClear);
@@ -111,7 +113,8 @@ void TReinfDesign::BuildCornerBars(const TLayout& Lay) {
     if (k.Fits) common = std::min(common, h);
   }
 
-  const int pos = AddPosition("ravna", "kose u kutovima otvora (2 po kutu)", kCornerDiameter, 2);
+  const int pos = AddPosition(TBarShape::Straight, "kose u kutovima otvora (2 po kutu)", kCornerDiameter,
+                              kCornerBarColour);
   for (const TCorner& k : corners) {
     if (!k.Fits) continue;
     for (int j = 0; j < 2; ++j) {
@@ -120,58 +123,6 @@ void TReinfDesign::BuildCornerBars(const TLayout& Lay) {
     }
   }
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {2 * common});
-  ClosePosition();
-}
-
-void TReinfDesign::BuildUBars(const TLayout& Lay) {
-  const TKVInput& in = Input;
-  const double c = in.Cover, dH = MeshDiamH, yH = Lay.FaceH.Y, L = in.L;
-  const double uLeg = std::min((L - 2 * c) / 2 - 50, Lay.HorizULap);
-  const double xo = in.OpX - c, xp = in.OpX + in.OpW + c;  // the opening's cover lines
-  const int pos = AddPosition("U", "U-šipke - krajevi i bokovi otvora", dH, 140);
-  for (double z : Lay.Levels) {
-    const bool beside = BesideOpening(z);
-    if (!beside || c + uLeg <= xo - kOptionalClearance)
-      AddU(pos, yH, {{c + uLeg, z}, {c, z}, {c, z}, {c + uLeg, z}});
-    if (!beside || L - c - uLeg >= xp + kOptionalClearance)
-      AddU(pos, yH, {{L - c - uLeg, z}, {L - c, z}, {L - c, z}, {L - c - uLeg, z}});
-    if (!beside) continue;
-    if (xo - uLeg >= c + dH + kOptionalClearance)
-      AddU(pos, yH, {{xo - uLeg, z}, {xo, z}, {xo, z}, {xo - uLeg, z}});
-    if (xp + uLeg <= L - c - dH - kOptionalClearance)
-      AddU(pos, yH, {{xp + uLeg, z}, {xp, z}, {xp, z}, {xp + uLeg, z}});
-  }
-  if (Lay.FaceH.Held && !Positions[static_cast<std::size_t>(pos)].Bars.empty())
-    Misfit[static_cast<std::size_t>(pos)] = true;
-  Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f / %.0f / %.0f", {uLeg, 2 * yH, uLeg});
-  ClosePosition();
-}
-
-void TReinfDesign::BuildUCaps(const TLayout& Lay) {
-  const TKVInput& in = Input;
-  const double c = in.Cover, dV = MeshDiamV, yV = Lay.yV, capLeg = Lay.CapLeg;
-  const double openTop = in.OpY + in.OpH;
-  const int pos = AddPosition("U", "U-kape - vrh zida i rubovi otvora", dV, 200);
-
-  const double zC = in.H - c - dV / 2;
-  for (double x : Lay.Stations) {
-    const double xc = x + dV;  // one diameter beside the U-bar's leg
-    const bool overOpening = in.HasOpening && in.OpX - c < xc && xc < in.OpX + in.OpW + c;
-    if (overOpening && zC - capLeg < openTop + c + kOptionalClearance) continue;
-    AddU(pos, yV, {{xc, zC - capLeg}, {xc, zC}, {xc, zC}, {xc, zC - capLeg}});
-  }
-  if (in.HasOpening) {
-    const double z1 = in.OpY - c - dV / 2, z2 = openTop + c + dV / 2;
-    for (double x : Lay.Stations) {
-      if (!WithinOpening(x)) continue;
-      const double xc = x + dV;
-      if (z1 - capLeg >= c + 2 * dV + 50)
-        AddU(pos, yV, {{xc, z1 - capLeg}, {xc, z1}, {xc, z1}, {xc, z1 - capLeg}});
-      if (z2 + capLeg <= in.H - c - 2 * dV - 50)
-        AddU(pos, yV, {{xc, z2 + capLeg}, {xc, z2}, {xc, z2}, {xc, z2 + capLeg}});
-    }
-  }
-  Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f / %.0f / %.0f", {capLeg, 2 * yV, capLeg});
   ClosePosition();
 }
 

@@ -14,6 +14,11 @@ namespace {
 constexpr double kHoldTol = 1e-6;   // mm: rounding noise at a cover line holds nothing
 constexpr double kCountTol = 1e-6;  // keeps an exact multiple of a spacing from adding a bar
 constexpr double kLengthStep = 10;  // mm: cut lengths are rounded up to this
+// AutoCAD colour indices of the positions' bars in the drawings.
+constexpr int kMainTieColour = 1;         // red
+constexpr int kTopEdgeColour = 3;         // green
+constexpr int kHorizontalMeshColour = 5;  // blue
+constexpr int kVerticalMeshColour = 6;    // magenta
 
 }  // namespace
 
@@ -21,8 +26,19 @@ TBarPoint BarPoint(double X, double Y, double Z) {
   return TBarPoint{X, Y, Z};
 }
 
-int TReinfDesign::AddPosition(const std::string& Shape, const std::string& Description, double Diameter,
-                              int Colour) {
+const char* BarShapeName(TBarShape Shape) {
+  switch (Shape) {
+    case TBarShape::Straight:
+      return "ravna";
+    case TBarShape::Hooked:
+      return "kuka";
+    case TBarShape::U:
+      return "U";
+  }
+  return "?";
+}
+
+int TReinfDesign::AddPosition(TBarShape Shape, const std::string& Description, double Diameter, int Colour) {
   TPosition p;
   p.Number = static_cast<int>(Positions.size()) + 1;
   p.Diameter = Diameter;
@@ -146,7 +162,8 @@ void TReinfDesign::BuildMainTie() {
   const double z0 = c + dV + dM / 2;         // on the bottom run of the vertical U-bars
   MainCentroid = z0 + (n - 1) * MainLayerPitch / 2;
   MainTopLayer = z0 + (n - 1) * MainLayerPitch;
-  const int pos = AddPosition(Hooked ? "kuka" : "ravna", "glavna donja zatega", dM, 1);
+  const int pos = AddPosition(Hooked ? TBarShape::Hooked : TBarShape::Straight, "glavna donja zatega", dM,
+                              kMainTieColour);
   if (MainCentroid > Model.Grid().YBottomTie + 50)
     Warn(Format("Težište glavne zatege (%.0f mm) je iznad osi zatege u modelu (%.0f mm).",
                 {MainCentroid, Model.Grid().YBottomTie}));
@@ -177,7 +194,7 @@ void TReinfDesign::BuildTopEdge(TLayout& Lay) {
   const int nT = TopEdge.Count / 2;
   const double zT = in.H - c - MeshDiamV - dT / 2;  // just under the run of the U-caps
   const double pitch = dT + 25;                     // 25 mm clear whatever the diameter
-  const int pos = AddPosition("ravna", "gornji rub", dT, 3);
+  const int pos = AddPosition(TBarShape::Straight, "gornji rub", dT, kTopEdgeColour);
   const TFace face = Face(MeshDiamV, dT);
   for (int k = 0; k < nT; ++k)
     AddFaceBars(pos, face, {{c, zT - k * pitch}, {in.L - c, zT - k * pitch}});
@@ -207,7 +224,7 @@ void TReinfDesign::BuildHorizontalMesh(const TLayout& Lay) {
   const TKVInput& in = Input;
   const double c = in.Cover, dH = MeshDiamH;
   const double xStart = c + dH, xEnd = in.L - c - dH;  // one diameter short: the end U-bars close them
-  const int pos = AddPosition("ravna", "horizontalna mreža", dH, 5);
+  const int pos = AddPosition(TBarShape::Straight, "horizontalna mreža", dH, kHorizontalMeshColour);
   // A level under the top-edge bars that was left out is never beside the opening,
   // which stays 300 mm under the top edge.
   if (Lay.LevelLeftOut) Misfit[static_cast<std::size_t>(pos)] = true;
@@ -218,12 +235,14 @@ void TReinfDesign::BuildHorizontalMesh(const TLayout& Lay) {
   if (!in.HasOpening) return;
 
   const double xLeftEnd = in.OpX - c, xRightStart = in.OpX + in.OpW + c;
-  const int left = AddPosition("ravna", "horiz. mreža lijevo od otvora", dH, 5);
+  const int left =
+      AddPosition(TBarShape::Straight, "horiz. mreža lijevo od otvora", dH, kHorizontalMeshColour);
   for (double z : Lay.Levels)
     if (BesideOpening(z)) AddFaceBars(left, Lay.FaceH, {{xStart, z}, {xLeftEnd, z}});
   Positions[static_cast<std::size_t>(left)].Dims = Format("%.0f", {xLeftEnd - xStart});
   ClosePosition();
-  const int right = AddPosition("ravna", "horiz. mreža desno od otvora", dH, 5);
+  const int right =
+      AddPosition(TBarShape::Straight, "horiz. mreža desno od otvora", dH, kHorizontalMeshColour);
   for (double z : Lay.Levels)
     if (BesideOpening(z)) AddFaceBars(right, Lay.FaceH, {{xRightStart, z}, {xEnd, z}});
   Positions[static_cast<std::size_t>(right)].Dims = Format("%.0f", {xEnd - xRightStart});
@@ -243,7 +262,7 @@ void TReinfDesign::BuildVerticalMesh(const TLayout& Lay) {
   const double c = in.Cover, dV = MeshDiamV, yV = Lay.yV;
   const double zBot = c + dV / 2;            // axis of the U's bottom run
   const double zTopV = in.H - c - 1.5 * dV;  // one diameter under the caps' run
-  const int pos = AddPosition("U", "vertikalna mreža (U)", dV, 6);
+  const int pos = AddPosition(TBarShape::U, "vertikalna mreža (U)", dV, kVerticalMeshColour);
   for (double x : Lay.Stations)
     if (!WithinOpening(x)) AddU(pos, yV, {{x, zTopV}, {x, zBot}, {x, zBot}, {x, zTopV}});
   Positions[static_cast<std::size_t>(pos)].Dims =
@@ -254,7 +273,7 @@ void TReinfDesign::BuildVerticalMesh(const TLayout& Lay) {
   // Below the opening the legs stop one diameter lower when a cap fits there.
   const double t = in.OpY - c - dV / 2;
   const double zU = zBot + dV + 50 > t - Lay.CapLeg ? t : t - dV;
-  const int below = AddPosition("U", "vert. mreža ispod otvora (U)", dV, 6);
+  const int below = AddPosition(TBarShape::U, "vert. mreža ispod otvora (U)", dV, kVerticalMeshColour);
   for (double x : Lay.Stations)
     if (WithinOpening(x)) AddU(below, yV, {{x, zU}, {x, zBot}, {x, zBot}, {x, zU}});
   Positions[static_cast<std::size_t>(below)].Dims =
@@ -262,7 +281,7 @@ void TReinfDesign::BuildVerticalMesh(const TLayout& Lay) {
   ClosePosition();
 
   const double zA = in.OpY + in.OpH + c + dV, zB = in.H - c - 1.5 * dV;
-  const int above = AddPosition("ravna", "vert. mreža iznad otvora", dV, 6);
+  const int above = AddPosition(TBarShape::Straight, "vert. mreža iznad otvora", dV, kVerticalMeshColour);
   for (double x : Lay.Stations)
     if (WithinOpening(x)) AddFaceBars(above, TFace{yV, false}, {{x, zA}, {x, zB}});
   Positions[static_cast<std::size_t>(above)].Dims = Format("%.0f", {zB - zA});

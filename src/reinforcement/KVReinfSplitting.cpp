@@ -142,8 +142,8 @@ void TReinfDesign::BuildSplitting(const TLayout& Lay) {
 
     if (count > 0) {
       const TFace face = Face(dV, diameter);
-      s.Position =
-          AddPosition("U", Format("U-spone - cijepanje ispod sile %d", {number}), diameter, kSplittingColour);
+      s.Position = AddPosition(TBarShape::U, Format("U-spone - cijepanje ispod sile %d", {number}), diameter,
+                               kSplittingColour);
       double leg = 0;
       const int slotCount = static_cast<int>(chosen.size());
       for (int j = 0; j < count; ++j) {

@@ -141,7 +141,7 @@ class THtmlWriter : public TReportWriter {
   // ended by CR LF, replacing FileName only once the new page is complete. On
   // failure false with a Croatian Error; any existing file and Lines stay as they
   // were before the call.
-  bool SaveToFile(const std::string& FileName, std::string& Error);
+  [[nodiscard]] bool SaveToFile(const std::string& FileName, std::string& Error);
 
   std::vector<std::string> Lines;
 };

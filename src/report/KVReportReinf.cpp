@@ -105,8 +105,8 @@ void WriteBarSchedule(TReportContext& C) {
   AddCells(C.Cells,
            {"Poz", "@ [mm]", "Oblik", "Namjena", "Mjere [mm]", "L [mm]", "kom", "Uk. L [m]", "Masa [kg]"});
   for (const TPosition& p : d.Positions)
-    AddCells(C.Cells, {std::to_string(p.Number), N(p.Diameter, 0), p.Shape, p.Description, p.Dims,
-                       N(p.Length, 0), std::to_string(p.Count), N(p.Count * p.Length / 1000, 2),
+    AddCells(C.Cells, {std::to_string(p.Number), N(p.Diameter, 0), BarShapeName(p.Shape), p.Description,
+                       p.Dims, N(p.Length, 0), std::to_string(p.Count), N(p.Count * p.Length / 1000, 2),
                        N(BarMassPerMetre(p.Diameter) * p.Count * p.Length / 1000, 1)});
   w.Table(C.Cells, 9);
 

@@ -31,13 +31,6 @@ constexpr int kTableHeight = kHeaderHeight + kMaxColumnLoads * kRowHeight + kFra
 constexpr int kButtonGap = 5, kButtonWidth = 80, kButtonHeight = 23, kBottomMargin = 8;
 constexpr int kColumnWidth = (kTableWidth - kRowNumberWidth - kFrameAllowance) / kFieldCount;
 
-// A new load's plate, mm, and the clear distance a plate keeps from a bearing's inner
-// edge (the input's own rule).
-constexpr double kNewPlate = 300;
-constexpr double kClearOfBearing = 50;
-// A proposed x is a whole number of centimetres.
-constexpr double kProposalStep = 10;
-
 // "x [cm]", "Gk [kN]".
 QString HeaderText(const TColumnLoadField& Field) {
   return QString::fromStdString(std::string(Field.Name) + (Field.Length ? " [cm]" : " [kN]"));
@@ -48,27 +41,6 @@ QString CellText(double Value, const TColumnLoadField& Field) {
 }
 
 }  // namespace
-
-TColumnLoad ProposedColumnLoad(const TKVInput& Input) {
-  std::vector<std::pair<double, double>> plates;
-  for (const TColumnLoad& load : Input.ColumnLoads)
-    plates.emplace_back(load.X - load.C / 2, load.X + load.C / 2);
-  std::sort(plates.begin(), plates.end());
-  double from = Input.a + kClearOfBearing, bestFrom = from, bestTo = from;
-  const auto consider = [&](double To) {
-    if (To - from > bestTo - bestFrom) bestFrom = from, bestTo = To;
-  };
-  for (const auto& [left, right] : plates) {
-    consider(left);
-    from = std::max(from, right);
-  }
-  consider(Input.L - Input.a - kClearOfBearing);
-  TColumnLoad load;
-  load.X = std::round((bestFrom + bestTo) / 2 / kProposalStep) * kProposalStep;
-  load.C = kNewPlate;
-  load.T = std::min(kNewPlate, Input.b);
-  return load;
-}
 
 TColumnTable::TColumnTable(QWidget* Parent) : QGroupBox(QString::fromUtf8("  Koncentrirane sile  "), Parent) {
   Table = new QTableWidget(0, kFieldCount, this);

@@ -15,11 +15,6 @@ class QTableWidget;
 
 namespace kv {
 
-// A new load the add command proposes: in the middle of the widest free stretch of the
-// top edge between the bearings and the plates already there, on a 30 cm plate (no
-// deeper than the wall), with no load yet. Lengths mm.
-TColumnLoad ProposedColumnLoad(const TKVInput& Input);
-
 class TColumnTable : public QGroupBox {
  public:
   explicit TColumnTable(QWidget* Parent);
@@ -35,7 +30,7 @@ class TColumnTable : public QGroupBox {
   // True when every cell holds a number. Otherwise false with Error naming the first
   // cell that does not, row by row ("Neispravan broj u polju „Sila 2: x“: abc"), and
   // that cell current, focused and in view, for the user to mend.
-  bool Readable(std::string& Error);
+  [[nodiscard]] bool Readable(std::string& Error);
 
   QTableWidget* Grid() const { return Table; }
   // Adds a row with the load NewLoad proposes; disabled at kMaxColumnLoads rows.

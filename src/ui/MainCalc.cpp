@@ -216,9 +216,13 @@ bool TMainForm::PanelIsReadable(const std::string& Lead) {
 
 TMethod TMainForm::Method() const {
   const int item = Ui.RadioMethod->ItemIndex();
-  for (TMethod method : {TMethod::Stiffness, TMethod::StiffnessConverged})
-    if (item == static_cast<int>(method)) return method;
-  return TMethod::Optimisation;
+  return item >= 0 && item < static_cast<int>(std::size(kMethodChoices)) ? kMethodChoices[item].Method
+                                                                         : TMethod::Optimisation;
+}
+
+void TMainForm::ShowMethod(TMethod Method) {
+  for (int i = 0; i < static_cast<int>(std::size(kMethodChoices)); ++i)
+    if (kMethodChoices[i].Method == Method) Ui.RadioMethod->SetItemIndex(i);
 }
 
 void TMainForm::MarkInputChanged() {

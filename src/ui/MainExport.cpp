@@ -19,6 +19,8 @@ constexpr char kReportFilter[] = "Word dokument (*.docx)|*.docx";
 constexpr char kDxfFilter[] = "AutoCAD DXF (*.dxf)|*.dxf";
 constexpr char kIfcFilter[] = "IFC 2x3 (*.ifc)|*.ifc";
 constexpr char kReportSaved[] = "Izvještaj spremljen: ";
+constexpr char kReportWithoutPicture[] =
+    "HTML izvještaj je spremljen, ali bez slike koja se nije mogla kopirati uz njega: ";
 
 }  // namespace
 
@@ -71,10 +73,11 @@ void TMainForm::SaveHtmlReport(const std::string& FileName, const TReportImages&
   TBusyCursor busy;
   const std::string page = std::filesystem::path(FileName).replace_extension(".htm").string();
   TReportImages copies;
-  std::string error;
+  std::string error, copyError;
   // A picture that could not be copied leaves a gap in the page, not a lost report:
-  // the page is written all the same, and the gap shows which picture is missing.
-  CopyReportPictures(Pictures, std::filesystem::path(page).parent_path().string(), copies, error);
+  // the page is written all the same, and the user is told which picture is missing.
+  const bool copied =
+      CopyReportPictures(Pictures, std::filesystem::path(page).parent_path().string(), copies, copyError);
   if (!WriteHtmlReport(Results, copies, page, error)) {
     busy.Release();
     ShowMessageBox(error, TMessageKind::Error);
@@ -83,6 +86,7 @@ void TMainForm::SaveHtmlReport(const std::string& FileName, const TReportImages&
   const bool opened = OpenDocument(page, error);
   ShowStatus(kReportSaved + page);
   busy.Release();
+  if (!copied) ShowMessageBox(kReportWithoutPicture + copyError, TMessageKind::Warning);
   if (!opened) ShowMessageBox(error, TMessageKind::Warning);
 }
 

@@ -299,12 +299,12 @@ void TMainForm::BuildInputPanel(QWidget* Panel) {
           {{"Zaštitni sloj c", 140, "cm", &TMainFormControls::EditCover},
            {"Koeficijent alfa,cc", 140, nullptr, &TMainFormControls::EditAlphaCC}});
 
-  Ui.RadioMethod = new TRadioGroup(Wide(" Metoda STM "),
-                                   {Wide("Optimizacija rešetke (LP)"), Wide("Elastična iteracija krutosti"),
-                                    Wide("Metoda pomaka do konvergencije")},
-                                   Panel);
+  QStringList methods;
+  for (const TMethodChoice& choice : kMethodChoices)
+    methods << Wide(choice.Caption);
+  Ui.RadioMethod = new TRadioGroup(Wide(" Metoda STM "), methods, Panel);
   Ui.RadioMethod->setGeometry(kBoxLeft, top, kBoxWidth, kRadioHeight);
-  Ui.RadioMethod->SetItemIndex(0);
+  ShowMethod(TMethod::Optimisation);
 
   auto* hint = new QLabel(Wide(kHint), Panel);
   hint->setWordWrap(true);

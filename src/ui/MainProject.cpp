@@ -69,7 +69,7 @@ void TMainForm::OpenProjectFile(const std::string& Path) {
     ShowMessageBox(error, TMessageKind::Error);
     return;
   }
-  Ui.RadioMethod->SetItemIndex(static_cast<int>(method));
+  ShowMethod(method);
   InputToForm(input);
   ProjectFileName = Path;
   SetCaption(ProjectCaption(Path));
@@ -79,7 +79,8 @@ void TMainForm::OpenProjectFile(const std::string& Path) {
 }
 
 void TMainForm::SaveProject() {
-  SaveProjectFile();
+  // The command's outcome is shown by SaveProjectFile; only giving up a project asks it.
+  static_cast<void>(SaveProjectFile());
 }
 
 bool TMainForm::SaveProjectFile() {

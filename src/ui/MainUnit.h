@@ -42,6 +42,17 @@ inline constexpr int kWindowMinimumWidth = 770, kWindowMinimumHeight = 500;
 // as the area allows but not below the smallest size; centred, the title bar in view.
 QRect OpeningGeometry(const QRect& Available, const QMargins& Frame);
 
+// The methods the panel offers, in the order of its choice, with their captions.
+struct TMethodChoice {
+  TMethod Method;
+  const char* Caption;
+};
+inline constexpr TMethodChoice kMethodChoices[] = {
+    {TMethod::Optimisation, "Optimizacija rešetke (LP)"},
+    {TMethod::Stiffness, "Elastična iteracija krutosti"},
+    {TMethod::StiffnessConverged, "Metoda pomaka do konvergencije"},
+};
+
 // The window's controls in the order of the layout, with one action per command that
 // carries its caption, shortcut and tooltip; each command button triggers its action.
 // Made by the layout; the window's widget tree owns them.
@@ -91,7 +102,7 @@ class TMainForm : public QMainWindow {
   // Calculation run.
   void Calculate();
   // Calculates when the input changed or there are no results; true when there are.
-  bool EnsureResults();
+  [[nodiscard]] bool EnsureResults();
   // Frees the drawings, the design and the model, and repaints the drawing pages; the
   // calculation run frees by itself before it starts and when it fails.
   void FreeResults();
@@ -108,7 +119,9 @@ class TMainForm : public QMainWindow {
   QLineEdit* UnreadableField(std::string& Error) const;
   // Shows an input record in the panel; marks the input changed.
   void InputToForm(const TKVInput& Input);
+  // The method the panel's choice shows, and showing one there.
   TMethod Method() const;
+  void ShowMethod(TMethod Method);
 
   void SetCaption(const std::string& Text);
   TMessageAnswer ShowMessageBox(const std::string& Text, TMessageKind Kind);
@@ -163,7 +176,7 @@ class TMainForm : public QMainWindow {
   // True when every number field and every cell of the column loads can be read;
   // otherwise shows Lead, a line break and the first error, puts the focus on that
   // field or cell and returns false.
-  bool PanelIsReadable(const std::string& Lead);
+  [[nodiscard]] bool PanelIsReadable(const std::string& Lead);
   // Events.
   void MarkInputChanged();
   void OpeningClick();
@@ -179,7 +192,7 @@ class TMainForm : public QMainWindow {
   // Project.
   void StartNewProject();
   // Saves the project with the save dialog; true when it was saved.
-  bool SaveProjectFile();
+  [[nodiscard]] bool SaveProjectFile();
   // The panel and the method as they are now count as the saved project.
   void RememberSavedProject();
   // After a run: the combination choice lists the results' combinations and shows K1.

@@ -165,6 +165,6 @@ std::vector<std::string_view> TextParagraphs(std::string_view Text);
 
 // The .docx package of the document. False with a Croatian Error when the package
 // cannot be assembled.
-bool BuildDocx(const TDocument& Doc, std::string& Bytes, std::string& Error);
+[[nodiscard]] bool BuildDocx(const TDocument& Doc, std::string& Bytes, std::string& Error);
 
 }  // namespace kv::word

@@ -15,10 +15,10 @@ struct TPngPicture {
 
 // The picture in a file; false with a Croatian Error when it cannot be read or is
 // neither a Windows bitmap of that kind nor a PNG.
-bool LoadPicture(const std::string& Path, TPngPicture& Picture, std::string& Error);
+[[nodiscard]] bool LoadPicture(const std::string& Path, TPngPicture& Picture, std::string& Error);
 
 // The same for bytes already read; Name stands in the error message.
-bool PictureFromBytes(std::string_view Bytes, const std::string& Name, TPngPicture& Picture,
-                      std::string& Error);
+[[nodiscard]] bool PictureFromBytes(std::string_view Bytes, const std::string& Name, TPngPicture& Picture,
+                                    std::string& Error);
 
 }  // namespace kv::word

@@ -22,7 +22,7 @@ struct TBatchRun {
 
 inline std::string Slurp(const std::filesystem::path& Path) {
   std::string bytes, error;
-  ReadFileContent(Path.string(), bytes, error);
+  if (!ReadFileContent(Path.string(), bytes, error)) return {};  // a file that cannot be read is empty
   return bytes;
 }
 

@@ -262,16 +262,5 @@ TEST(ColumnLoadDrawings, SplittingBarsInElevationSectionAndSchedule) {
   EXPECT_NE(FindText(D, FloatToTextPoint(P.Length, 0)), nullptr);
 }
 
-TEST(ColumnLoadDrawings, PicturesForReview) {
-  const TColumnBeam B(TransferBeam());
-  TDrawing D;
-  BuildGeometryDrawing(B.M, D);
-  test::SaveSvg(D, "geometry_columns");
-  BuildStmDrawing(B.M, D);
-  test::SaveSvg(D, "stm_columns");
-  BuildReinforcementDrawing(B.R, D);
-  test::SaveSvg(D, "reinforcement_columns");
-}
-
 }  // namespace
 }  // namespace kv

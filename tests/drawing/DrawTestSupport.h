@@ -11,7 +11,6 @@
 
 #include "analysis/TestBeams.h"
 #include "drawing/KVDraw.h"
-#include "drawing/KVSvg.h"
 #include "platform/SafeFile.h"
 
 namespace kv::test {
@@ -92,10 +91,5 @@ inline void ExpectGolden(const std::string& Name, const std::string& Dump) {
 }
 
 // Leaves an SVG picture of the drawing in the test build folder, for looking at it.
-inline void SaveSvg(const TDrawing& D, const std::string& Name) {
-  std::string error;
-  EXPECT_TRUE(WriteDrawingSvg(D, 1600, std::string(KV_DRAWING_OUT_DIR) + "/" + Name + ".svg", error))
-      << error;
-}
 
 }  // namespace kv::test

@@ -91,13 +91,5 @@ TEST(GeometryDrawing, GoldenNoOpening) {
   test::ExpectGolden("geometry_no_opening", test::DumpEntities(D));
 }
 
-TEST(GeometryDrawing, PicturesForReview) {
-  TDrawing D;
-  BuildGeometryDrawing(Built(DefaultBeam()), D);
-  test::SaveSvg(D, "geometry_default");
-  BuildGeometryDrawing(Built(NoOpening()), D);
-  test::SaveSvg(D, "geometry_no_opening");
-}
-
 }  // namespace
 }  // namespace kv

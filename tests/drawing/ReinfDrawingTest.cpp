@@ -20,7 +20,7 @@ constexpr double th = 75, rh = 2 * th;  // 7000 x 3000 beams
 constexpr double xs = 3500;             // the cut without an opening
 constexpr double k = 2, xc = 7000 + 8 * th + 250 * k / 2;
 
-TPosition Position(const char* Shape, int Colour, double Diameter, std::vector<std::vector<TBarPoint>> Bars) {
+TPosition Position(TBarShape Shape, int Colour, double Diameter, std::vector<std::vector<TBarPoint>> Bars) {
   TPosition P;
   P.Shape = Shape;
   P.Colour = Colour;
@@ -49,26 +49,27 @@ class ReinfSheet : public ::testing::Test {
     };
     R.Positions = {
         // 1: hooked main tie, front and back face.
-        Position("kuka", 1, 16,
+        Position(TBarShape::Hooked, 1, 16,
                  {{{30, 80, 230}, {30, 80, 30}, {6970, 80, 30}, {6970, 80, 230}},
                   {{30, -80, 230}, {30, -80, 30}, {6970, -80, 30}, {6970, -80, 230}}}),
         // 2: vertical hairpins at the cut, exactly 0.6 spacings beside it, and far off.
-        Position("U", 6, 8, {U(xs, 91, 2958, 34), U(xs + 120, 91, 2958, 34), U(1000, 91, 2958, 34)}),
+        Position(TBarShape::U, 6, 8, {U(xs, 91, 2958, 34), U(xs + 120, 91, 2958, 34), U(1000, 91, 2958, 34)}),
         // 3: horizontal bars ending at the cut, and one crossing it twice.
-        Position("ravna", 5, 8,
+        Position(TBarShape::Straight, 5, 8,
                  {{{38, 83, 1500}, {xs, 83, 1500}},
                   {{38, -83, 1500}, {xs, -83, 1500}},
                   {{3000, 83, 2000}, {4000, 83, 2000}, {4000, 83, 2100}, {3000, 83, 2100}}}),
         // 4: horizontal U-bar at the left end.
-        Position("U", 140, 8, {{{680, 83, 1000}, {30, 83, 1000}, {30, -83, 1000}, {680, -83, 1000}}}),
+        Position(TBarShape::U, 140, 8,
+                 {{{680, 83, 1000}, {30, 83, 1000}, {30, -83, 1000}, {680, -83, 1000}}}),
         // 5: inclined corner bar.
-        Position("ravna", 2, 12, {{{1000, 83, 1000}, {1500, 83, 1500}}}),
+        Position(TBarShape::Straight, 2, 12, {{{1000, 83, 1000}, {1500, 83, 1500}}}),
         // 6: starts on the back face, then comes to the front.
-        Position("ravna", 30, 12, {{{500, -83, 500}, {500, 83, 500}, {1500, 83, 500}}}),
+        Position(TBarShape::Straight, 30, 12, {{{500, -83, 500}, {500, 83, 500}, {1500, 83, 500}}}),
         // 7: cap with its legs down, off the cut.
-        Position("U", 200, 8, {U(3700, 91, 2358, 2958)}),
+        Position(TBarShape::U, 200, 8, {U(3700, 91, 2358, 2958)}),
         // 8: a bar shorter than a millimetre.
-        Position("ravna", 4, 12, {{{6000, 0, 1000}, {6000.5, 0, 1000.5}}}),
+        Position(TBarShape::Straight, 4, 12, {{{6000, 0, 1000}, {6000.5, 0, 1000.5}}}),
     };
     for (std::size_t i = 0; i < R.Positions.size(); ++i)
       R.Positions[i].Number = static_cast<int>(i) + 1;
@@ -268,7 +269,7 @@ TEST_F(ReinfSheet, RecapitulationAndNotes) {
 }
 
 TEST_F(ReinfSheet, PositionWithoutBarsGetsARowButNoMark) {
-  R.Positions.push_back(Position("ravna", 5, 8, {}));
+  R.Positions.push_back(Position(TBarShape::Straight, 5, 8, {}));
   R.Positions.back().Number = 9;
   BuildReinforcementDrawing(R, D);
   EXPECT_EQ(MarkCircle(9, -1e9, 1e9), nullptr);
@@ -311,8 +312,8 @@ std::string DesignSnapshot(const TReinfDesign& R) {
   for (const std::string& line : R.Warnings)
     out += line + "\n";
   for (const TPosition& P : R.Positions) {
-    out +=
-        std::to_string(P.Number) + P.Shape + P.Dims + FloatToTextPoint(P.Length, 6) + std::to_string(P.Count);
+    out += std::to_string(P.Number) + BarShapeName(P.Shape) + P.Dims + FloatToTextPoint(P.Length, 6) +
+           std::to_string(P.Count);
     for (const TBarInst& B : P.Bars)
       for (const TBarPoint& pt : B.Pts)
         out += FloatToTextPoint(pt.X, 6) + FloatToTextPoint(pt.Y, 6) + FloatToTextPoint(pt.Z, 6);
@@ -367,17 +368,6 @@ TEST(ReinfDrawing, DefaultAndNoOpeningBeams) {
       EXPECT_LE(marks[0]->Y1, 3000);
     }
     EXPECT_TRUE(OnLayer(D, "0").empty());
-  }
-}
-
-TEST(ReinfDrawing, PicturesForReview) {
-  for (const bool opening : {true, false}) {
-    const DesignedBeam B(opening ? test::DefaultBeam() : test::NoOpening());
-    TDrawing D;
-    BuildReinforcementDrawing(B.R, D);
-    test::SaveSvg(D, opening ? "reinforcement_default" : "reinforcement_no_opening");
-    BuildStmDrawing(B.M, D);
-    test::SaveSvg(D, opening ? "stm_default" : "stm_no_opening");
   }
 }
 

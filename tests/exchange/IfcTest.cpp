@@ -33,7 +33,7 @@ constexpr double kFileRounding = 0.00005;  // half the last of four decimals
 struct TDesigned {
   // With SplitAsReq > 0, every column load asks for that much splitting steel (mm2).
   explicit TDesigned(const TKVInput& Input, double SplitAsReq = 0) : Model(Input), Design(Model) {
-    Model.Solve();
+    static_cast<void>(Model.Solve());  // the analysis tests judge the solution
     if (SplitAsReq > 0) test::AskSplittingSteel(Model, SplitAsReq);
     Design.Design();
   }
@@ -374,7 +374,7 @@ void ExpectEveryBarReadBack(const TStepFile& f, const TReinfDesign& d) {
       EXPECT_EQ(disk.Args[4].AsNumber(), static_cast<double>(inst.Pts.size() - 1));
       EXPECT_EQ(bar.Args[2].Text, "Poz " + std::to_string(pos.Number));
       EXPECT_EQ(bar.Args[3].Text.rfind(AsciiText(pos.Description) + " - D", 0), 0u) << bar.Args[3].Text;
-      EXPECT_EQ(bar.Args[4].Text, pos.Shape);
+      EXPECT_EQ(bar.Args[4].Text, BarShapeName(pos.Shape));
       EXPECT_EQ(bar.Args[7].Text, std::to_string(pos.Number));
       EXPECT_NEAR(bar.Args[11].AsNumber(), pos.Length, kFileRounding);
       EXPECT_EQ(bar.Args[12].Text, TIfcWriter::BarRole(pos.Description));

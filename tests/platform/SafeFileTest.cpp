@@ -93,8 +93,7 @@ TEST_F(SafeFile, KilledWriterLeavesNothing) {
   if (child == 0) {
     const std::string big(std::size_t{1} << 30, 'x');
     std::string childErr;
-    ReplaceFileContent(path, big, childErr);
-    ::_exit(0);
+    ::_exit(ReplaceFileContent(path, big, childErr) ? 0 : 1);
   }
   // Kill it once it holds a file open in the folder, that is, while it writes.
   const auto writing = [&] {

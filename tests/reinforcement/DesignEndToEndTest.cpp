@@ -68,7 +68,7 @@ TEST(DesignEndToEnd, DefaultBeamSchedule) {
     SCOPED_TRACE(p.Description);
     EXPECT_EQ(p.Number, static_cast<int>(i) + 1);
     EXPECT_EQ(p.Description, expect[i].description);
-    EXPECT_EQ(p.Shape, expect[i].shape);
+    EXPECT_STREQ(BarShapeName(p.Shape), expect[i].shape);
     EXPECT_EQ(p.Count, expect[i].count);
     EXPECT_EQ(p.Diameter, expect[i].diameter);
     EXPECT_EQ(p.Length, expect[i].length);

@@ -41,8 +41,8 @@ std::vector<std::string> Descriptions(const TReinfDesign& d) {
 TEST(Positions, RecordsAndRoutines) {
   TTrussModel m(DefaultBeam());
   TReinfDesign d(m);
-  EXPECT_EQ(d.AddPosition("ravna", "prva", 8, 5), 0);
-  EXPECT_EQ(d.AddPosition("U", "druga", 10, 6), 1);
+  EXPECT_EQ(d.AddPosition(TBarShape::Straight, "prva", 8, 5), 0);
+  EXPECT_EQ(d.AddPosition(TBarShape::U, "druga", 10, 6), 1);
   EXPECT_EQ(d.Positions[1].Number, 2);
   d.AddBar(1, {BarPoint(0, 0, 0), BarPoint(6941.2, 0, 0)});
   d.AddBar(1, {BarPoint(0, 0, 0), BarPoint(3000, 0, 0), BarPoint(3000, 0, 4000)});  // 7000
@@ -77,7 +77,7 @@ TEST(Positions, WithoutOpeningSixPositions) {
   } expect[] = {{"ravna", 1, 16}, {"ravna", 3, 12}, {"ravna", 5, 8},
                 {"U", 6, 8},      {"U", 140, 8},    {"U", 200, 8}};
   for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(b.Design.Positions[i].Shape, expect[i].shape);
+    EXPECT_STREQ(BarShapeName(b.Design.Positions[i].Shape), expect[i].shape);
     EXPECT_EQ(b.Design.Positions[i].Colour, expect[i].colour);
     EXPECT_EQ(b.Design.Positions[i].Diameter, expect[i].diameter);
   }
@@ -128,7 +128,7 @@ TEST(Positions, CentroidWarning) {
 TEST(Positions, MainBarLengths) {
   TLaid straight(NoOpening());
   const TPosition& s = straight.At("glavna donja zatega");
-  EXPECT_EQ(s.Shape, "ravna");
+  EXPECT_EQ(s.Shape, TBarShape::Straight);
   EXPECT_EQ(s.Length, 6940);
   EXPECT_EQ(s.Dims, "6940");
 
@@ -137,7 +137,7 @@ TEST(Positions, MainBarLengths) {
     d.HookLeg = 200;
   });
   const TPosition& h = hooked.At("glavna donja zatega");
-  EXPECT_EQ(h.Shape, "kuka");
+  EXPECT_EQ(h.Shape, TBarShape::Hooked);
   EXPECT_EQ(h.Length, 7340);
   EXPECT_EQ(h.Dims, "200 / 6940 / 200");
   ASSERT_EQ(h.ShapePts.size(), 4u);

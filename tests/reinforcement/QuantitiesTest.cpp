@@ -29,14 +29,14 @@ TEST(Quantities, ConcreteAndFormwork) {
 TEST(Quantities, TotalsPerDiameterAscending) {
   TTrussModel m(DefaultBeam());
   TReinfDesign d(m);
-  const int twelve = d.AddPosition("ravna", "a", 12, 1);
+  const int twelve = d.AddPosition(TBarShape::Straight, "a", 12, 1);
   for (int i = 0; i < 100; ++i)
     d.AddBar(twelve, {BarPoint(0, 0, 0), BarPoint(3000, 0, 0)});
-  const int eight = d.AddPosition("ravna", "b", 8, 5);
+  const int eight = d.AddPosition(TBarShape::Straight, "b", 8, 5);
   d.AddBar(eight, {BarPoint(0, 0, 0), BarPoint(1000, 0, 0)});
-  const int eightAgain = d.AddPosition("U", "c", 8.05, 140);
+  const int eightAgain = d.AddPosition(TBarShape::U, "c", 8.05, 140);
   d.AddBar(eightAgain, {BarPoint(0, 0, 0), BarPoint(500, 0, 0)});
-  d.AddPosition("ravna", "no bars", 14, 2);
+  d.AddPosition(TBarShape::Straight, "no bars", 14, 2);
   d.ComputeQuantities();
   ASSERT_EQ(d.Totals.size(), 3u);
   EXPECT_EQ(d.Totals[0].Diameter, 8);

@@ -109,7 +109,7 @@ TEST(Splitting, MeshWithinTheDepthCountsAndUBarsCarryTheRest) {
     const TPosition& p = d.Positions[6];
     EXPECT_EQ(p.Number, 7);
     EXPECT_EQ(p.Description, "U-spone - cijepanje ispod sile 1");
-    EXPECT_EQ(p.Shape, "U");
+    EXPECT_EQ(p.Shape, TBarShape::U);
     EXPECT_EQ(p.Diameter, c.diameter);
     EXPECT_EQ(p.Count, c.count);
     const std::vector<double> z = Heights(p);

@@ -133,6 +133,25 @@ TEST_F(ExportCommandsTest, WithoutWordYesWritesThePageBesideItsPicturesAndOpensI
   EXPECT_EQ(Status(), "Izvještaj spremljen: " + page);
 }
 
+// A picture that cannot be copied beside the page leaves a gap in it, and the user is
+// told which picture is missing and why.
+TEST_F(ExportCommandsTest, APictureNotCopiedBesideThePageIsReported) {
+  fs::create_directories(PathOf("izvjestaji/kv_stm.bmp"));  // a folder where the picture would go
+  const std::string page = PathOf("izvjestaji/ZN-1_proracun.htm");
+  Dialogs.Answer(PathOf("izvjestaji/ZN-1_proracun.docx"));
+  Dialogs.Yes();
+  Click(Ui().ReportButton);
+  EXPECT_TRUE(fs::is_regular_file(page));
+  const std::vector<std::string> warnings = Dialogs.Boxes(TAskedKind::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind(
+                "HTML izvještaj je spremljen, ali bez slike koja se nije mogla kopirati uz njega: ", 0),
+            0u)
+      << warnings[0];
+  EXPECT_NE(warnings[0].find("kv_stm.bmp"), std::string::npos) << warnings[0];
+  EXPECT_EQ(OpenedDocuments, std::vector<std::string>{page});
+}
+
 TEST_F(ExportCommandsTest, WithoutWordNoLeavesOnlyThePictures) {
   Dialogs.Answer(PathOf("out.docx"));
   Dialogs.No();

@@ -194,7 +194,7 @@ std::string TWindowTest::PathOf(const std::string& Name) const {
 
 std::string FileText(const std::string& Path) {
   std::string bytes, error;
-  ReadFileContent(Path, bytes, error);  // a file that cannot be read gives an empty text
+  if (!ReadFileContent(Path, bytes, error)) return {};  // a file that cannot be read gives an empty text
   return bytes;
 }
 
