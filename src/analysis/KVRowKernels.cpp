@@ -13,13 +13,23 @@ using TVec4 = double __attribute__((vector_size(32)));
 
 }  // namespace
 
+// Each kernel comes as an AVX2 clone and a default one, and the processor chooses at
+// load time through a resolver that the dynamic loader runs before the program starts.
+// ThreadSanitizer's runtime is not ready that early and such a program crashes at once,
+// so the ThreadSanitizer build (KV_NO_ROW_KERNEL_CLONES) has the default kernel alone.
+// The values are the same: the clones differ in their instructions only, the arithmetic
+// is element by element without contraction in both.
+#if defined(KV_NO_ROW_KERNEL_CLONES)
+#define KV_ROW_KERNEL
+#else
+#define KV_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#endif
+
 // Sixteen entries at a time stay in registers through all the terms, in four
 // independent chains; Target is written only after all of them, so Initial may be it.
-__attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFrom(double* Target,
-                                                                               const double* Initial,
-                                                                               const double* const* Sources,
-                                                                               const double* Factors,
-                                                                               int Terms, int Count) {
+KV_ROW_KERNEL void SubtractScaledTermsFrom(double* Target, const double* Initial,
+                                           const double* const* Sources, const double* Factors, int Terms,
+                                           int Count) {
   constexpr std::size_t kVec = sizeof(TVec4);
   int k = 0;
   for (; k + 16 <= Count; k += 16) {
@@ -58,9 +68,8 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsFrom(d
 // of the 16 vector registers), and every source entry is loaded once for the six.
 // Written out rather than looped over the rows: the compiler keeps named vectors in
 // registers, arrays of them it spills.
-__attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsSixRows(
-    double* const* Targets, const double* const* Sources, const double* const* Factors, int Terms,
-    int Count) {
+KV_ROW_KERNEL void SubtractScaledTermsSixRows(double* const* Targets, const double* const* Sources,
+                                              const double* const* Factors, int Terms, int Count) {
   constexpr std::size_t kVec = sizeof(TVec4);
   double* __restrict t0 = Targets[0];
   double* __restrict t1 = Targets[1];
@@ -140,8 +149,7 @@ __attribute__((target_clones("avx2", "default"))) void SubtractScaledTermsSixRow
 }
 
 // Division is correctly rounded, so four lanes give what one would.
-__attribute__((target_clones("avx2", "default"))) void DivideNonZeros(double* Row, double Divisor,
-                                                                      int Count) {
+KV_ROW_KERNEL void DivideNonZeros(double* Row, double Divisor, int Count) {
   const TVec4 divisor = {Divisor, Divisor, Divisor, Divisor};
   const TVec4 zero = {0, 0, 0, 0};
   int k = 0;
@@ -156,8 +164,7 @@ __attribute__((target_clones("avx2", "default"))) void DivideNonZeros(double* Ro
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) int FirstLargestProduct(const double* A, const double* B,
-                                                                          int Count, double& Largest) {
+KV_ROW_KERNEL int FirstLargestProduct(const double* A, const double* B, int Count, double& Largest) {
   // Per lane the largest product and where it first came; a later equal one does not
   // replace it.
   using TIndex4 = long long __attribute__((vector_size(32)));

@@ -46,6 +46,14 @@ bool ParseJobCount(const std::string& Text, int& Jobs) {
   return true;
 }
 
+// Removes the run's private temporary folder when it goes out of scope.
+struct TProgramTempFolderRemover {
+  TProgramTempFolderRemover() = default;
+  TProgramTempFolderRemover(const TProgramTempFolderRemover&) = delete;
+  TProgramTempFolderRemover& operator=(const TProgramTempFolderRemover&) = delete;
+  ~TProgramTempFolderRemover() { RemoveProgramTempFiles(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +107,18 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);
   IgnoreFileSizeLimitSignal();
+  // Qt wants a runtime folder of the user's own and, where the session gives none, makes
+  // "runtime-<user>" in the shared temporary folder and leaves it there: the run's private
+  // folder serves instead, and goes with it when the run ends (after Qt's end).
+  const TProgramTempFolderRemover removeAtEnd;
+  if (UserRuntimeFolder().empty()) {
+    std::string runtime, error;
+    if (!ProgramTempFolder(runtime, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return kExitFileError;
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+  }
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication gui(qtArgc, qtArgv);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -12,9 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -200,39 +201,93 @@ std::string TempFolder() {
   return folder;
 }
 
-std::string ProgramTempFolder() {
-  return (fs::path(TempFolder()) / "KorvanSTM").string();
-}
-
 namespace {
 
-struct TTempFiles {
+constexpr char kProgramFolderPattern[] = "KorvanSTM-XXXXXX";
+
+// The run's private folder once made, with what identifies it on the disk, and the
+// process that made it: a child that leaves through exit() must not remove its
+// parent's folder.
+struct TProgramFolder {
   std::mutex Lock;
-  std::set<std::string> Paths;
+  std::string Path;  // empty until made
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  pid_t Owner = 0;
+  bool RemovedAtExit = false;  // the exit handler is registered
 };
 
-TTempFiles& ProgramTempFiles() {
-  static TTempFiles files;
-  return files;
+TProgramFolder& ProgramFolder() {
+  static TProgramFolder folder;
+  return folder;
+}
+
+void RemoveProgramFolderAtExit() {
+  RemoveProgramTempFiles();
 }
 
 }  // namespace
 
-void NoteProgramTempFile(const std::string& Path) {
-  TTempFiles& files = ProgramTempFiles();
-  std::lock_guard<std::mutex> lock(files.Lock);
-  files.Paths.insert(Path);
+std::string UserRuntimeFolder() {
+  const char* value = std::getenv("XDG_RUNTIME_DIR");
+  if (!value || value[0] != '/') return {};
+  std::string folder = value;
+  while (folder.size() > 1 && folder.back() == '/')
+    folder.pop_back();
+  struct stat info;
+  // lstat: a symbolic link, even to a good folder, is not taken.
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+      (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    return {};
+  return folder;
+}
+
+bool ProgramTempFolder(std::string& Folder, std::string& Error) {
+  TProgramFolder& state = ProgramFolder();
+  std::lock_guard<std::mutex> lock(state.Lock);
+  if (!state.Path.empty() && state.Owner == ::getpid()) {
+    Folder = state.Path;
+    return true;
+  }
+  std::vector<std::string> parents;
+  if (std::string runtime = UserRuntimeFolder(); !runtime.empty()) parents.push_back(std::move(runtime));
+  parents.push_back(TempFolder());
+  std::string failed;
+  for (const std::string& parent : parents) {
+    // mkdtemp makes a new folder of a name no one has taken, mode 0700; a name that
+    // exists, as a folder or a symbolic link, is never used.
+    std::string path = (parent == "/" ? std::string() : parent) + "/" + kProgramFolderPattern;
+    struct stat info;
+    if (::mkdtemp(path.data()) == nullptr || ::lstat(path.c_str(), &info) != 0) {
+      const int error = errno;
+      failed = parent + " (" + std::strerror(error) + ")";
+      continue;
+    }
+    state.Path = path;
+    state.Device = info.st_dev;
+    state.Inode = info.st_ino;
+    state.Owner = ::getpid();
+    if (!state.RemovedAtExit) state.RemovedAtExit = std::atexit(RemoveProgramFolderAtExit) == 0;
+    Folder = path;
+    return true;
+  }
+  Error = "Privremena mapa programa ne može se stvoriti u " + failed + ".";
+  return false;
 }
 
 void RemoveProgramTempFiles() {
-  TTempFiles& files = ProgramTempFiles();
-  std::lock_guard<std::mutex> lock(files.Lock);
+  TProgramFolder& state = ProgramFolder();
+  std::lock_guard<std::mutex> lock(state.Lock);
+  const std::string path = std::exchange(state.Path, std::string());
+  if (path.empty() || state.Owner != ::getpid()) return;
+  // Only the folder that was made: lstat does not follow a link put in its place, and
+  // remove_all follows none inside it.
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_dev != state.Device ||
+      info.st_ino != state.Inode)
+    return;
   std::error_code ec;
-  for (const std::string& path : files.Paths)
-    fs::remove(path, ec);  // one that is gone already is fine
-  files.Paths.clear();
-  // Removes the folder only when it is empty.
-  fs::remove(ProgramTempFolder(), ec);
+  fs::remove_all(path, ec);
 }
 
 bool MakeFolder(const std::string& Folder, std::string& Error) {

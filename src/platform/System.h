@@ -1,7 +1,7 @@
 // System services the program asks of the operating system: how many CPUs this
-// process may really use, no death by the file size limit, the temporary folder,
-// creating folders, the temporary files to remove at the end, and opening a document with the program the
-// desktop has for it. POSIX systems (Linux, the BSDs, macOS).
+// process may really use, no death by the file size limit, the temporary folder and the
+// program's private folder in it, creating folders, and opening a document with the
+// program the desktop has for it. POSIX systems (Linux, the BSDs, macOS).
 #pragma once
 
 #include <functional>
@@ -19,13 +19,22 @@ void IgnoreFileSizeLimitSignal();
 
 // The system's temporary folder (TMPDIR when set), without a trailing separator.
 std::string TempFolder();
-// The program's own folder under the temporary folder: "KorvanSTM" in it.
-std::string ProgramTempFolder();
 
-// A file the program made in its temporary folder, to be removed when it ends.
-void NoteProgramTempFile(const std::string& Path);
-// Removes the noted files that still exist, then the program's temporary folder when
-// that leaves it empty (another instance's files keep it). Called as the program ends.
+// The user's runtime folder, XDG_RUNTIME_DIR without a trailing separator, when it is a
+// folder of the user's own that no one else may enter and not a symbolic link; else empty.
+std::string UserRuntimeFolder();
+
+// The program's own temporary folder for this run, which only the user can reach: made
+// on first use by mkdtemp as "KorvanSTM-XXXXXX", mode 0700, in the user's runtime folder
+// when there is one, else in the temporary folder. Every later call of the run, from any
+// thread, gets the same folder. When it cannot be made: false with a Croatian Error, and
+// no folder that others can write in is used in its place.
+bool ProgramTempFolder(std::string& Folder, std::string& Error);
+
+// Removes the program's temporary folder with all that is in it (nothing else is put
+// there), when it is still the folder that was made: a symbolic link or another folder
+// in its place is left alone, and no link inside it is followed. A later
+// ProgramTempFolder makes a new one. Called as the program ends, and at exit in any case.
 void RemoveProgramTempFiles();
 
 // Creates Folder with its missing parents; an existing folder is fine. False with a

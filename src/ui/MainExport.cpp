@@ -40,14 +40,16 @@ void TMainForm::ReportCommand() {
 
   TBusyCursor busy;
   ShowStatus("Priprema slika ...");
-  const std::string folder = ProgramTempFolder();
+  // The pictures go into the run's private folder, removed with it when the program ends.
+  std::string folder, error;
+  if (!ProgramTempFolder(folder, error)) {
+    busy.Release();
+    ShowMessageBox(error, TMessageKind::Error);
+    return;
+  }
   const TReportImages pictures = ReportPicturePaths(folder, "kv", TPictureFormat::Bitmap, Results);
-  for (const std::string& picture : ReportPictureList(pictures))
-    NoteProgramTempFile(picture);
   TFileContents painted;
-  std::string error;
-  if (!MakeFolder(folder, error) ||
-      !WriteReportPictures(Results, pictures, TPictureFormat::Bitmap, painted, error)) {
+  if (!WriteReportPictures(Results, pictures, TPictureFormat::Bitmap, painted, error)) {
     busy.Release();
     ShowMessageBox(error, TMessageKind::Error);
     return;

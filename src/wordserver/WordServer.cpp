@@ -4,8 +4,6 @@
 // call, so they follow the insertion point and never hold a pointer into the document.
 #include "wordserver/WordServer.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <functional>
 #include <utility>
@@ -520,11 +518,10 @@ TObjectRef DocumentObject(std::shared_ptr<TDocument> Doc) {
 void ShowDocument(TDocument& Doc) {
   std::string path = Doc.FullName;
   if (path.empty()) {
-    const std::string folder = ProgramTempFolder();
-    std::string error;
-    if (!MakeFolder(folder, error)) throw TAutoError(error);
-    path = folder + "/Dokument" + std::to_string(Doc.Number) + "_" + std::to_string(::getpid()) + ".docx";
-    NoteProgramTempFile(path);
+    // In the run's private folder, removed with it when the program ends.
+    std::string folder, error;
+    if (!ProgramTempFolder(folder, error)) throw TAutoError(error);
+    path = folder + "/Dokument" + std::to_string(Doc.Number) + ".docx";
     SaveDocument(Doc, path);
   }
   std::string error;

@@ -2,8 +2,8 @@
 // the automation calls of the Word report, keeps the document in memory, writes it as
 // an Office Open XML (.docx) file on SaveAs and, made visible and activated, opens the
 // saved file with the desktop's default program (an unsaved document through a copy in
-// the temporary folder's "KorvanSTM" folder). A member it does not know raises an
-// error naming it.
+// the program's private temporary folder). A member it does not know raises an error
+// naming it.
 #pragma once
 
 #include "platform/WordNumbers.h"

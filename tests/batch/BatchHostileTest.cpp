@@ -1,18 +1,21 @@
 // The batch program under hostile conditions: project files that are no regular file,
 // too large or hold unreadable numbers, several runs into one folder at once, names
 // long in bytes, a file size limit, a project in the output folder, control
-// characters, and lines that must come as soon as their projects are done.
+// characters, lines that must come as soon as their projects are done, and a shared
+// temporary folder.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BatchTestSupport.h"
+#include "TempFolderSupport.h"
 #include "platform/HostileFiles.h"
 #include "platform/Profile.h"
 
@@ -29,6 +32,15 @@ int TemporaryFiles(const fs::path& Folder) {
   for (const auto& entry : fs::directory_iterator(Folder))
     if (entry.path().filename().string().rfind(".kvtmp", 0) == 0) ++count;
   return count;
+}
+
+// The names in Folder.
+std::vector<std::string> Names(const fs::path& Folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string Repeated(const std::string& Letter, int Count) {
@@ -250,6 +262,41 @@ TEST_F(Batch, MistakesInTheCommandAreSaidInCroatian) {
   // A count past the range of int runs as many projects side by side as there are.
   const TBatchRun many = RunBatch(Dir, "--jobs 99999999999999999999 --out izlaz");
   EXPECT_EQ(many.ExitCode, 0) << many.Err;
+}
+
+// A run leaves nothing in the temporary folder. Without a runtime folder of the
+// session's (or with one that is no private folder), Qt would make "runtime-<user>" there
+// and leave it: it gets the run's private folder instead, which goes at the end. Someone
+// else's KorvanSTM there, a symbolic link, changes nothing.
+TEST_F(Batch, LeavesNothingInTheTemporaryFolder) {
+  const fs::path temp = Dir / "tmp", elsewhere = Dir / "elsewhere", runtime = Dir / "run";
+  fs::create_directory(temp);
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  fs::create_directory_symlink(runtime, Dir / "run_link");
+  test::MakeHostileKorvanStm(test::THostileKind::Link, temp, elsewhere);
+  const auto shared = test::TreeRecord(temp / "KorvanSTM");
+  struct Case {
+    const char* Name;
+    std::string Runtime;  // env's argument for XDG_RUNTIME_DIR
+  };
+  const Case cases[] = {
+      {"no runtime folder", "-u XDG_RUNTIME_DIR"},
+      {"an empty name", "XDG_RUNTIME_DIR="},
+      {"a link to a private folder", "XDG_RUNTIME_DIR='" + (Dir / "run_link").string() + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBatchRun R = RunBatch(Dir, "--out out", "env " + c.Runtime + " TMPDIR='" + temp.string() + "' ");
+    EXPECT_EQ(R.ExitCode, 0) << R.Err;
+    EXPECT_EQ(R.Err, "");
+    EXPECT_EQ(Names(temp), std::vector<std::string>{"KorvanSTM"});
+    EXPECT_EQ(test::TreeRecord(temp / "KorvanSTM"), shared);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(fs::is_empty(runtime));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "out"), fs::directory_iterator()), kFilesPerProject);
+    fs::remove_all(Dir / "out");
+  }
 }
 
 }  // namespace

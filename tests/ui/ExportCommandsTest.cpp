@@ -1,9 +1,11 @@
 // The report, DXF and IFC commands: recalculation first, proposed names, the files
 // written, the HTML report when Word cannot be started, and the texts shown.
 
+#include <fstream>
 #include <memory>
 #include <numeric>
 
+#include "TempFolderSupport.h"
 #include "WindowTestSupport.h"
 #include "platform/Automation.h"
 #include "platform/CodePage.h"
@@ -44,7 +46,12 @@ class ExportCommandsTest : public TWindowTest {
     if (std::string(Command.Name) == "report") Dialogs.Yes();
     Click(Ui().*Command.Button);
   }
-  std::string WorkingFolder() const { return PathOf("KorvanSTM"); }
+  // The run's private folder, where the report's pictures go.
+  static std::string WorkingFolder() {
+    std::string folder, error;
+    EXPECT_TRUE(ProgramTempFolder(folder, error)) << error;
+    return folder;
+  }
 };
 
 TEST_F(ExportCommandsTest, EachCommandRecalculatesChangedInputAndWritesItsFile) {
@@ -281,24 +288,76 @@ TEST_F(ExportCommandsTest, WithTheBuiltInWordProcessorTheDocumentIsWrittenAndOpe
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
 }
 
-// At its end the program removes the files it made in its temporary folder, and the
-// folder when nothing else is left in it.
+// The pictures go into a folder of the run that only the user can reach, in the runtime
+// folder or else the temporary folder; at its end the program removes that folder whole,
+// without following a link in it and without touching another run's folder, and a later
+// report gets a fresh one.
 TEST_F(ExportCommandsTest, TheTemporaryFilesAreRemovedAtTheEnd) {
-  const fs::path temp = ProgramTempFolder();
-  for (const bool foreign : {false, true}) {
-    SCOPED_TRACE(foreign ? "with another program's file" : "alone");
+  const std::string runtime = UserRuntimeFolder();
+  const fs::path parent = runtime.empty() ? fs::path(TempFolder()) : fs::path(runtime);
+  const fs::path otherRun = parent / "KorvanSTM-drugi1";
+  fs::create_directory(otherRun);
+  std::ofstream(otherRun / "kv_logo.bmp") << "another run's";
+  WriteText(PathOf("keep.txt"), "keep");
+  std::string previous;
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "a second report" : "the first report");
     RegisterBuiltInWordServer();
     Dialogs.Answer(PathOf("ZN-1_proracun.docx"));
     Click(Ui().ReportButton);
     RegisterAutomationServer(kWordProgId, nullptr);
+    const fs::path temp = WorkingFolder();
+    EXPECT_EQ(temp.parent_path(), parent);
+    EXPECT_TRUE(PrivateFolder(temp)) << temp;
+    EXPECT_NE(temp.string(), previous);
     for (const char* name : kPictureNames)
       EXPECT_TRUE(fs::is_regular_file(temp / name)) << name;
-    if (foreign) WriteText((temp / "other.bmp").string(), "BM");
+    WriteText((temp / "other.bmp").string(), "BM");
+    fs::create_symlink(PathOf("keep.txt"), temp / "link.txt");
+    fs::create_directory_symlink(Folder, temp / "link");
     RemoveProgramTempFiles();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_EQ(FileText(PathOf("keep.txt")), "keep");
+    EXPECT_TRUE(fs::is_regular_file(PathOf("ZN-1_proracun.docx")));
+    EXPECT_EQ(FileText((otherRun / "kv_logo.bmp").string()), "another run's");
+    previous = temp.string();
+  }
+  fs::remove_all(otherRun);
+}
+
+// Someone else's KorvanSTM in the shared temporary folder, a folder of theirs or a
+// symbolic link, changes nothing: the report's pictures and the document's copy go into
+// a fresh private folder of the run, nothing is written into or through it.
+TEST_F(ExportCommandsTest, APreCreatedSharedFolderChangesNothing) {
+  TScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);  // the temporary folder it is
+  for (const THostileKind kind : {THostileKind::OthersFolder, THostileKind::Link}) {
+    SCOPED_TRACE(HostileName(kind));
+    const fs::path temp = Folder / "tmp", elsewhere = Folder / "elsewhere";
+    fs::create_directory(temp);
+    MakeHostileKorvanStm(kind, temp, elsewhere);
+    const auto shared = TreeRecord(temp / "KorvanSTM");
+    TScopedEnv tmp("TMPDIR", temp.string());
+    RegisterBuiltInWordServer();
+    const std::string chosen = PathOf("ZN-1_proracun.docx");
+    Dialogs.Answer(chosen);
+    Click(Ui().ReportButton);
+    RegisterAutomationServer(kWordProgId, nullptr);
+    EXPECT_EQ(Status(), "Izvještaj spremljen: " + chosen);
+    EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty());
+    const std::vector<fs::path> made = RunFolders(temp);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(PrivateFolder(made[0]));
     for (const char* name : kPictureNames)
-      EXPECT_FALSE(fs::exists(temp / name)) << name;
-    EXPECT_EQ(fs::exists(temp / "other.bmp"), foreign);
-    EXPECT_EQ(fs::exists(temp), foreign);
+      EXPECT_TRUE(fs::is_regular_file(made[0] / name)) << name;
+    RemoveProgramTempFiles();
+    EXPECT_EQ(TreeRecord(temp / "KorvanSTM"), shared);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(RunFolders(temp).empty());
+    std::error_code ec;
+    fs::permissions(temp / "KorvanSTM", fs::perms::owner_all, ec);
+    fs::remove_all(temp);
+    fs::remove_all(elsewhere);
+    fs::remove(chosen);
   }
 }
 
@@ -337,12 +396,31 @@ TEST_F(ExportCommandsTest, AFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(ExportCommandsTest, PicturesThatCannotBeWrittenEndTheReport) {
-  // The working folder's name is taken by a file.
-  WriteText(WorkingFolder(), "x");
+  // A picture's name in the working folder is taken by a folder.
+  fs::create_directory(fs::path(WorkingFolder()) / kPictureNames[1]);
   Dialogs.Answer(PathOf("out.docx"));
   Click(Ui().ReportButton);
   EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u);
   EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
+  EXPECT_FALSE(fs::exists(PathOf("out.docx")));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Where no private folder can be made, the report ends with the message that says so,
+// and no folder others can write in is used in its place.
+TEST_F(ExportCommandsTest, WithoutAPrivateFolderTheReportEndsAndSaysWhy) {
+  TScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  TScopedEnv tmp("TMPDIR", "/proc");  // a folder no one can make folders in, root neither
+  RegisterBuiltInWordServer();
+  Dialogs.Answer(PathOf("out.docx"));
+  Click(Ui().ReportButton);
+  RegisterAutomationServer(kWordProgId, nullptr);
+  const std::vector<std::string> errors = Dialogs.Boxes(TAskedKind::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Privremena mapa programa ne može se stvoriti u /proc (", 0), 0u) << errors[0];
+  EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Question).empty());
+  EXPECT_FALSE(fs::exists(PathOf("out.docx")));
+  EXPECT_TRUE(OpenedDocuments.empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -92,7 +92,8 @@ void TWindowTest::SetUp() {
   char pattern[] = "/tmp/kv_window_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   Folder = pattern;
-  // The report's working folder lies under the temporary folder: keep it in ours.
+  // The report's working folder lies under the temporary folder where the session has no
+  // runtime folder: keep it in ours.
   if (const char* tmp = std::getenv("TMPDIR")) SavedTmpDir = tmp;
   setenv("TMPDIR", Folder.c_str(), 1);
   SetDocumentOpener([this](const std::string& Path, std::string&) {
@@ -110,6 +111,8 @@ void TWindowTest::ShowForm(std::unique_ptr<TMainForm> Window) {
 
 void TWindowTest::TearDown() {
   Form.reset();
+  // As the program does at its end; the next test gets a folder of its own.
+  RemoveProgramTempFiles();
   SetDocumentOpener(nullptr);
   if (SavedTmpDir)
     setenv("TMPDIR", SavedTmpDir->c_str(), 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolderSupport.h"
 #include "platform/Automation.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -87,6 +88,7 @@ class WordServerTest : public testing::Test {
   void TearDown() override {
     RegisterAutomationServer(kWordProgId, Previous);
     SetDocumentOpener(PreviousOpener);
+    RemoveProgramTempFiles();
     fs::permissions(Dir / "readonly.docx", fs::perms::owner_all, ec);
     fs::remove_all(Dir, ec);
   }
@@ -190,11 +192,14 @@ TEST_F(WordServerTest, ShownWhenVisibleAndActivated) {
   App.Set("Visible", true);
   App.Call("Activate");
   ASSERT_EQ(Opened.size(), 1u);
-  EXPECT_EQ(fs::path(Opened[0]).parent_path(), fs::path(TempFolder()) / "KorvanSTM");
-  std::string copy, error;
+  std::string folder, copy, error;
+  ASSERT_TRUE(ProgramTempFolder(folder, error)) << error;
+  EXPECT_EQ(fs::path(Opened[0]).parent_path(), folder);
+  EXPECT_TRUE(test::PrivateFolder(folder));
   ASSERT_TRUE(ReadFileContent(Opened[0], copy, error)) << error;
   EXPECT_NE(DocxPart(copy, "word/document.xml").find("nesačuvano"), std::string::npos);
-  fs::remove(Opened[0]);
+  RemoveProgramTempFiles();
+  EXPECT_FALSE(fs::exists(Opened[0]));
 
   const std::string saved = File("izvjestaj.docx");
   Doc.Call("SaveAs", {Utf8ToUtf16(saved)});
@@ -204,6 +209,50 @@ TEST_F(WordServerTest, ShownWhenVisibleAndActivated) {
 
   OpenerWorks = false;
   EXPECT_THROW(App.Call("Activate"), TAutoError);
+}
+
+// The copy of an unsaved document goes into a fresh private folder of the run, never
+// into or through a KorvanSTM that someone else put into the temporary folder, and
+// goes with that folder at the end.
+TEST_F(WordServerTest, AnUnsavedDocumentNeverGoesIntoAPreCreatedSharedFolder) {
+  Sel.Call("TypeText", {u"nesačuvano"});
+  App.Set("Visible", true);
+  test::TScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  for (const test::THostileKind kind : {test::THostileKind::OthersFolder, test::THostileKind::Link}) {
+    SCOPED_TRACE(test::HostileName(kind));
+    const fs::path temp = Dir / "tmp", elsewhere = Dir / "elsewhere";
+    fs::create_directory(temp);
+    test::MakeHostileKorvanStm(kind, temp, elsewhere);
+    const auto shared = test::TreeRecord(temp / "KorvanSTM");
+    test::TScopedEnv tmp("TMPDIR", temp.string());
+    Opened.clear();
+    App.Call("Activate");
+    ASSERT_EQ(Opened.size(), 1u);
+    const fs::path folder = fs::path(Opened[0]).parent_path();
+    EXPECT_EQ(folder.parent_path(), temp);
+    EXPECT_EQ(test::RunFolders(temp), std::vector<fs::path>{folder});
+    EXPECT_TRUE(test::PrivateFolder(folder));
+    EXPECT_TRUE(fs::is_regular_file(Opened[0]));
+    RemoveProgramTempFiles();
+    EXPECT_EQ(test::TreeRecord(temp / "KorvanSTM"), shared);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(test::RunFolders(temp).empty());
+    fs::permissions(temp / "KorvanSTM", fs::perms::owner_all, ec);
+    fs::remove_all(temp);
+    fs::remove_all(elsewhere);
+  }
+  // Where no private folder can be made, showing the document fails, naming the folder.
+  test::TScopedEnv tmp("TMPDIR", "/proc");
+  Opened.clear();
+  try {
+    App.Call("Activate");
+    ADD_FAILURE() << "no error";
+  } catch (const TAutoError& e) {
+    EXPECT_NE(std::string(e.what()).find("Privremena mapa programa ne može se stvoriti u /proc ("),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(Opened.empty());
 }
 
 // The calls of the report's writer build the document they describe.
