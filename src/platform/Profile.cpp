@@ -92,6 +92,17 @@ bool TProfileFile::HasKey(const std::string& section, const std::string& key) co
   return h >= 0 && FindKey(h, key) >= 0;
 }
 
+std::vector<std::string> TProfileFile::KeysOf(const std::string& section) const {
+  std::vector<std::string> keys;
+  const int h = FindSection(section);
+  std::string k, v;
+  for (std::size_t i = static_cast<std::size_t>(h) + 1; h >= 0 && i < Lines.size(); ++i) {
+    if (IsSectionLine(Lines[i], nullptr)) break;
+    if (KeyOf(Lines[i], k, v)) keys.push_back(k);
+  }
+  return keys;
+}
+
 std::string TProfileFile::ReadString(const std::string& section, const std::string& key,
                                      const std::string& def) const {
   const int h = FindSection(section);

@@ -34,6 +34,9 @@ class TProfileFile {
   int ReadInteger(const std::string& section, const std::string& key, int def) const;
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
   bool HasKey(const std::string& section, const std::string& key) const;
+  // The keys of the section that reads them (the first of that name), as written and in
+  // their order; none when there is no such section.
+  std::vector<std::string> KeysOf(const std::string& section) const;
 
   // Control characters of the key or value are written as blanks.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);

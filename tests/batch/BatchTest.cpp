@@ -180,6 +180,31 @@ TEST_F(Batch, InvalidProjectWritesNothingAndFails) {
   EXPECT_FALSE(fs::exists(Dir / "izlaz"));
 }
 
+// A value the project cannot take is invalid input like a number that is none: the
+// project is not calculated (never as another class, method or set of loads) and the
+// run ends with 1.
+TEST_F(Batch, ValuesOutOfRangeAndLoadsTheCountLeavesOutAreInvalidInput) {
+  const struct {
+    const char* Name;
+    const char* Content;
+    const char* Error;
+  } cases[] = {
+      {"beton.kvs", "[Materijal]\r\nBeton=7\r\n", "[Materijal] Beton=7: razred mora biti 0 - 6."},
+      {"metoda.kvs", "[Metoda]\r\nSTM=7\r\n", "[Metoda] STM=7: metoda mora biti 0 - 2."},
+      {"bez_broja.kvs", "[Geometrija]\r\nL=7000\r\n[Sile]\r\nx1=2000\r\nc1=400\r\nGk1=100\r\nQk1=50\r\n",
+       "[Sile] Broj nedostaje, a zadana je sila 1."},
+      {"broj.kvs", "[Sile]\r\nBroj=1\r\nx1=2000\r\nc1=400\r\nx2=4000\r\nc2=400\r\nx3=5000\r\nc3=400\r\n",
+       "[Sile] Broj=1, a zadane su sile 1 - 3."},
+  };
+  for (const auto& c : cases) {
+    WriteProject(c.Name, c.Content);
+    const TBatchRun R = RunBatch(Dir, std::string(c.Name) + " --out izlaz");
+    EXPECT_EQ(R.ExitCode, 1) << c.Name;
+    EXPECT_EQ(R.Err, std::string("[1/1] ") + c.Name + ": " + c.Error + "\n");
+    EXPECT_FALSE(fs::exists(Dir / "izlaz")) << c.Name;
+  }
+}
+
 // Loads and factors that would overflow the analysis are refused before it runs.
 TEST_F(Batch, InputsThatWouldGiveInfiniteForcesAreRefused) {
   WriteProject("teret.kvs", "[Opterecenje]\r\ngk_gore=1e308\r\n");
