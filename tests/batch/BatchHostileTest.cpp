@@ -138,7 +138,8 @@ TEST_F(Batch, FileSizeLimitIsAWriteError) {
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
   EXPECT_EQ(R.ExitCode, 2) << R.Err;
   EXPECT_NE(R.Err.find("[1/1] zid.kvs: datoteke nisu spremljene: "), std::string::npos) << R.Err;
-  EXPECT_NE(R.Err.find("zid_armatura.png (File too large)."), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("zid_armatura.png (datoteka je veća od dopuštene veličine)."), std::string::npos)
+      << R.Err;
   int whole = 0;
   for (const auto& entry : fs::directory_iterator(Dir / "out")) {
     EXPECT_LT(entry.file_size(), kLimit) << entry.path();

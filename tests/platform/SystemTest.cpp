@@ -54,7 +54,9 @@ TEST(System, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
     std::string childError;
     const bool written = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
                          ReplaceFileContent(path, std::string(2 * kLimit, 'x'), childError);
-    ::_exit(!written && childError.find("File too large") != std::string::npos ? 0 : 1);
+    ::_exit(!written && childError.find("(datoteka je veća od dopuštene veličine).") != std::string::npos
+                ? 0
+                : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
