@@ -227,7 +227,8 @@ TEST_F(Batch, EachLineComesAsSoonAsItsProjectIsDone) {
   EXPECT_FALSE(lastWritten) << "the first line came only at the end";
 }
 
-// The command's mistakes are said in the program's language, and nothing is run.
+// The command's mistakes are said in the program's language, the command-line parser's
+// own included, and nothing is run.
 TEST_F(Batch, MistakesInTheCommandAreSaidInCroatian) {
   const struct {
     const char* Args;
@@ -240,6 +241,18 @@ TEST_F(Batch, MistakesInTheCommandAreSaidInCroatian) {
       {"--jobs dva",
        "Broj istodobnih proračuna (--jobs) mora biti cijeli broj veći od nule, a zadano je \"dva\".\n"},
       {"--out ''", "Izlazna mapa (--out) nije zadana: ime mape je prazno.\n"},
+      {"--method simplex",
+       "Metoda proračuna (--method) mora biti lp, stiffness ili stiffness-converged, a zadano je "
+       "\"simplex\".\n"},
+      {"--method=", "Opciji --method nedostaje vrijednost.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"--nepoznato", "Nepoznata opcija: --nepoznato.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"-x --y", "Nepoznate opcije: -x --y.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"--out", "Opciji --out nedostaje vrijednost.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"a.kvs --jobs", "Opciji --jobs nedostaje vrijednost.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"--out a --out b",
+       "Opcija --out zadana je više puta.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"--json=mozda",
+       "Opcija --json ne prima vrijednost \"mozda\".\nZa upute pokrenite program s opcijom --help.\n"},
   };
   for (const auto& c : cases) {
     const TBatchRun R = RunBatch(Dir, c.Args);

@@ -229,7 +229,13 @@ TEST_F(Batch, UsageMistakesAreExitCodeTwoAndHelpIsZero) {
   EXPECT_TRUE(fs::is_empty(Dir));
   const TBatchRun help = RunBatch(Dir, "--help");
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_NE(help.Out.find("Izlazni kod: 0"), std::string::npos) << help.Out;
+  // The help is Croatian, the command-line parser's own labels and texts included.
+  for (const char* shown :
+       {"Izlazni kod: 0", "Upotreba: ", "[OPCIJE] [projekti...]", "Argumenti:\n", "Opcije:\n",
+        "-h,--help                   Ispiši ove upute i završi\n", "--out MAPA=out", "--method METODA"})
+    EXPECT_NE(help.Out.find(shown), std::string::npos) << shown << "\n" << help.Out;
+  for (const char* english : {"Usage", "Options", "Positionals", "Print this help", "TEXT"})
+    EXPECT_EQ(help.Out.find(english), std::string::npos) << english << "\n" << help.Out;
 }
 
 // A project file that cannot be read is an error of that project only; it is never
