@@ -54,6 +54,61 @@ struct TProgramTempFolderRemover {
   ~TProgramTempFolderRemover() { RemoveProgramTempFiles(); }
 };
 
+// The methods --method takes, by their names on the command line.
+constexpr std::pair<const char*, TMethod> kMethodNames[] = {
+    {"lp", TMethod::Optimisation},
+    {"stiffness", TMethod::Stiffness},
+    {"stiffness-converged", TMethod::StiffnessConverged},
+};
+
+bool ParseMethod(const std::string& Text, TMethod& Method) {
+  for (const auto& [name, method] : kMethodNames)
+    if (Text == name) {
+      Method = method;
+      return true;
+    }
+  return false;
+}
+
+// CLI11's help in the program's language: its labels, the options' group and the help
+// option's own text.
+void CroatianHelp(CLI::App& App) {
+  const auto formatter = App.get_formatter();
+  formatter->label("Usage", "Upotreba");
+  formatter->label("OPTIONS", "OPCIJE");
+  formatter->label("Positionals", "Argumenti");
+  App.option_defaults()->group("Opcije");
+  App.set_help_flag("-h,--help", "Ispiši ove upute i završi");
+}
+
+// A mistake CLI11 finds in the command, in the program's language (its own texts are
+// English): an unknown option, an option without its value or given more than once, a
+// value a switch cannot take. The option is the one CLI11's message names.
+std::string UsageErrorText(const CLI::App& App, const CLI::ParseError& Error) {
+  const std::string what = Error.what();
+  const CLI::Option* option = nullptr;
+  for (const CLI::Option* candidate : App.get_options())
+    if (what.find(candidate->get_name()) != std::string::npos) option = candidate;
+  std::string text = "Naredba je pogrešno zadana.";
+  if (dynamic_cast<const CLI::ExtrasError*>(&Error)) {
+    const std::vector<std::string> extra = App.remaining();
+    text = extra.size() == 1 ? "Nepoznata opcija:" : "Nepoznate opcije:";
+    for (const std::string& e : extra)
+      text += " " + e;
+    text += ".";
+  } else if (option && dynamic_cast<const CLI::ArgumentMismatch*>(&Error)) {
+    text = option->count() > 1 ? "Opcija " + option->get_name() + " zadana je više puta."
+                               : "Opciji " + option->get_name() + " nedostaje vrijednost.";
+  } else if (option && (dynamic_cast<const CLI::ConversionError*>(&Error) ||
+                        dynamic_cast<const CLI::ValidationError*>(&Error))) {
+    std::string value;
+    for (const std::string& r : option->results())
+      value += (value.empty() ? "" : " ") + r;
+    text = "Opcija " + option->get_name() + " ne prima vrijednost \"" + value + "\".";
+  }
+  return BlankControlCharacters(text) + "\nZa upute pokrenite program s opcijom --help.";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,25 +120,32 @@ int main(int argc, char** argv) {
       "Izlazni kod: 0 svi projekti izračunati i spremljeni; 1 neki projekt ima neispravne\n"
       "ulazne podatke ili se ne može izračunati; 2 neka datoteka se ne može pročitati ili\n"
       "spremiti, ili je naredba pogrešno zadana.");
+  CroatianHelp(app);
   std::vector<std::string> projects;
   std::string methodName;
   TBatchOptions options;
   std::string jobsText = std::to_string(UsableCpuCount());
-  app.add_option("projekti", projects, "Projektne datoteke (.kvs)");
-  app.add_option("--method", methodName, "Metoda proračuna (zadano: ona iz projekta)")
-      ->check(CLI::IsMember({"lp", "stiffness", "stiffness-converged"}));
-  app.add_option("--out", options.OutDir, "Izlazna mapa")->capture_default_str();
+  app.add_option("projekti", projects, "Projektne datoteke (.kvs)")->type_name("DATOTEKA");
+  app.add_option("--method", methodName,
+                 "Metoda proračuna: lp, stiffness ili stiffness-converged (zadano: ona iz projekta)")
+      ->type_name("METODA");
+  app.add_option("--out", options.OutDir, "Izlazna mapa")->type_name("MAPA")->capture_default_str();
   app.add_flag("--json", options.Json, "Zapiši i cijeli rezultat kao JSON");
   app.add_flag("--patterns", options.PartialCombinations,
                "Nepovoljni raspored promjenjivog opterećenja u svakom projektu (kombinacije K1 - K5)");
   app.add_option("--jobs", jobsText, "Koliko projekata računati istodobno (zadano: broj procesora)")
+      ->type_name("N")
       ->capture_default_str();
   try {
     app.parse(argc, argv);
+  } catch (const CLI::Success&) {
+    // Help ends with 0.
+    std::fputs(app.help().c_str(), stdout);
+    return kExitDone;
   } catch (const CLI::ParseError& e) {
-    // Help and version end with 0; every mistake in the command is a usage error.
-    const int code = app.exit(e);
-    return code == 0 ? 0 : kExitFileError;
+    // Every mistake in the command is a usage error.
+    std::fprintf(stderr, "%s\n", UsageErrorText(app, e).c_str());
+    return kExitFileError;
   }
   // The command's own mistakes in the program's language; the text given is shown
   // without its control characters.
@@ -99,9 +161,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Izlazna mapa (--out) nije zadana: ime mape je prazno.\n");
     return kExitFileError;
   }
-  if (methodName == "lp") options.Method = TMethod::Optimisation;
-  if (methodName == "stiffness") options.Method = TMethod::Stiffness;
-  if (methodName == "stiffness-converged") options.Method = TMethod::StiffnessConverged;
+  if (app.count("--method") > 0) {
+    TMethod method = TMethod::Optimisation;
+    if (!ParseMethod(methodName, method)) {
+      std::fprintf(stderr,
+                   "Metoda proračuna (--method) mora biti lp, stiffness ili stiffness-converged, a zadano je "
+                   "\"%s\".\n",
+                   BlankControlCharacters(methodName).c_str());
+      return kExitFileError;
+    }
+    options.Method = method;
+  }
 
   // Pictures are painted off screen; a display is never needed.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,7 +6,6 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <limits>
 #include <string_view>
 
 #include "platform/CodePage.h"
@@ -61,6 +60,44 @@ std::string ColumnKey(const TColumnLoadField& Field, std::size_t Index) {
   return Field.Name + std::to_string(Index + 1);
 }
 
+// A whole number, blanks around it allowed. Its size stops at kWholeBeyond (of its
+// sign), which lies outside every range a key allows, so no count of digits overflows.
+constexpr long long kWholeBeyond = 1LL << 40;
+bool TextToWhole(std::string_view Text, long long& Value) {
+  const std::string_view t = TrimBlanks(Text);
+  std::size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+  if (i >= t.size()) return false;
+  long long n = 0;
+  for (; i < t.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    n = std::min(n * 10 + (t[i] - '0'), kWholeBeyond);
+  }
+  Value = t[0] == '-' ? -n : n;
+  return true;
+}
+
+// The highest number of a load that has a key in "[Sile]" ("x3", "gk3", ...; the number
+// from 1, without leading zeros) and its digits as the file gives them; 0 when no load
+// has one. Keys of other programs in the section are no loads.
+struct TGivenLoads {
+  long long Highest = 0;
+  std::string Digits;
+};
+TGivenLoads GivenLoads(const TProfileFile& Profile) {
+  TGivenLoads given;
+  for (const std::string& key : Profile.KeysOf(kColumnSection))
+    for (const TColumnLoadField& F : kColumnLoadFields) {
+      const std::string name = F.Name;
+      if (key.size() <= name.size() || UpperCaseCp1250(key.substr(0, name.size())) != UpperCaseCp1250(name))
+        continue;
+      const std::string digits = key.substr(name.size());
+      long long number = 0;
+      if (digits[0] >= '1' && digits[0] <= '9' && TextToWhole(digits, number) && number > given.Highest)
+        given = {number, digits};
+    }
+  return given;
+}
+
 template <std::size_t N>
 bool HasAnyKey(const TProfileFile& Profile, const std::array<TNumberKey, N>& Keys) {
   for (const TNumberKey& k : Keys)
@@ -76,7 +113,7 @@ bool HasProjectKey(const TProfileFile& Profile) {
         std::pair{kColumnSection, kColumnCountKey}, std::pair{kCombinationsSection, kCombinationsKey}})
     if (Profile.HasKey(section, key)) return true;
   return HasAnyKey(Profile, kGeometryKeys) || HasAnyKey(Profile, kOpeningAndLoadKeys) ||
-         HasAnyKey(Profile, kMaterialKeys);
+         HasAnyKey(Profile, kMaterialKeys) || GivenLoads(Profile).Highest > 0;
 }
 
 template <std::size_t N>
@@ -85,73 +122,73 @@ void WriteNumbers(TProfileFile& Profile, const TKVInput& Input, const std::array
     Profile.WriteString(K.Section, K.Key, FloatToTextPoint(Input.*K.Field, K.Decimals));
 }
 
-// Longest part of an unreadable value a message shows, in characters.
+// Longest part of a value a message shows, in characters.
 constexpr std::size_t kShownValueLength = 40;
 
-// A whole number in int range, blanks around it allowed.
-bool TextToInteger(std::string_view Text, int& Value) {
-  const std::string_view t = TrimBlanks(Text);
-  std::size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
-  if (i >= t.size()) return false;
-  long long n = 0;
-  for (; i < t.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-    n = n * 10 + (t[i] - '0');
-    if (n > std::numeric_limits<int>::max()) return false;
-  }
-  Value = static_cast<int>(t[0] == '-' ? -n : n);
-  return true;
-}
+// The values an integer key allows, and what a message calls them ("razred mora biti
+// 0 - 6"); a switch of 0 or 1 goes without a name.
+struct TWholeRange {
+  int Lo, Hi;
+  const char* What;
+};
+constexpr TWholeRange kSwitch = {0, 1, nullptr};
+constexpr TWholeRange kConcreteClasses = {0, kConcreteClassCount - 1, "razred"};
+constexpr TWholeRange kMethods = {static_cast<int>(TMethod::Optimisation),
+                                  static_cast<int>(TMethod::StiffnessConverged), "metoda"};
+constexpr TWholeRange kColumnCounts = {0, kMaxColumnLoads, "broj sila"};
 
-// A switch: 0 or 1, blanks around it allowed.
-bool TextToSwitch(std::string_view Text, int& Value) {
-  int n = 0;
-  if (!TextToInteger(Text, n) || (n != 0 && n != 1)) return false;
-  Value = n;
-  return true;
-}
-
-// A count of column loads: a whole number, not negative.
-bool TextToCount(std::string_view Text, int& Value) {
-  int n = 0;
-  if (!TextToInteger(Text, n) || n < 0) return false;
-  Value = n;
-  return true;
+std::string RangeText(const TWholeRange& Range) {
+  const std::string values = Range.Hi == Range.Lo + 1
+                                 ? std::to_string(Range.Lo) + " ili " + std::to_string(Range.Hi)
+                                 : std::to_string(Range.Lo) + " - " + std::to_string(Range.Hi);
+  return (Range.What ? std::string(Range.What) + " " : std::string()) + "mora biti " + values + ".";
 }
 
 // Reads the keys of a project one at a time: a key that is present sets its field, a
-// missing one leaves it as it is, and the first value that cannot be read ends the
+// missing one leaves it as it is, and the first value that cannot be taken ends the
 // reading with its message.
 class TKeyReader {
  public:
   explicit TKeyReader(const TProfileFile& Profile) : Profile(Profile) {}
 
+  bool Has(const char* Section, const char* Key) const { return Profile.HasKey(Section, Key); }
   void Text(const char* Section, const char* Key, std::string& Field) const {
-    if (Profile.HasKey(Section, Key)) Field = Profile.ReadString(Section, Key, "");
+    if (Has(Section, Key)) Field = Profile.ReadString(Section, Key, "");
   }
   void Number(const char* Section, const char* Key, double& Field) {
-    Read(Section, Key, Field, TextToNumber);
+    if (!Ok() || !Has(Section, Key)) return;
+    const std::string value = Profile.ReadString(Section, Key, "");
+    if (!TextToNumber(value, Field)) Fail("Neispravan broj u projektu: " + Named(Section, Key, value));
   }
-  void Integer(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToInteger); }
-  void Count(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToCount); }
-  void Switch(const char* Section, const char* Key, int& Field) { Read(Section, Key, Field, TextToSwitch); }
+  // A whole number within Range; one outside it is named with the range.
+  void Whole(const char* Section, const char* Key, int& Field, const TWholeRange& Range) {
+    if (!Ok() || !Has(Section, Key)) return;
+    const std::string value = Profile.ReadString(Section, Key, "");
+    long long n = 0;
+    if (!TextToWhole(value, n))
+      Fail("Neispravan broj u projektu: " + Named(Section, Key, value));
+    else if (n < Range.Lo || n > Range.Hi)
+      Fail(Named(Section, Key, value) + ": " + RangeText(Range));
+    else
+      Field = static_cast<int>(n);
+  }
+  // Ends the reading with Text, unless it has ended already.
+  void Fail(std::string Text) {
+    if (Ok()) Message = std::move(Text);
+  }
 
   bool Ok() const { return Message.empty(); }
   const std::string& Error() const { return Message; }
 
- private:
-  template <typename T>
-  void Read(const char* Section, const char* Key, T& Field, bool (*Parse)(std::string_view, T&)) {
-    if (!Ok() || !Profile.HasKey(Section, Key)) return;
-    const std::string value = Profile.ReadString(Section, Key, "");
-    if (Parse(value, Field)) return;
-    std::u32string shown = Utf8ToCodePoints(value);
+  // "[Section] Key=value", a long value cut.
+  static std::string Named(const char* Section, const char* Key, const std::string& Value) {
+    std::u32string shown = Utf8ToCodePoints(Value);
     const bool cut = shown.size() > kShownValueLength;
     shown.resize(std::min(shown.size(), kShownValueLength));
-    Message = std::string("Neispravan broj u projektu: [") + Section + "] " + Key + "=" +
-              CodePointsToUtf8(shown) + (cut ? "..." : "");
+    return std::string("[") + Section + "] " + Key + "=" + CodePointsToUtf8(shown) + (cut ? "..." : "");
   }
 
+ private:
   const TProfileFile& Profile;
   std::string Message;
 };
@@ -175,18 +212,46 @@ void WriteColumnLoads(TProfileFile& Profile, const TKVInput& Input) {
                           FloatToTextPoint(Input.ColumnLoads[i].*F.Value, ColumnKeyDecimals(F)));
 }
 
-// No section, no loads. A missing plate depth is the wall's thickness, any other missing
-// key 0. A count past the limit keeps one load too many, so that the validation names the
-// count; a larger count would only fill the memory.
-void ReadColumnLoads(TKeyReader& Reader, TKVInput& Input) {
+std::string GivenLoadsText(const TGivenLoads& Given) {
+  return Given.Highest == 1 ? "zadana je sila 1" : "zadane su sile 1 - " + Given.Digits;
+}
+
+// The position and the plate length of a load have no default: a load without them
+// is a mistake in the file. A missing plate depth is the wall's thickness, a missing
+// load 0.
+bool ColumnKeyRequired(const TColumnLoadField& Field) {
+  return Field.Value == &TColumnLoad::X || Field.Value == &TColumnLoad::C;
+}
+
+// No section, or one without the count and without loads, holds no loads. The count
+// names every load there is: a load's key past it, the count missing while loads are
+// given, or a load of the count without its position or plate length ends the reading.
+void ReadColumnLoads(TKeyReader& Reader, const TProfileFile& Profile, TKVInput& Input) {
+  const TGivenLoads given = GivenLoads(Profile);
+  const std::string section = std::string("[") + kColumnSection + "] ";
+  if (!Reader.Has(kColumnSection, kColumnCountKey)) {
+    if (given.Highest > 0)
+      Reader.Fail(section + kColumnCountKey + " nedostaje, a " + GivenLoadsText(given) + ".");
+    return;
+  }
   int count = 0;
-  Reader.Count(kColumnSection, kColumnCountKey, count);
-  Input.ColumnLoads.assign(static_cast<std::size_t>(std::min(count, kMaxColumnLoads + 1)), TColumnLoad{});
+  Reader.Whole(kColumnSection, kColumnCountKey, count, kColumnCounts);
+  if (!Reader.Ok()) return;
+  const std::string counted = section + kColumnCountKey + "=" + std::to_string(count) + ", a ";
+  if (given.Highest > count) {
+    Reader.Fail(counted + GivenLoadsText(given) + ".");
+    return;
+  }
+  Input.ColumnLoads.assign(static_cast<std::size_t>(count), TColumnLoad{});
   for (std::size_t i = 0; i < Input.ColumnLoads.size(); ++i) {
     TColumnLoad& load = Input.ColumnLoads[i];
     load.T = Input.b;
-    for (const TColumnLoadField& F : kColumnLoadFields)
-      Reader.Number(kColumnSection, ColumnKey(F, i).c_str(), load.*F.Value);
+    for (const TColumnLoadField& F : kColumnLoadFields) {
+      const std::string key = ColumnKey(F, i);
+      if (ColumnKeyRequired(F) && !Reader.Has(kColumnSection, key.c_str()))
+        Reader.Fail(counted + "nedostaje " + key + ".");
+      Reader.Number(kColumnSection, key.c_str(), load.*F.Value);
+    }
   }
 }
 
@@ -222,25 +287,23 @@ bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, 
   read.Text("Projekt", "Element", Input.Element);
   ReadNumbers(read, Input, kGeometryKeys);
   int hasOpening = Input.HasOpening ? 1 : 0;
-  read.Integer("Otvor", "Postoji", hasOpening);
+  read.Whole("Otvor", "Postoji", hasOpening, kSwitch);
   Input.HasOpening = hasOpening != 0;
   ReadNumbers(read, Input, kOpeningAndLoadKeys);
   int combinations = Input.PartialCombinations ? 1 : 0;
-  read.Switch(kCombinationsSection, kCombinationsKey, combinations);
+  read.Whole(kCombinationsSection, kCombinationsKey, combinations, kSwitch);
   Input.PartialCombinations = combinations != 0;
-  read.Integer("Materijal", "Beton", Input.ConcreteClass);
+  read.Whole("Materijal", "Beton", Input.ConcreteClass, kConcreteClasses);
   ReadNumbers(read, Input, kMaterialKeys);
   int stored = static_cast<int>(TMethod::Optimisation);
-  read.Integer("Metoda", "STM", stored);
-  ReadColumnLoads(read, Input);
+  read.Whole("Metoda", "STM", stored, kMethods);
+  ReadColumnLoads(read, Profile, Input);
   if (!read.Ok()) {
     SetInputDefaults(Input);
     Error = read.Error();
     return false;
   }
-  // A number that names no method reads as the default one.
-  for (TMethod known : {TMethod::Stiffness, TMethod::StiffnessConverged})
-    if (stored == static_cast<int>(known)) Method = known;
+  Method = static_cast<TMethod>(stored);
   return true;
 }
 

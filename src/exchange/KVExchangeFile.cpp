@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/SafeFile.h"
+#include "platform/SystemError.h"
 
 namespace kv {
 
@@ -11,7 +12,7 @@ bool SaveExchangeFile(const std::string& FileName, const std::function<std::stri
   try {
     return ReplaceFileContent(FileName, MakeContent(), Error);
   } catch (const std::exception& e) {
-    Error = "Datoteka nije spremljena: " + FileName + " (" + e.what() + ").";
+    Error = "Datoteka nije spremljena: " + FileName + " (" + ExceptionText(e) + ").";
     return false;
   }
 }

@@ -52,6 +52,21 @@ char32_t ByteToCodePoint(unsigned char b) {
   return b < 0x80 ? b : kHighHalf[b - 0x80];
 }
 
+// The upper half's code points in ascending order, each with its byte: a character is
+// found by a binary search rather than a walk through all 128.
+struct TCodePointByte {
+  char16_t CodePoint;
+  unsigned char Byte;
+};
+constexpr std::array<TCodePointByte, 128> MakeHighHalfByCodePoint() {
+  std::array<TCodePointByte, 128> t{};
+  for (int i = 0; i < 128; ++i)
+    t[i] = {kHighHalf[i], static_cast<unsigned char>(0x80 + i)};
+  std::sort(t.begin(), t.end(), [](TCodePointByte a, TCodePointByte b) { return a.CodePoint < b.CodePoint; });
+  return t;
+}
+constexpr std::array<TCodePointByte, 128> kHighHalfByCodePoint = MakeHighHalfByCodePoint();
+
 constexpr char32_t kReplacement = 0xFFFD;  // the replacement character
 
 // One UTF-8 sequence as read leniently: any lead byte of one to four bytes with its
@@ -130,9 +145,18 @@ std::string CodePointsToUtf8(std::u32string_view cps) {
 
 int CodePointToCp1250(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
-  for (int i = 0; i < 128; ++i)
-    if (kHighHalf[i] == cp) return 0x80 + i;
-  return -1;
+  const auto found = std::lower_bound(kHighHalfByCodePoint.begin(), kHighHalfByCodePoint.end(), cp,
+                                      [](TCodePointByte e, char32_t c) { return e.CodePoint < c; });
+  return found != kHighHalfByCodePoint.end() && found->CodePoint == cp ? found->Byte : -1;
+}
+
+bool FitsCp1250(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const TUtf8Sequence seq = ReadSequence(utf8, i);
+    if (seq.Length == 0 || !IsShortestScalar(seq) || CodePointToCp1250(seq.CodePoint) < 0) return false;
+    i += seq.Length;
+  }
+  return true;
 }
 
 std::string Cp1250ToUtf8(std::string_view bytes) {

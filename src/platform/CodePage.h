@@ -21,6 +21,10 @@ std::string Utf8ToCp1250(std::string_view utf8);
 // The Windows-1250 byte of one Unicode code point, or -1 when the code page has none.
 int CodePointToCp1250(char32_t cp);
 
+// True when the bytes are well-formed UTF-8 (as IsUtf8) and every character they
+// hold has a byte in Windows-1250.
+bool FitsCp1250(std::string_view utf8);
+
 // Upper case by the letters of Windows-1250 (č -> Č, š -> Š, ...); other
 // characters, including those outside the code page, are left as they are.
 std::string UpperCaseCp1250(std::string_view utf8);

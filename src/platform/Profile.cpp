@@ -50,8 +50,11 @@ bool TProfileFile::Load(const std::string& path, std::string& error) {
   constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
   const bool marked = bytes.rfind(kUtf8Mark, 0) == 0;
   const std::string_view body = std::string_view(bytes).substr(marked ? kUtf8Mark.size() : 0);
+  // Windows-1250 letters may happen to form UTF-8 ("ČŠ" is the bytes of "Ȋ"), but hardly
+  // ever UTF-8 of letters that Windows-1250 holds: without a mark, such text is UTF-8.
   const bool multiByte = std::any_of(body.begin(), body.end(), [](char ch) { return ch & 0x80; });
-  const std::string text = (marked || multiByte) && IsUtf8(body) ? std::string(body) : Cp1250ToUtf8(body);
+  const bool utf8 = marked ? IsUtf8(body) : multiByte && FitsCp1250(body);
+  const std::string text = utf8 ? std::string(body) : Cp1250ToUtf8(body);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
@@ -90,6 +93,17 @@ int TProfileFile::FindKey(int header, const std::string& key) const {
 bool TProfileFile::HasKey(const std::string& section, const std::string& key) const {
   const int h = FindSection(section);
   return h >= 0 && FindKey(h, key) >= 0;
+}
+
+std::vector<std::string> TProfileFile::KeysOf(const std::string& section) const {
+  std::vector<std::string> keys;
+  const int h = FindSection(section);
+  std::string k, v;
+  for (std::size_t i = static_cast<std::size_t>(h) + 1; h >= 0 && i < Lines.size(); ++i) {
+    if (IsSectionLine(Lines[i], nullptr)) break;
+    if (KeyOf(Lines[i], k, v)) keys.push_back(k);
+  }
+  return keys;
 }
 
 std::string TProfileFile::ReadString(const std::string& section, const std::string& key,

@@ -17,9 +17,10 @@ inline constexpr std::size_t kMaxProfileFileBytes = std::size_t{16} << 20;  // 1
 
 class TProfileFile {
  public:
-  // Reads the file: as UTF-8 after a byte-order mark or when it is well-formed UTF-8
-  // holding letters of more than one byte (Windows-1250 text with its letters above
-  // 127 never is), else as Windows-1250. A file that cannot be read (also no regular
+  // Reads the file: as UTF-8 when it is well-formed UTF-8 after a byte-order mark, or
+  // without one when it holds letters of more than one byte and only letters that
+  // Windows-1250 can hold (Windows-1250 "ČŠ" is well-formed UTF-8 of "Ȋ", which it
+  // cannot); else as Windows-1250. A file that cannot be read (also no regular
   // file, or larger than kMaxProfileFileBytes), or is no text (NUL bytes: UTF-16 or
   // binary), leaves the profile empty: false with a Croatian error.
   [[nodiscard]] bool Load(const std::string& path, std::string& error);
@@ -34,6 +35,9 @@ class TProfileFile {
   int ReadInteger(const std::string& section, const std::string& key, int def) const;
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
   bool HasKey(const std::string& section, const std::string& key) const;
+  // The keys of the section that reads them (the first of that name), as written and in
+  // their order; none when there is no such section.
+  std::vector<std::string> KeysOf(const std::string& section) const;
 
   // Control characters of the key or value are written as blanks.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);

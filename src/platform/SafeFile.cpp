@@ -6,9 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
+
+#include "platform/SystemError.h"
 
 namespace kv {
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 constexpr int kNameTries = 16;
 
 std::string SaveError(const std::string& Path, int Errno) {
-  return "Datoteka nije spremljena: " + Path + " (" + std::strerror(Errno) + ").";
+  return "Datoteka nije spremljena: " + Path + " (" + SystemErrorText(Errno) + ").";
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -198,7 +199,7 @@ bool ReadFileContent(const std::string& Path, std::string& Bytes, std::string& E
     Bytes.clear();
     return false;
   };
-  const auto failWithErrno = [&] { return fail(std::string(" (") + std::strerror(errno) + ")."); };
+  const auto failWithErrno = [&] { return fail(" (" + SystemErrorText(errno) + ")."); };
   const std::string notRegular = " nije obična datoteka (uređaj, cijev ili utičnica).";
   // A device or pipe is told by its name before it is opened: opening one may wait for
   // a writer or act on the device.

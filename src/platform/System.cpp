@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -21,6 +20,8 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+
+#include "platform/SystemError.h"
 
 namespace kv {
 
@@ -121,12 +122,12 @@ bool SpawnOpener(const std::string& Path, std::string& Error) {
   // An absolute path never starts with "-", so the opener cannot take it for an option.
   const std::string absolute = fs::absolute(Path, ec).string();
   if (ec) {
-    Error = "Dokument se ne može otvoriti: " + Path + " (" + ec.message() + ").";
+    Error = "Dokument se ne može otvoriti: " + Path + " (" + SystemErrorText(ec) + ").";
     return false;
   }
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
-    Error = "Dokument se ne može otvoriti: " + Path + " (" + std::strerror(errno) + ").";
+    Error = "Dokument se ne može otvoriti: " + Path + " (" + SystemErrorText(errno) + ").";
     return false;
   }
   const pid_t child = ::fork();
@@ -134,7 +135,7 @@ bool SpawnOpener(const std::string& Path, std::string& Error) {
     const int err = errno;
     ::close(fds[0]);
     ::close(fds[1]);
-    Error = "Dokument se ne može otvoriti: " + Path + " (" + std::strerror(err) + ").";
+    Error = "Dokument se ne može otvoriti: " + Path + " (" + SystemErrorText(err) + ").";
     return false;
   }
   if (child == 0) {
@@ -161,7 +162,7 @@ bool SpawnOpener(const std::string& Path, std::string& Error) {
   ::close(fds[0]);
   if (got > 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     Error = std::string("Dokument se ne može otvoriti: ") + kOpenerProgram + " nije pokrenut (" +
-            std::strerror(got > 0 ? execError : ECHILD) + ").";
+            SystemErrorText(got > 0 ? execError : ECHILD) + ").";
     return false;
   }
   return true;
@@ -260,7 +261,7 @@ bool ProgramTempFolder(std::string& Folder, std::string& Error) {
     struct stat info;
     if (::mkdtemp(path.data()) == nullptr || ::lstat(path.c_str(), &info) != 0) {
       const int error = errno;
-      failed = parent + " (" + std::strerror(error) + ")";
+      failed = parent + " (" + SystemErrorText(error) + ")";
       continue;
     }
     state.Path = path;

@@ -29,7 +29,7 @@ std::string UserRuntimeFolder();
 // when there is one, else in the temporary folder. Every later call of the run, from any
 // thread, gets the same folder. When it cannot be made: false with a Croatian Error, and
 // no folder that others can write in is used in its place.
-bool ProgramTempFolder(std::string& Folder, std::string& Error);
+[[nodiscard]] bool ProgramTempFolder(std::string& Folder, std::string& Error);
 
 // Removes the program's temporary folder with all that is in it (nothing else is put
 // there), when it is still the folder that was made: a symbolic link or another folder

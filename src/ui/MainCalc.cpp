@@ -22,6 +22,7 @@
 
 #include "calc/KVProject.h"
 #include "canvas/KVCanvas.h"
+#include "platform/SystemError.h"
 #include "ui/KVColumnTable.h"
 #include "ui/KVControls.h"
 #include "ui/MainUnit.h"
@@ -152,7 +153,7 @@ void TMainForm::RunCommand(const std::function<void()>& Command) {
   try {
     Command();
   } catch (const std::exception& error) {
-    ShowMessageBox(error.what(), TMessageKind::Error);
+    ShowMessageBox(ExceptionText(error), TMessageKind::Error);
   }
 }
 

@@ -4,10 +4,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/CodePage.h"
+#include "platform/SystemError.h"
 #include "wordserver/WordDocument.h"
 
 namespace kv::word {
@@ -704,23 +706,32 @@ std::pair<zip_uint16_t, zip_uint16_t> DosDateTime(const TLocalTime& T) {
           static_cast<zip_uint16_t>((T.Hour << 11) | (T.Minute << 5) | (T.Second / 2))};
 }
 
+// libzip's reason in Croatian (its own texts are English): the system's reason where
+// it has one, memory that ran out, else libzip's number of the error.
+std::string ZipErrorText(const zip_error_t* Error) {
+  const int system = zip_error_code_system(Error);
+  if (zip_error_system_type(Error) == ZIP_ET_SYS && system != 0) return SystemErrorText(system);
+  if (zip_error_code_zip(Error) == ZIP_ER_MEMORY) return SystemErrorText(ENOMEM);
+  return "pogreška ZIP-a br. " + std::to_string(zip_error_code_zip(Error));
+}
+
 // The parts into one ZIP archive in memory, each dated Time.
 bool ZipParts(const std::vector<TPart>& Parts, const TLocalTime& Time, std::string& Bytes,
               std::string& Error) {
   const auto [date, time] = DosDateTime(Time);
   zip_error_t error;
   zip_error_init(&error);
-  auto fail = [&](const char* Reason) {
-    Error = std::string("Dokument nije složen (") + Reason + ").";
+  auto fail = [&](const std::string& Reason) {
+    Error = "Dokument nije složen (" + Reason + ").";
     zip_error_fini(&error);
     return false;
   };
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!buffer) return fail(zip_error_strerror(&error));
+  if (!buffer) return fail(ZipErrorText(&error));
   zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
   if (!archive) {
     zip_source_free(buffer);
-    return fail(zip_error_strerror(&error));
+    return fail(ZipErrorText(&error));
   }
   zip_source_keep(buffer);  // the archive's close must leave the written bytes
   bool added = true;
@@ -738,10 +749,10 @@ bool ZipParts(const std::vector<TPart>& Parts, const TLocalTime& Time, std::stri
     if (!added) break;
   }
   if (!added || zip_close(archive) != 0) {
-    const std::string reason = zip_strerror(archive);
+    const std::string reason = ZipErrorText(zip_get_error(archive));
     zip_discard(archive);
     zip_source_free(buffer);
-    return fail(reason.c_str());
+    return fail(reason);
   }
   zip_stat_t stat;
   zip_stat_init(&stat);

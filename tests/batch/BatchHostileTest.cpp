@@ -150,7 +150,8 @@ TEST_F(Batch, FileSizeLimitIsAWriteError) {
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
   EXPECT_EQ(R.ExitCode, 2) << R.Err;
   EXPECT_NE(R.Err.find("[1/1] zid.kvs: datoteke nisu spremljene: "), std::string::npos) << R.Err;
-  EXPECT_NE(R.Err.find("zid_armatura.png (File too large)."), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("zid_armatura.png (datoteka je veća od dopuštene veličine)."), std::string::npos)
+      << R.Err;
   int whole = 0;
   for (const auto& entry : fs::directory_iterator(Dir / "out")) {
     EXPECT_LT(entry.file_size(), kLimit) << entry.path();
@@ -238,7 +239,8 @@ TEST_F(Batch, EachLineComesAsSoonAsItsProjectIsDone) {
   EXPECT_FALSE(lastWritten) << "the first line came only at the end";
 }
 
-// The command's mistakes are said in the program's language, and nothing is run.
+// The command's mistakes are said in the program's language, the command-line parser's
+// own included, and nothing is run.
 TEST_F(Batch, MistakesInTheCommandAreSaidInCroatian) {
   const struct {
     const char* Args;
@@ -251,6 +253,18 @@ TEST_F(Batch, MistakesInTheCommandAreSaidInCroatian) {
       {"--jobs dva",
        "Broj istodobnih proračuna (--jobs) mora biti cijeli broj veći od nule, a zadano je \"dva\".\n"},
       {"--out ''", "Izlazna mapa (--out) nije zadana: ime mape je prazno.\n"},
+      {"--method simplex",
+       "Metoda proračuna (--method) mora biti lp, stiffness ili stiffness-converged, a zadano je "
+       "\"simplex\".\n"},
+      {"--method=", "Opciji --method nedostaje vrijednost.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"--nepoznato", "Nepoznata opcija: --nepoznato.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"-x --y", "Nepoznate opcije: -x --y.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"--out", "Opciji --out nedostaje vrijednost.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"a.kvs --jobs", "Opciji --jobs nedostaje vrijednost.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"--out a --out b",
+       "Opcija --out zadana je više puta.\nZa upute pokrenite program s opcijom --help.\n"},
+      {"--json=mozda",
+       "Opcija --json ne prima vrijednost \"mozda\".\nZa upute pokrenite program s opcijom --help.\n"},
   };
   for (const auto& c : cases) {
     const TBatchRun R = RunBatch(Dir, c.Args);

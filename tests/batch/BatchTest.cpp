@@ -180,6 +180,31 @@ TEST_F(Batch, InvalidProjectWritesNothingAndFails) {
   EXPECT_FALSE(fs::exists(Dir / "izlaz"));
 }
 
+// A value the project cannot take is invalid input like a number that is none: the
+// project is not calculated (never as another class, method or set of loads) and the
+// run ends with 1.
+TEST_F(Batch, ValuesOutOfRangeAndLoadsTheCountLeavesOutAreInvalidInput) {
+  const struct {
+    const char* Name;
+    const char* Content;
+    const char* Error;
+  } cases[] = {
+      {"beton.kvs", "[Materijal]\r\nBeton=7\r\n", "[Materijal] Beton=7: razred mora biti 0 - 6."},
+      {"metoda.kvs", "[Metoda]\r\nSTM=7\r\n", "[Metoda] STM=7: metoda mora biti 0 - 2."},
+      {"bez_broja.kvs", "[Geometrija]\r\nL=7000\r\n[Sile]\r\nx1=2000\r\nc1=400\r\nGk1=100\r\nQk1=50\r\n",
+       "[Sile] Broj nedostaje, a zadana je sila 1."},
+      {"broj.kvs", "[Sile]\r\nBroj=1\r\nx1=2000\r\nc1=400\r\nx2=4000\r\nc2=400\r\nx3=5000\r\nc3=400\r\n",
+       "[Sile] Broj=1, a zadane su sile 1 - 3."},
+  };
+  for (const auto& c : cases) {
+    WriteProject(c.Name, c.Content);
+    const TBatchRun R = RunBatch(Dir, std::string(c.Name) + " --out izlaz");
+    EXPECT_EQ(R.ExitCode, 1) << c.Name;
+    EXPECT_EQ(R.Err, std::string("[1/1] ") + c.Name + ": " + c.Error + "\n");
+    EXPECT_FALSE(fs::exists(Dir / "izlaz")) << c.Name;
+  }
+}
+
 // Loads and factors that would overflow the analysis are refused before it runs.
 TEST_F(Batch, InputsThatWouldGiveInfiniteForcesAreRefused) {
   WriteProject("teret.kvs", "[Opterecenje]\r\ngk_gore=1e308\r\n");
@@ -204,7 +229,13 @@ TEST_F(Batch, UsageMistakesAreExitCodeTwoAndHelpIsZero) {
   EXPECT_TRUE(fs::is_empty(Dir));
   const TBatchRun help = RunBatch(Dir, "--help");
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_NE(help.Out.find("Izlazni kod: 0"), std::string::npos) << help.Out;
+  // The help is Croatian, the command-line parser's own labels and texts included.
+  for (const char* shown :
+       {"Izlazni kod: 0", "Upotreba: ", "[OPCIJE] [projekti...]", "Argumenti:\n", "Opcije:\n",
+        "-h,--help                   Ispiši ove upute i završi\n", "--out MAPA=out", "--method METODA"})
+    EXPECT_NE(help.Out.find(shown), std::string::npos) << shown << "\n" << help.Out;
+  for (const char* english : {"Usage", "Options", "Positionals", "Print this help", "TEXT"})
+    EXPECT_EQ(help.Out.find(english), std::string::npos) << english << "\n" << help.Out;
 }
 
 // A project file that cannot be read is an error of that project only; it is never

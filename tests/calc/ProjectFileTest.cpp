@@ -33,6 +33,29 @@ class ProjectFile : public testing::Test {
     return PathOf(Name);
   }
 
+  // Each file is refused with exactly its message (Prefix and Error): no input but the
+  // defaults, no method but the default one.
+  struct TRefused {
+    std::string Content;
+    std::string Error;
+  };
+  void ExpectEachRefused(const std::vector<TRefused>& Cases, const std::string& Prefix = "") const {
+    for (const TRefused& c : Cases) {
+      SCOPED_TRACE(c.Content.substr(0, 60));
+      TKVInput in;
+      in.L = 1;
+      TMethod method = TMethod::Stiffness;
+      std::string error;
+      TProjectFailure failure = TProjectFailure::None;
+      EXPECT_FALSE(ReadProjectFile(WriteRaw("refused.kvs", c.Content), in, method, error, failure));
+      EXPECT_EQ(error, Prefix + c.Error);
+      EXPECT_EQ(failure, TProjectFailure::Invalid);
+      EXPECT_DOUBLE_EQ(in.L, 7000);
+      EXPECT_TRUE(in.ColumnLoads.empty());
+      EXPECT_EQ(method, TMethod::Optimisation);
+    }
+  }
+
   std::filesystem::path Dir;
 };
 
@@ -134,11 +157,10 @@ TEST_F(ProjectFile, ReadingIsTolerant) {
        TMethod::Optimisation},
       {"underflow to zero is a number", "[Geometrija]\r\nL=1e-400\r\n", 0, true, 2, TMethod::Optimisation},
       {"no opening", "[Otvor]\r\nPostoji=0\r\n", 7000, false, 2, TMethod::Optimisation},
-      {"class out of range", "[Materijal]\r\nBeton=9\r\n", 7000, true, 9, TMethod::Optimisation},
+      {"lowest class", "[Materijal]\r\nBeton=0\r\n", 7000, true, 0, TMethod::Optimisation},
+      {"highest class", "[Materijal]\r\nBeton=+6\r\n", 7000, true, 6, TMethod::Optimisation},
       {"stiffness", "[Metoda]\r\nSTM=1\r\n", 7000, true, 2, TMethod::Stiffness},
       {"stiffness until settled", "[Metoda]\r\nSTM=2\r\n", 7000, true, 2, TMethod::StiffnessConverged},
-      {"method below the known", "[Metoda]\r\nSTM=-1\r\n", 7000, true, 2, TMethod::Optimisation},
-      {"unknown method", "[Metoda]\r\nSTM=7\r\n", 7000, true, 2, TMethod::Optimisation},
       {"UTF-8 mark", "\xEF\xBB\xBF[Geometrija]\r\nL=12000\r\n", 12000, true, 2, TMethod::Optimisation},
       {"CR alone", "[Geometrija]\rL=12000\r[Otvor]\rPostoji=0\r", 12000, false, 2, TMethod::Optimisation},
   };
@@ -187,40 +209,46 @@ TEST_F(ProjectFile, FileThatIsNoProjectIsAnError) {
 // writes one.
 TEST_F(ProjectFile, UnreadableNumbersAreErrorsNamingSectionKeyAndText) {
   const std::string digits400 = std::string(400, '9');
-  struct Case {
-    std::string Content;
-    std::string Error;
-  };
-  const Case cases[] = {
-      {"[Geometrija]\r\nL=NaN\r\n", "[Geometrija] L=NaN"},
-      {"[Geometrija]\r\nH=inf\r\n", "[Geometrija] H=inf"},
-      {"[Geometrija]\r\nb=-Infinity\r\n", "[Geometrija] b=-Infinity"},
-      {"[Otvor]\r\nx=0x1p12\r\n", "[Otvor] x=0x1p12"},
-      {"[Opterecenje]\r\ngk_gore=1e309\r\n", "[Opterecenje] gk_gore=1e309"},
-      {"[Opterecenje]\r\nqk_gore=" + digits400 + "\r\n",
-       "[Opterecenje] qk_gore=" + digits400.substr(0, 40) + "..."},
-      {"[Geometrija]\r\nL=sedam\r\n", "[Geometrija] L=sedam"},
-      {"[Geometrija]\r\nL=7000 mm\r\n", "[Geometrija] L=7000 mm"},
-      {"[Geometrija]\r\nL=\r\n", "[Geometrija] L="},
-      {"[Materijal]\r\nalfacc=\"\"\r\n", "[Materijal] alfacc="},
-      {"[Otvor]\r\nPostoji=ne\r\n", "[Otvor] Postoji=ne"},
-      {"[Materijal]\r\nBeton=2.5\r\n", "[Materijal] Beton=2.5"},
-      {"[Materijal]\r\nBeton=99999999999\r\n", "[Materijal] Beton=99999999999"},
-      {"[Metoda]\r\nSTM=\r\n", "[Metoda] STM="},
-      // The first unreadable value in the order of the keys is named.
-      {"[Materijal]\r\nc=x\r\n[Geometrija]\r\nL=7000\r\nH=y\r\n", "[Geometrija] H=y"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Content.substr(0, 60));
-    TKVInput in;
-    in.L = 1;
-    TMethod method = TMethod::Stiffness;
-    std::string error;
-    EXPECT_FALSE(ReadProjectFile(WriteRaw("broj.kvs", c.Content), in, method, error));
-    EXPECT_EQ(error, "Neispravan broj u projektu: " + c.Error);
-    EXPECT_DOUBLE_EQ(in.L, 7000);
-    EXPECT_EQ(method, TMethod::Optimisation);
-  }
+  ExpectEachRefused(
+      {
+          {"[Geometrija]\r\nL=NaN\r\n", "[Geometrija] L=NaN"},
+          {"[Geometrija]\r\nH=inf\r\n", "[Geometrija] H=inf"},
+          {"[Geometrija]\r\nb=-Infinity\r\n", "[Geometrija] b=-Infinity"},
+          {"[Otvor]\r\nx=0x1p12\r\n", "[Otvor] x=0x1p12"},
+          {"[Opterecenje]\r\ngk_gore=1e309\r\n", "[Opterecenje] gk_gore=1e309"},
+          {"[Opterecenje]\r\nqk_gore=" + digits400 + "\r\n",
+           "[Opterecenje] qk_gore=" + digits400.substr(0, 40) + "..."},
+          {"[Geometrija]\r\nL=sedam\r\n", "[Geometrija] L=sedam"},
+          {"[Geometrija]\r\nL=7000 mm\r\n", "[Geometrija] L=7000 mm"},
+          {"[Geometrija]\r\nL=\r\n", "[Geometrija] L="},
+          {"[Materijal]\r\nalfacc=\"\"\r\n", "[Materijal] alfacc="},
+          {"[Otvor]\r\nPostoji=ne\r\n", "[Otvor] Postoji=ne"},
+          {"[Materijal]\r\nBeton=2.5\r\n", "[Materijal] Beton=2.5"},
+          {"[Metoda]\r\nSTM=\r\n", "[Metoda] STM="},
+          {"[Opterecenje]\r\nRaspored=da\r\n", "[Opterecenje] Raspored=da"},
+          // The first unreadable value in the order of the keys is named.
+          {"[Materijal]\r\nc=x\r\n[Geometrija]\r\nL=7000\r\nH=y\r\n", "[Geometrija] H=y"},
+      },
+      "Neispravan broj u projektu: ");
+}
+
+// A whole number out of its key's range is refused with the range, never read as a
+// default class or method, nor as a switch that is on.
+TEST_F(ProjectFile, WholeNumbersOutOfTheirRangeAreErrorsNamingTheRange) {
+  ExpectEachRefused({
+      {"[Materijal]\r\nBeton=7\r\n", "[Materijal] Beton=7: razred mora biti 0 - 6."},
+      {"[Materijal]\r\nBeton=-1\r\n", "[Materijal] Beton=-1: razred mora biti 0 - 6."},
+      {"[Materijal]\r\nBeton=99999999999999999999999\r\n",
+       "[Materijal] Beton=99999999999999999999999: razred mora biti 0 - 6."},
+      {"[Metoda]\r\nSTM=7\r\n", "[Metoda] STM=7: metoda mora biti 0 - 2."},
+      {"[Metoda]\r\nSTM=-1\r\n", "[Metoda] STM=-1: metoda mora biti 0 - 2."},
+      {"[Otvor]\r\nPostoji=2\r\n", "[Otvor] Postoji=2: mora biti 0 ili 1."},
+      {"[Otvor]\r\nPostoji=-1\r\n", "[Otvor] Postoji=-1: mora biti 0 ili 1."},
+      {"[Opterecenje]\r\nRaspored=2\r\n", "[Opterecenje] Raspored=2: mora biti 0 ili 1."},
+      {"[Sile]\r\nBroj=7\r\n", "[Sile] Broj=7: broj sila mora biti 0 - 6."},
+      {"[Sile]\r\nBroj=-1\r\n", "[Sile] Broj=-1: broj sila mora biti 0 - 6."},
+      {"[Sile]\r\nBroj=2000000000\r\n", "[Sile] Broj=2000000000: broj sila mora biti 0 - 6."},
+  });
 }
 
 // The caller tells a file it cannot read from a value it cannot take.
@@ -459,60 +487,62 @@ TEST_F(ProjectFile, BeamWithoutColumnLoadsHasNoSection) {
   EXPECT_TRUE(out.ColumnLoads.empty());
 }
 
-// A missing plate depth is the wall's thickness (as the file gives it), any other
-// missing key of a load 0.
+// A missing plate depth is the wall's thickness (as the file gives it), a missing load
+// 0.
 TEST_F(ProjectFile, MissingColumnKeysTakeTheWallThicknessOrZero) {
   const std::string path = WriteRaw("dio.kvs",
                                     "[Sile]\r\nBroj=2\r\nx1=2000\r\nc1=300\r\nQk1=15,5\r\n"
-                                    "[Geometrija]\r\nb=300\r\n");
+                                    "X2=4000\r\nc2=400\r\nGk2=20\r\n[Geometrija]\r\nb=300\r\n");
   TKVInput in;
   TMethod method;
   std::string error;
   ASSERT_TRUE(ReadProjectFile(path, in, method, error)) << error;
-  ExpectLoads(in.ColumnLoads, {{2000, 300, 300, 0, 15.5}, {0, 0, 300, 0, 0}});
-  // A section without its count holds no load.
-  ASSERT_TRUE(ReadProjectFile(WriteRaw("bez_broja.kvs", "[Geometrija]\r\nL=7000\r\n[Sile]\r\nx1=2000\r\n"),
-                              in, method, error))
+  ExpectLoads(in.ColumnLoads, {{2000, 300, 300, 0, 15.5}, {4000, 400, 300, 20, 0}});
+  // A section without its count and without loads holds none; keys of other programs
+  // in it are no loads.
+  ASSERT_TRUE(
+      ReadProjectFile(WriteRaw("bez_broja.kvs", "[Geometrija]\r\nL=7000\r\n[Sile]\r\nStari=1\r\nx0=5\r\n"),
+                      in, method, error))
       << error;
   EXPECT_TRUE(in.ColumnLoads.empty());
 }
 
-// Unreadable values of the section are named like any other. A count past the limit is
-// read, one load too many, so that the validation names the count.
-TEST_F(ProjectFile, UnreadableColumnValuesAreErrorsAndTooManyLoadsFailValidation) {
-  const struct {
-    const char* Content;
-    const char* Error;
-  } cases[] = {
-      {"[Sile]\r\nBroj=1\r\nx1=NaN\r\n", "[Sile] x1=NaN"},
-      {"[Sile]\r\nBroj=1\r\nGk1=\r\n", "[Sile] Gk1="},
-      {"[Sile]\r\nBroj=2\r\nx1=2000\r\nt2=20 cm\r\n", "[Sile] t2=20 cm"},
-      {"[Sile]\r\nBroj=dvije\r\n", "[Sile] Broj=dvije"},
-      {"[Sile]\r\nBroj=1.5\r\n", "[Sile] Broj=1.5"},
-      {"[Sile]\r\nBroj=-1\r\n", "[Sile] Broj=-1"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Content);
-    TKVInput in;
-    TMethod method;
-    std::string error;
-    EXPECT_FALSE(ReadProjectFile(WriteRaw("sile.kvs", c.Content), in, method, error));
-    EXPECT_EQ(error, std::string("Neispravan broj u projektu: ") + c.Error);
-    EXPECT_TRUE(in.ColumnLoads.empty());
-  }
-  TKVInput in;
-  TMethod method;
-  std::string error;
-  ASSERT_TRUE(ReadProjectFile(WriteRaw("puno.kvs", "[Sile]\r\nBroj=2000000000\r\n"), in, method, error))
-      << error;
-  EXPECT_EQ(in.ColumnLoads.size(), static_cast<std::size_t>(kMaxColumnLoads + 1));
-  EXPECT_FALSE(ValidateInput(in, error));
-  EXPECT_EQ(error, "Broj koncentriranih sila mora biti 0 - 6.");
+// The count names every load there is: a load it leaves out, or one it names without
+// its position or plate length, would be lost or made up without a word.
+TEST_F(ProjectFile, CountAndLoadsThatDisagreeAreErrors) {
+  const std::string load1 = "x1=2000\r\nc1=400\r\nGk1=100\r\n";
+  const std::string loads3 = load1 + "x2=4000\r\nc2=400\r\nx3=5000\r\nc3=400\r\nQk3=50\r\n";
+  ExpectEachRefused({
+      {"[Sile]\r\n" + loads3, "[Sile] Broj nedostaje, a zadane su sile 1 - 3."},
+      {"[Sile]\r\n" + load1, "[Sile] Broj nedostaje, a zadana je sila 1."},
+      {"[sile]\r\nqK1=10\r\n", "[Sile] Broj nedostaje, a zadana je sila 1."},
+      {"[Sile]\r\nBroj=1\r\n" + loads3, "[Sile] Broj=1, a zadane su sile 1 - 3."},
+      {"[Sile]\r\nBroj=0\r\n" + load1, "[Sile] Broj=0, a zadana je sila 1."},
+      {"[Sile]\r\nBroj=6\r\nt7=200\r\n", "[Sile] Broj=6, a zadane su sile 1 - 7."},
+      {"[Sile]\r\nBroj=1\r\nx123456789012345678901234=1\r\n",
+       "[Sile] Broj=1, a zadane su sile 1 - 123456789012345678901234."},
+      {"[Sile]\r\nBroj=2\r\n" + load1, "[Sile] Broj=2, a nedostaje x2."},
+      {"[Sile]\r\nBroj=3\r\n" + load1 + "x3=5000\r\nc3=400\r\n", "[Sile] Broj=3, a nedostaje x2."},
+      {"[Sile]\r\nBroj=1\r\nx1=2000\r\nGk1=100\r\n", "[Sile] Broj=1, a nedostaje c1."},
+  });
+}
+
+// Unreadable values of the section are named like any other.
+TEST_F(ProjectFile, UnreadableColumnValuesAreErrors) {
+  ExpectEachRefused(
+      {
+          {"[Sile]\r\nBroj=1\r\nx1=NaN\r\nc1=400\r\n", "[Sile] x1=NaN"},
+          {"[Sile]\r\nBroj=1\r\nx1=2000\r\nc1=400\r\nGk1=\r\n", "[Sile] Gk1="},
+          {"[Sile]\r\nBroj=2\r\nx1=2000\r\nc1=400\r\nx2=4000\r\nc2=400\r\nt2=20 cm\r\n", "[Sile] t2=20 cm"},
+          {"[Sile]\r\nBroj=dvije\r\n", "[Sile] Broj=dvije"},
+          {"[Sile]\r\nBroj=1.5\r\n", "[Sile] Broj=1.5"},
+      },
+      "Neispravan broj u projektu: ");
 }
 
 // The load arrangements' switch: written as "Raspored=1" after the load factors only when
 // on, so a project without it saves byte for byte as before and the switch survives the
-// round trip; a value other than 0 or 1 cannot be read.
+// round trip; a value other than 0 or 1 is refused.
 TEST_F(ProjectFile, LoadCombinationsSwitchRoundTripsOnlyWhenOn) {
   std::string error, off, on, again;
   ASSERT_TRUE(WriteProjectFile(PathOf("bez.kvs"), Defaults(), TMethod::Optimisation, error)) << error;
@@ -541,8 +571,15 @@ TEST_F(ProjectFile, LoadCombinationsSwitchRoundTripsOnlyWhenOn) {
   const struct {
     const char* Value;
     bool Read, PartialCombinations;
-  } cases[] = {{"0", true, false},   {" 1 ", true, true},  {"2", false, false},
-               {"-1", false, false}, {"da", false, false}, {"", false, false}};
+    const char* Error;
+  } cases[] = {
+      {"0", true, false, ""},
+      {" 1 ", true, true, ""},
+      {"2", false, false, "[Opterecenje] Raspored=2: mora biti 0 ili 1."},
+      {"-1", false, false, "[Opterecenje] Raspored=-1: mora biti 0 ili 1."},
+      {"da", false, false, "Neispravan broj u projektu: [Opterecenje] Raspored=da"},
+      {"", false, false, "Neispravan broj u projektu: [Opterecenje] Raspored="},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Value);
     TKVInput read;
@@ -550,7 +587,7 @@ TEST_F(ProjectFile, LoadCombinationsSwitchRoundTripsOnlyWhenOn) {
     EXPECT_EQ(ReadProjectFile(path, read, method, error), c.Read);
     EXPECT_EQ(read.PartialCombinations, c.PartialCombinations);
     if (!c.Read) {
-      EXPECT_EQ(error, std::string("Neispravan broj u projektu: [Opterecenje] Raspored=") + c.Value);
+      EXPECT_EQ(error, c.Error);
     }
   }
 }

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "exchange/KVDxf.h"
+#include "exchange/KVExchangeFile.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -445,7 +449,8 @@ TEST_F(DxfFile, WritesTheContentAndReplacesAnExistingFile) {
 TEST_F(DxfFile, MissingFolderOrReadOnlyFileFailsAndLeavesTheFile) {
   std::string error;
   EXPECT_FALSE(WriteDxf(Path("nema/nacrt.dxf"), {&drawing_}, {0}, error));
-  EXPECT_NE(error.find("nema/nacrt.dxf"), std::string::npos) << error;
+  EXPECT_EQ(error,
+            "Datoteka nije spremljena: " + Path("nema/nacrt.dxf") + " (datoteka ili mapa ne postoji).");
   EXPECT_FALSE(std::filesystem::exists(Path("nema")));
 
   const std::string path = Path("zasticen.dxf");
@@ -457,6 +462,24 @@ TEST_F(DxfFile, MissingFolderOrReadOnlyFileFailsAndLeavesTheFile) {
   EXPECT_EQ(bytes, "good");
 
   EXPECT_FALSE(WriteDxf(folder_.string(), {&drawing_}, {0}, error)) << "a folder is not a file";
+}
+
+// Content that cannot be built says why in Croatian, and nothing is written.
+TEST_F(DxfFile, ContentThatCannotBeBuiltIsAnErrorInCroatian) {
+  const struct {
+    std::function<std::string()> Content;
+    const char* Reason;
+  } cases[] = {
+      {[]() -> std::string { throw std::bad_alloc(); }, "nema dovoljno memorije"},
+      {[]() -> std::string { throw std::system_error(std::make_error_code(std::errc::no_space_on_device)); },
+       "disk je pun"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(SaveExchangeFile(Path("nacrt.dxf"), c.Content, error));
+    EXPECT_EQ(error, "Datoteka nije spremljena: " + Path("nacrt.dxf") + " (" + c.Reason + ").");
+    EXPECT_FALSE(std::filesystem::exists(Path("nacrt.dxf")));
+  }
 }
 
 }  // namespace

@@ -29,6 +29,27 @@ TEST(CodePage, CroatianLettersAndSigns) {
   EXPECT_EQ(Utf8ToCp1250("a\xC3"), "a?");   // a broken sequence is not lost silently
 }
 
+// Text that Windows-1250 holds whole: well-formed UTF-8 of the code page's characters.
+TEST(CodePage, TellsTextThatWindows1250Holds) {
+  const struct {
+    const char* Name;
+    std::string Utf8;
+    bool Fits;
+  } cases[] = {
+      {"Croatian letters", "čćšžđ ČĆŠŽĐ € – ° ×", true},
+      {"ASCII and nothing", "Zid A-1", true},
+      {"empty", "", true},
+      {"the undefined bytes' C1 controls", "\xC2\x81\xC2\x98", true},
+      {"Windows-1250 ČŠ read as UTF-8: Ȋ", "\xC8\x8A", false},
+      {"Greek", "σ", false},
+      {"emoji", "😀", false},
+      {"malformed", "a\xC3", false},
+      {"overlong A", "\xC1\x81", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitsCp1250(c.Utf8), c.Fits) << c.Name;
+}
+
 TEST(CodePage, UpperCaseByCodePageLetters) {
   EXPECT_EQ(UpperCaseCp1250("1. Uvod i metoda proračuna"), "1. UVOD I METODA PRORAČUNA");
   EXPECT_EQ(UpperCaseCp1250("čćšžđ łąşľż äöüß ÷ σ"), "ČĆŠŽĐ ŁĄŞĽŻ ÄÖÜß ÷ σ");

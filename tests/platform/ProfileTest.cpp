@@ -65,8 +65,9 @@ TEST(Profile, SavesWindows1250AndLoadsBack) {
   EXPECT_TRUE(q.Lines.empty());
 }
 
-// Another editor may have saved the file as UTF-8; Windows-1250 text with its letters
-// is never well-formed UTF-8, so each is told by its bytes. Saving writes Windows-1250.
+// Another editor may have saved the file as UTF-8. Windows-1250 letters may happen to
+// be well-formed UTF-8, but then of characters the code page does not hold: each is
+// told by its bytes. Saving writes Windows-1250.
 TEST(Profile, ReadsUtf8AndWindows1250AndSavesWindows1250) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("kv_profile_utf8_" + std::to_string(::getpid()) + ".kvs"))
@@ -87,7 +88,15 @@ TEST(Profile, ReadsUtf8AndWindows1250AndSavesWindows1250) {
        "[Projekt]\r\nNaziv=Zgrada \xC8"
        "akovec, \x8E\xF0\r\n",
        "Zgrada Čakovec, Žđ"},
+      {"UTF-8 of every Croatian letter",
+       "[Projekt]\nNaziv=\xC4\x8D\xC4\x87\xC5\xA1\xC5\xBE\xC4\x91 \xC4\x8C\xC4\x86\xC5\xA0\xC5\xBD\xC4\x90\n",
+       "čćšžđ ČĆŠŽĐ"},
       {"Windows-1250 with two letters that could start UTF-8", "[Projekt]\nNaziv=\xC8\xE6\n", "Čć"},
+      {"Windows-1250 that is UTF-8 of a letter it cannot hold", "[Projekt]\nNaziv=\xC8\x8A\n", "ČŠ"},
+      {"Windows-1250 that is UTF-8 of letters it holds and one it cannot",
+       "[Projekt]\nNaziv=\xC5\xA0\xC8\x8A\n", "Ĺ\xC2\xA0ČŠ"},
+      {"UTF-8 after a mark, with a letter the code page lacks", "\xEF\xBB\xBF[Projekt]\nNaziv=Zid \xCF\x83\n",
+       "Zid σ"},
       {"not UTF-8 after a mark", "\xEF\xBB\xBF[Projekt]\nNaziv=\xC8\n", "Č"},
       {"plain ASCII", "[Projekt]\nNaziv=Zid\n", "Zid"},
   };

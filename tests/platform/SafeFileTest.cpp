@@ -54,7 +54,8 @@ TEST_F(SafeFile, WritesAndReplaces) {
 TEST_F(SafeFile, FailureLeavesOldFileAlone) {
   std::string err, back;
   EXPECT_FALSE(ReplaceFileContent((dir_ / "missing" / "x.txt").string(), "x", err));
-  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(err, "Datoteka nije spremljena: " + (dir_ / "missing" / "x.txt").string() +
+                     " (datoteka ili mapa ne postoji).");
   EXPECT_FALSE(ReplaceFileContent(dir_.string(), "x", err));  // a folder is no file
 
   const std::string path = (dir_ / "ro.txt").string();
@@ -240,7 +241,11 @@ TEST_F(SafeFile, IdentityIsTheSameUnderEveryName) {
 TEST_F(SafeFile, ReadingSaysWhy) {
   std::string err, back;
   EXPECT_FALSE(ReadFileContent((dir_ / "nema.txt").string(), back, err));
-  EXPECT_NE(err.find("nema.txt"), std::string::npos) << err;
+  EXPECT_EQ(err, "Datoteka se ne može pročitati: " + (dir_ / "nema.txt").string() +
+                     " (datoteka ili mapa ne postoji).");
+  EXPECT_FALSE(ReadFileContent((dir_ / "nema" / "a.txt").string(), back, err));
+  EXPECT_EQ(err, "Datoteka se ne može pročitati: " + (dir_ / "nema" / "a.txt").string() +
+                     " (datoteka ili mapa ne postoji).");
   EXPECT_FALSE(ReadFileContent(dir_.string(), back, err));
   EXPECT_NE(err.find("je mapa"), std::string::npos) << err;
 }

@@ -56,7 +56,9 @@ TEST(System, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
     std::string childError;
     const bool written = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
                          ReplaceFileContent(path, std::string(2 * kLimit, 'x'), childError);
-    ::_exit(!written && childError.find("File too large") != std::string::npos ? 0 : 1);
+    ::_exit(!written && childError.find("(datoteka je veća od dopuštene veličine).") != std::string::npos
+                ? 0
+                : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -77,7 +79,7 @@ TEST(System, TempFolderExistsWithoutTrailingSeparator) {
 
 std::string FileText(const fs::path& Path) {
   std::string bytes, error;
-  ReadFileContent(Path.string(), bytes, error);  // one that cannot be read gives an empty text
+  if (!ReadFileContent(Path.string(), bytes, error)) return {};  // one that cannot be read gives an empty text
   return bytes;
 }
 

@@ -13,6 +13,9 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <new>
 
 #include "WindowTestSupport.h"
 
@@ -220,6 +223,21 @@ TEST_F(MainFormTest, AnInvalidLengthLeavesTheWindowWithoutResults) {
     EXPECT_EQ(coloured, 0);
     EXPECT_GT(ink, 0);
   }
+}
+
+// A command that meets a system error or runs out of memory says so in Croatian, as
+// every other message of the window.
+TEST_F(MainFormTest, ACommandsSystemErrorIsShownInCroatian) {
+  const std::function<void()> commands[] = {
+      [] { throw std::bad_alloc(); },
+      [] {
+        throw std::filesystem::filesystem_error("x", std::make_error_code(std::errc::no_space_on_device));
+      },
+  };
+  for (const auto& command : commands)
+    Form->RunCommand(command);
+  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error),
+            (std::vector<std::string>{"nema dovoljno memorije", "disk je pun"}));
 }
 
 TEST_F(MainFormTest, ShortcutsAreShownInTheTooltipsAndWork) {

@@ -190,8 +190,7 @@ TEST_F(ProjectCommandsTest, OpenShowsWhatTheFileHoldsOverTheDefaults) {
       {"[Geometrija]\nL=12000\n", &TMainFormControls::EditL, "1200", 2, 0},
       {"[Geometrija]\r\nL=7000,5\r\n", &TMainFormControls::EditL, "700,1", 2, 0},
       {"[Opterecenje]\ngk_gore=80\nqk_gore=45,5\n", &TMainFormControls::EditQkTop, "45,50", 2, 0},
-      {"[Materijal]\nBeton=9\n[Metoda]\nSTM=1\n", &TMainFormControls::EditH, "300", -1, 1},
-      {"[Metoda]\nSTM=7\n", &TMainFormControls::EditCover, "3", 2, 0},
+      {"[Materijal]\nBeton=6\n[Metoda]\nSTM=1\n", &TMainFormControls::EditH, "300", 6, 1},
       {"[Metoda]\nSTM=2\n", &TMainFormControls::EditCover, "3", 2, 2},
   };
   for (const TCase& c : cases) {
@@ -202,8 +201,7 @@ TEST_F(ProjectCommandsTest, OpenShowsWhatTheFileHoldsOverTheDefaults) {
     EXPECT_EQ(Ui().ComboClass->currentIndex(), c.ClassIndex) << c.Content;
     EXPECT_EQ(Ui().RadioMethod->ItemIndex(), c.Method) << c.Content;
     ASSERT_TRUE(Form->State().Results.HasResults()) << c.Content;
-    // A class the list does not hold is calculated as the default class.
-    EXPECT_EQ(Form->State().Results.Model().Material.Name, "C30/37");
+    EXPECT_EQ(Form->State().Results.Model().Material.Name, ConcreteClassNames[c.ClassIndex]);
     EXPECT_TRUE(Dialogs.Boxes(TAskedKind::Error).empty()) << c.Content;
   }
 }
@@ -220,21 +218,42 @@ TEST_F(ProjectCommandsTest, AFileThatIsNoProjectLeavesTheWindowAsItWas) {
   const test::TWaitingPipe pipe(PathOf("cijev.kvs"), "[Geometrija]\nL=6000\n");
   WriteText(PathOf("velik.kvs"), test::PaddedProject(kMaxProfileFileBytes + 1));
   WriteText(PathOf("broj.kvs"), "[Geometrija]\nL=6000\nH=NaN\n");
+  // Values the file holds but the project cannot take: a class or a method it has
+  // none of, loads the count leaves out.
+  WriteText(PathOf("beton.kvs"), "[Geometrija]\nL=6000\n[Materijal]\nBeton=7\n");
+  WriteText(PathOf("metoda.kvs"), "[Geometrija]\nL=6000\n[Metoda]\nSTM=7\n");
+  WriteText(PathOf("sile.kvs"), "[Geometrija]\nL=6000\n[Sile]\nx1=2000\nc1=400\nx2=4000\nc2=400\n");
 
-  for (const std::string& path :
-       {PathOf("nema.kvs"), PathOf("mapa.kvs"), PathOf("utf16.kvs"), PathOf("tekst.kvs"), PathOf("cijev.kvs"),
-        PathOf("velik.kvs"), std::string("/dev/zero"), PathOf("broj.kvs")}) {
+  const struct {
+    std::string Path;
+    std::string Error;  // empty: only that there is one
+  } files[] = {
+      {PathOf("nema.kvs"), ""},
+      {PathOf("mapa.kvs"), ""},
+      {PathOf("utf16.kvs"), ""},
+      {PathOf("tekst.kvs"), ""},
+      {PathOf("cijev.kvs"), ""},
+      {PathOf("velik.kvs"), ""},
+      {"/dev/zero", ""},
+      {PathOf("broj.kvs"), "Neispravan broj u projektu: [Geometrija] H=NaN"},
+      {PathOf("beton.kvs"), "[Materijal] Beton=7: razred mora biti 0 - 6."},
+      {PathOf("metoda.kvs"), "[Metoda] STM=7: metoda mora biti 0 - 2."},
+      {PathOf("sile.kvs"), "[Sile] Broj nedostaje, a zadane su sile 1 - 2."},
+  };
+  for (const auto& [path, message] : files) {
     Dialogs.Asked.clear();
     Dialogs.No();  // the changed element is given up for the file
     OpenFile(path);
-    EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u) << path;
+    ASSERT_EQ(Dialogs.Boxes(TAskedKind::Error).size(), 1u) << path;
+    if (!message.empty()) {
+      EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error)[0], message);
+    }
     EXPECT_EQ(Ui().EditElement->text().toStdString(), "ZN-7");
     EXPECT_EQ(Ui().EditL->text().toStdString(), "900");
     EXPECT_EQ(Form->State().ProjectFileName, good);
     EXPECT_TRUE(Form->State().InputChanged);
     EXPECT_EQ(Form->windowTitle().toStdString(), "Korvan STM 2.0 - zidni nosač s otvorom - dobar.kvs");
   }
-  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error).back(), "Neispravan broj u projektu: [Geometrija] H=NaN");
 }
 
 TEST_F(ProjectCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
