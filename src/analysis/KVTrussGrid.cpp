@@ -229,6 +229,8 @@ void TTrussGrid::AddMember(int NodeI, int NodeJ, TMemberKind Kind) {
   Members.push_back(m);
 }
 
+// The ground structure in its fixed order (the optimisation's pivots follow it), then the
+// members' widths, in one piece so that the order stays in one place.
 void TTrussGrid::BuildMembers() {
   Members.clear();
   auto active = [&](int n) { return Nodes[n].Active; };

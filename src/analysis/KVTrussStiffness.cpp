@@ -40,6 +40,9 @@ void TTrussModel::SetStiffness(bool Initial) {
   }
 }
 
+// One banded Gaussian elimination from assembly to back-substitution, in one piece: its
+// steps share the band and each row's last non-zero, which parting them would only pass
+// from step to step.
 bool TTrussModel::SolveStiffness() {
   const int order = 2 * static_cast<int>(Nodes.size());
   std::vector<double> k(static_cast<std::size_t>(order) * order, 0.0);

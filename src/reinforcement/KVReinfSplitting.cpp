@@ -30,29 +30,27 @@ struct TRun {
   double Z, D, X0, X1;
 };
 
-}  // namespace
+// Where splitting bars may go: the horizontal bars already laid, which they keep clear
+// of, and the heights between the full-length ones, bottom to top.
+struct TSplittingSpace {
+  std::vector<TRun> Runs;
+  std::vector<double> Bands;
+};
 
-bool TReinfDesign::IsSplittingPosition(std::size_t Index) const {
-  return std::any_of(Splitting.begin(), Splitting.end(),
-                     [Index](const TSplitDesign& s) { return s.Position == static_cast<int>(Index); });
-}
-
-void TReinfDesign::BuildSplitting(const TLayout& Lay) {
-  Splitting.assign(Input.ColumnLoads.size(), TSplitDesign());
-  const TKVInput& in = Input;
-  const double c = in.Cover, L = in.L, H = in.H, dH = MeshDiamH, dV = MeshDiamV;
-
-  // Horizontal bars a splitting bar must keep clear of.
-  std::vector<TRun> runs;
-  runs.push_back({MainTopLayer, MainTie.Diameter, c, L - c});
-  runs.push_back({Lay.zTopLowest, TopEdge.Diameter, c, L - c});
-  for (double z : Lay.Levels)
-    runs.push_back({z, dH, c, L - c});
+TSplittingSpace SplittingSpace(const TReinfDesign& D, const std::vector<double>& Levels, double zTopLowest) {
+  const TKVInput& in = D.Input;
+  const double c = in.Cover, L = in.L, dV = D.MeshDiamV;
+  TSplittingSpace space;
+  std::vector<TRun>& runs = space.Runs;
+  runs.push_back({D.MainTopLayer, D.MainTie.Diameter, c, L - c});
+  runs.push_back({zTopLowest, D.TopEdge.Diameter, c, L - c});
+  for (double z : Levels)
+    runs.push_back({z, D.MeshDiamH, c, L - c});
   if (in.HasOpening) {
     // The opening's ties as they were laid, one run per bar.
-    for (const TTieDesign* tie : {&TieBelowOpening, &TieAboveOpening}) {
+    for (const TTieDesign* tie : {&D.TieBelowOpening, &D.TieAboveOpening}) {
       if (tie->Position < 0) continue;
-      for (const TBarInst& bar : Positions[static_cast<std::size_t>(tie->Position)].Bars)
+      for (const TBarInst& bar : D.Positions[static_cast<std::size_t>(tie->Position)].Bars)
         runs.push_back({bar.Pts.front().Z, tie->Diameter, bar.Pts.front().X, bar.Pts.back().X});
     }
     const double openTop = in.OpY + in.OpH;
@@ -60,10 +58,60 @@ void TReinfDesign::BuildSplitting(const TLayout& Lay) {
     runs.push_back({in.OpY - c - dV / 2, dV, in.OpX - c, in.OpX + in.OpW + c});
     runs.push_back({openTop + c + dV / 2, dV, in.OpX - c, in.OpX + in.OpW + c});
   }
-  // Places between the full-length horizontal bars, bottom to top.
-  std::vector<double> bands = {MainTopLayer, Lay.zTopLowest};
-  bands.insert(bands.end(), Lay.Levels.begin(), Lay.Levels.end());
-  std::sort(bands.begin(), bands.end());
+  space.Bands = {D.MainTopLayer, zTopLowest};
+  space.Bands.insert(space.Bands.end(), Levels.begin(), Levels.end());
+  std::sort(space.Bands.begin(), space.Bands.end());
+  return space;
+}
+
+// A height a U-bar fits at, with its x extent.
+struct TSlot {
+  double Z, X0, X1;
+};
+
+// The heights a U-bar of diameter D fits at under the load at X, top first: in the middle
+// between two full-length bars, no lower than ZFloor, reaching Half either side less the
+// gap to a neighbour's bars, beside the opening and clear of every run.
+std::vector<TSlot> SlotsFor(double D, double X, double Half, double ZFloor, const TSplittingSpace& Space,
+                            const TKVInput& In) {
+  const double c = In.Cover, L = In.L, H = In.H;
+  const std::vector<double>& bands = Space.Bands;
+  std::vector<TSlot> slots;
+  for (std::size_t i = bands.size(); i-- > 1;) {
+    const double z = (bands[i] + bands[i - 1]) / 2;
+    if (z < ZFloor || z > H - c) continue;
+    double x0 = std::max(c, X - Half + kNeighbourGap), x1 = std::min(L - c, X + Half - kNeighbourGap);
+    if (In.HasOpening && In.OpY - c - D / 2 < z && z < In.OpY + In.OpH + c + D / 2) {
+      if (X <= In.OpX - c)
+        x1 = std::min(x1, In.OpX - c);
+      else if (X >= In.OpX + In.OpW + c)
+        x0 = std::max(x0, In.OpX + In.OpW + c);
+      else
+        continue;
+    }
+    if (X - x0 < kLeastReach || x1 - X < kLeastReach) continue;
+    const bool clear = std::all_of(Space.Runs.begin(), Space.Runs.end(), [&](const TRun& r) {
+      return r.X1 <= x0 || r.X0 >= x1 || std::fabs(z - r.Z) - D / 2 - r.D / 2 >= kClear;
+    });
+    if (clear) slots.push_back({z, x0, x1});
+  }
+  return slots;
+}
+
+}  // namespace
+
+bool TReinfDesign::IsSplittingPosition(std::size_t Index) const {
+  return std::any_of(Splitting.begin(), Splitting.end(),
+                     [Index](const TSplitDesign& s) { return s.Position == static_cast<int>(Index); });
+}
+
+// Each load from the mesh's share to the U-bars placed, in one piece: the steps share the
+// load's depth, slots and chosen bars.
+void TReinfDesign::BuildSplitting(const TLayout& Lay) {
+  Splitting.assign(Input.ColumnLoads.size(), TSplitDesign());
+  const TKVInput& in = Input;
+  const double c = in.Cover, H = in.H, dH = MeshDiamH, dV = MeshDiamV;
+  const TSplittingSpace space = SplittingSpace(*this, Lay.Levels, Lay.zTopLowest);
 
   for (std::size_t k = 0; k < Input.ColumnLoads.size() && k < Model.Result.ColumnChecks.size(); ++k) {
     const double x = Input.ColumnLoads[k].X;
@@ -86,34 +134,7 @@ void TReinfDesign::BuildSplitting(const TLayout& Lay) {
       s.AsExtra = 0;
       continue;
     }
-
-    // The heights a U-bar of diameter d fits at, top first, with its x extent.
-    const double half = check.SplitWidth / 2;
-    struct TSlot {
-      double Z, X0, X1;
-    };
-    auto slotsFor = [&](double d) {
-      std::vector<TSlot> slots;
-      for (std::size_t i = bands.size(); i-- > 1;) {
-        const double z = (bands[i] + bands[i - 1]) / 2;
-        if (z < zFloor || z > H - c) continue;
-        double x0 = std::max(c, x - half + kNeighbourGap), x1 = std::min(L - c, x + half - kNeighbourGap);
-        if (in.HasOpening && in.OpY - c - d / 2 < z && z < in.OpY + in.OpH + c + d / 2) {
-          if (x <= in.OpX - c)
-            x1 = std::min(x1, in.OpX - c);
-          else if (x >= in.OpX + in.OpW + c)
-            x0 = std::max(x0, in.OpX + in.OpW + c);
-          else
-            continue;
-        }
-        if (x - x0 < kLeastReach || x1 - x < kLeastReach) continue;
-        const bool clear = std::all_of(runs.begin(), runs.end(), [&](const TRun& r) {
-          return r.X1 <= x0 || r.X0 >= x1 || std::fabs(z - r.Z) - d / 2 - r.D / 2 >= kClear;
-        });
-        if (clear) slots.push_back({z, x0, x1});
-      }
-      return slots;
-    };
+    const auto slotsFor = [&](double d) { return SlotsFor(d, x, check.SplitWidth / 2, zFloor, space, in); };
 
     // The cheapest diameter and count, as for the ties; two legs of a U-bar per level.
     struct TUBars {
