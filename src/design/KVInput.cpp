@@ -90,6 +90,8 @@ bool ValidateColumnLoads(const TKVInput& in, std::string& Message) {
         {plateInside, "Sila %d: ploča mora biti unutar duljine nosača i izvan oslonaca."},
         {Within(f.Gk, 0, kMaxColumnLoad) && Within(f.Qk, 0, kMaxColumnLoad),
          "Sila %d: opterećenje mora biti 0 - 20000 kN."},
+        // A load of nothing would still add its grid lines and change the model.
+        {f.Gk + f.Qk > 0, "Sila %d: opterećenje mora biti veće od 0."},
     };
     for (const auto& r : rules) {
       if (!r.passes) {

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"TwoColumns",
              [](TKVInput& i) {
-               i.ColumnLoads = {Column(2000), Column(5000, 300, 200, 0, 0)};
+               i.ColumnLoads = {Column(2000), Column(5000, 300, 200, 0, 1)};
              },
              nullptr},
         Case{"SixColumns",
@@ -193,6 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
              "Sila 1: opterećenje mora biti 0 - 20000 kN."},
         Case{"LoadTooHigh", [](TKVInput& i) { i.ColumnLoads = {Column(3500, 400, 250, 20000.1, 0)}; },
              "Sila 1: opterećenje mora biti 0 - 20000 kN."},
+        // A load of nothing, as a new row has it, would still change the model's grid.
+        Case{"LoadOfNothing",
+             [](TKVInput& i) {
+               i.ColumnLoads = {Column(2000), Column(3500, 400, 250, 0, 0)};
+             },
+             "Sila 2: opterećenje mora biti veće od 0."},
+        Case{"OnlyAVariableLoad", [](TKVInput& i) { i.ColumnLoads = {Column(3500, 400, 250, 0, 0.5)}; },
+             nullptr},
         Case{"PlatesTouch",
              [](TKVInput& i) {
                i.ColumnLoads = {Column(2000), Column(2400)};

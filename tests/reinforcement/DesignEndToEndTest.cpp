@@ -351,6 +351,7 @@ class TInputSweep {
       f.T = Pick(100, in.b);
       f.Gk = Pick(0, 3000);
       f.Qk = Pick(0, 1500);
+      if (f.Gk + f.Qk <= 0) f.Gk = 1;  // a column carries a load
       in.ColumnLoads.push_back(f);
     }
   }

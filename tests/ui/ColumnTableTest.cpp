@@ -65,6 +65,11 @@ TEST_F(ColumnTableTest, RowsAreAddedTypedIntoAndRemovedEachAChange) {
   for (int column = 0; column < 5; ++column)
     EXPECT_EQ(Cell(0, column), proposed[column]) << column;
   EXPECT_TRUE(Table().RemoveButton()->isEnabled());
+  // A new row carries no load until one is typed: it is refused, not calculated.
+  Click(Ui().CalculateButton);
+  EXPECT_EQ(Dialogs.Boxes(TAskedKind::Error),
+            std::vector<std::string>{"Proračun nije moguć:\nSila 1: opterećenje mora biti veće od 0."});
+  EXPECT_TRUE(Form->State().InputChanged);
 
   // Every number form the panel's fields read: either decimal mark, blanks around.
   struct TCase {
@@ -73,14 +78,16 @@ TEST_F(ColumnTableTest, RowsAreAddedTypedIntoAndRemovedEachAChange) {
     double TColumnLoad::*Field;
     double Value;  // mm or kN
   };
-  const TCase cases[] = {{0, "250,5", &TColumnLoad::X, 2505},
+  const TCase cases[] = {{3, "450", &TColumnLoad::Gk, 450},
+                         {0, "250,5", &TColumnLoad::X, 2505},
                          {1, " 40 ", &TColumnLoad::C, 400},
                          {2, "20.5", &TColumnLoad::T, 205},
-                         {3, "450", &TColumnLoad::Gk, 450},
                          {4, " 200,25", &TColumnLoad::Qk, 200.25}};
   for (const TCase& c : cases) {
-    Click(Ui().CalculateButton);
-    ASSERT_FALSE(Form->State().InputChanged);
+    if (&c != cases) {
+      Click(Ui().CalculateButton);
+      ASSERT_FALSE(Form->State().InputChanged);
+    }
     TypeCell(0, c.Column, c.Text);
     EXPECT_TRUE(Form->State().InputChanged) << c.Text;
     EXPECT_EQ(Status(), "Ulazni podaci su promijenjeni - pokrenite PRORAČUN.");
@@ -109,7 +116,10 @@ TEST_F(ColumnTableTest, TheAddCommandStopsAtTheLimitAndRemoveTakesTheCurrentRow)
   }
   EXPECT_EQ(Grid().rowCount(), kMaxColumnLoads);
   EXPECT_FALSE(Table().AddButton()->isEnabled());
-  // Each proposal found room of its own: the six are a valid input.
+  // Each proposal found room of its own: with a load typed into each, the six are a
+  // valid input.
+  for (int k = 0; k < kMaxColumnLoads; ++k)
+    TypeCell(k, 3, "100");
   std::string message;
   EXPECT_TRUE(ValidateInput(Form->FormToInput(), message)) << message;
 
