@@ -44,11 +44,12 @@ struct TCheck {
   // Where it is: a member or node of the model, a column load or a tie group of the
   // design (their indices, the group by its code); -1 where none applies.
   int Member = -1, Node = -1, Load = -1, Group = -1;
-  // The warning line its failure gives; empty where the design warned when it chose the
-  // bars that fail it.
+  // The warning line its failure gives; empty where the design warned when it chose or
+  // placed the bars that fail it.
   std::string FailWarning;
+  bool Fits = true;  // what the check designed has room in the concrete
 
-  bool Passes() const { return Util <= kUtilisationLimit; }
+  bool Passes() const { return Fits && Util <= kUtilisationLimit; }
 };
 
 // The largest utilisation of the checks of the concrete; 0 without any.

@@ -90,10 +90,10 @@ void TReinfDesign::Design() {
     TieBelowOpening.Diameter = kNoOpeningBarDiameter;
     TieAboveOpening.Diameter = kNoOpeningBarDiameter;
   }
-  ListTieChecks();
   DesignMesh();
   DesignAnchorage();
   BuildPositions();
+  ListTieChecks();
   ComputeQuantities();
   FinalChecks();
 }
@@ -147,7 +147,8 @@ void TReinfDesign::ListTieChecks() {
     c.Util = tie->Util;
     c.Governing = tie->Governing;
     c.Group = static_cast<int>(tie->Group);
-    Checks.push_back(c);  // a tie that fails was warned of as its bars were chosen
+    c.Fits = tie->Fits;
+    Checks.push_back(c);  // a tie that fails was warned of as its bars were chosen or placed
   }
 }
 

@@ -30,6 +30,7 @@ struct TTieDesign {
   double Diameter = 0;
   double AsProv = 0;
   double Util = 0;
+  bool Fits = true;  // the bars have room in the concrete with its cover
   // The combination whose model gives Force; empty with one combination.
   std::string Governing;
   int Position = -1;  // index into Positions of its bars where a position of its own holds them, else -1
@@ -190,8 +191,9 @@ class TReinfDesign {
   // Keeps a coordinate between two cover lines and marks the position when it had to.
   void Hold(int PosIndex, double& Value, double Low, double High);
   // Ends the position just filled: a warning when it was held or lost a level, and
-  // the position is dropped when it got no bar.
-  void ClosePosition();
+  // the position is dropped when it got no bar. True when it was held or lost a level:
+  // its bars do not fit the concrete as designed.
+  bool ClosePosition();
   bool BesideOpening(double Z) const;
   bool WithinOpening(double X) const;
   void FinalChecks();

@@ -37,7 +37,7 @@ void TReinfDesign::BuildUBars(const TLayout& Lay) {
   if (Lay.FaceH.Held && !Positions[static_cast<std::size_t>(pos)].Bars.empty())
     Misfit[static_cast<std::size_t>(pos)] = true;
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f / %.0f / %.0f", {uLeg, 2 * yH, uLeg});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
 }
 
 void TReinfDesign::BuildUCaps(const TLayout& Lay) {
@@ -65,7 +65,7 @@ void TReinfDesign::BuildUCaps(const TLayout& Lay) {
     }
   }
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f / %.0f / %.0f", {capLeg, 2 * yV, capLeg});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
 }
 
 }  // namespace kv

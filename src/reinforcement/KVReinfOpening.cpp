@@ -36,7 +36,7 @@ void TReinfDesign::BuildOpeningTies() {
     AddFaceBars(below, faceB, {{xL, z}, {xR, z}});
   }
   Positions[static_cast<std::size_t>(below)].Dims = Format("%.0f", {xR - xL});
-  ClosePosition();
+  TieBelowOpening.Fits = !ClosePosition();
   TieBelowOpening.Position = below < static_cast<int>(Positions.size()) ? below : -1;
 
   const double dA = TieAboveOpening.Diameter;
@@ -48,7 +48,7 @@ void TReinfDesign::BuildOpeningTies() {
     AddFaceBars(above, faceA, {{xL, z}, {xR, z}});
   }
   Positions[static_cast<std::size_t>(above)].Dims = Format("%.0f", {xR - xL});
-  ClosePosition();
+  TieAboveOpening.Fits = !ClosePosition();
   TieAboveOpening.Position = above < static_cast<int>(Positions.size()) ? above : -1;
 }
 
@@ -69,7 +69,7 @@ void TReinfDesign::BuildOpeningVerticals(const TLayout& Lay) {
     AddFaceBars(pos, face, {{xRight, zL}, {xRight, zH}});
   }
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {zH - zL});
-  ClosePosition();
+  OpeningVerticals.Fits = !ClosePosition();
 }
 
 void TReinfDesign::BuildCornerBars(const TLayout& Lay) {
@@ -123,7 +123,7 @@ void TReinfDesign::BuildCornerBars(const TLayout& Lay) {
     }
   }
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {2 * common});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
 }
 
 }  // namespace kv

@@ -104,16 +104,19 @@ void TReinfDesign::Hold(int PosIndex, double& Value, double Low, double High) {
   Value = std::clamp(Value, Low, std::max(Low, High));
 }
 
-void TReinfDesign::ClosePosition() {
+bool TReinfDesign::ClosePosition() {
   // Positions are filled one after the other, so the one closed is always the last.
-  if (Misfit.back())
+  const bool misfit = Misfit.back();
+  if (misfit)
     Warn(
         Format("Armatura \"%s\" ne stane u beton sa zaštitnim slojem - provjerite debljinu nosača, "
                "zaštitni sloj i položaj otvora.",
                {Positions.back().Description}));
-  if (!Positions.back().Bars.empty()) return;
-  Positions.pop_back();
-  Misfit.pop_back();
+  if (Positions.back().Bars.empty()) {
+    Positions.pop_back();
+    Misfit.pop_back();
+  }
+  return misfit;
 }
 
 bool TReinfDesign::BesideOpening(double Z) const {
@@ -185,7 +188,7 @@ void TReinfDesign::BuildMainTie() {
   TPosition& p = Positions[static_cast<std::size_t>(pos)];
   p.Dims = Hooked ? Format("%.0f / %.0f / %.0f", {HookLeg, in.L - 2 * c, HookLeg})
                   : Format("%.0f", {in.L - 2 * c});
-  ClosePosition();
+  MainTie.Fits = !ClosePosition();
 }
 
 void TReinfDesign::BuildTopEdge(TLayout& Lay) {
@@ -199,7 +202,7 @@ void TReinfDesign::BuildTopEdge(TLayout& Lay) {
   for (int k = 0; k < nT; ++k)
     AddFaceBars(pos, face, {{c, zT - k * pitch}, {in.L - c, zT - k * pitch}});
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {in.L - 2 * c});
-  ClosePosition();
+  TopEdge.Fits = !ClosePosition();
   Lay.zTopLowest = zT - (nT - 1) * pitch;
 }
 
@@ -231,7 +234,7 @@ void TReinfDesign::BuildHorizontalMesh(const TLayout& Lay) {
   for (double z : Lay.Levels)
     if (!BesideOpening(z)) AddFaceBars(pos, Lay.FaceH, {{xStart, z}, {xEnd, z}});
   Positions[static_cast<std::size_t>(pos)].Dims = Format("%.0f", {xEnd - xStart});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
   if (!in.HasOpening) return;
 
   const double xLeftEnd = in.OpX - c, xRightStart = in.OpX + in.OpW + c;
@@ -240,13 +243,13 @@ void TReinfDesign::BuildHorizontalMesh(const TLayout& Lay) {
   for (double z : Lay.Levels)
     if (BesideOpening(z)) AddFaceBars(left, Lay.FaceH, {{xStart, z}, {xLeftEnd, z}});
   Positions[static_cast<std::size_t>(left)].Dims = Format("%.0f", {xLeftEnd - xStart});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
   const int right =
       AddPosition(TBarShape::Straight, "horiz. mreža desno od otvora", dH, kHorizontalMeshColour);
   for (double z : Lay.Levels)
     if (BesideOpening(z)) AddFaceBars(right, Lay.FaceH, {{xRightStart, z}, {xEnd, z}});
   Positions[static_cast<std::size_t>(right)].Dims = Format("%.0f", {xEnd - xRightStart});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
 }
 
 void TReinfDesign::PlaceStations(TLayout& Lay) {
@@ -267,7 +270,7 @@ void TReinfDesign::BuildVerticalMesh(const TLayout& Lay) {
     if (!WithinOpening(x)) AddU(pos, yV, {{x, zTopV}, {x, zBot}, {x, zBot}, {x, zTopV}});
   Positions[static_cast<std::size_t>(pos)].Dims =
       Format("%.0f / %.0f / %.0f", {zTopV - zBot, 2 * yV, zTopV - zBot});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
   if (!in.HasOpening) return;
 
   // Below the opening the legs stop one diameter lower when a cap fits there.
@@ -278,14 +281,14 @@ void TReinfDesign::BuildVerticalMesh(const TLayout& Lay) {
     if (WithinOpening(x)) AddU(below, yV, {{x, zU}, {x, zBot}, {x, zBot}, {x, zU}});
   Positions[static_cast<std::size_t>(below)].Dims =
       Format("%.0f / %.0f / %.0f", {zU - zBot, 2 * yV, zU - zBot});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
 
   const double zA = in.OpY + in.OpH + c + dV, zB = in.H - c - 1.5 * dV;
   const int above = AddPosition(TBarShape::Straight, "vert. mreža iznad otvora", dV, kVerticalMeshColour);
   for (double x : Lay.Stations)
     if (WithinOpening(x)) AddFaceBars(above, TFace{yV, false}, {{x, zA}, {x, zB}});
   Positions[static_cast<std::size_t>(above)].Dims = Format("%.0f", {zB - zA});
-  ClosePosition();
+  static_cast<void>(ClosePosition());  // its warning says enough
 }
 
 }  // namespace kv

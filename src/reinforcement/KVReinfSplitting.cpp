@@ -177,7 +177,7 @@ void TReinfDesign::BuildSplitting(const TLayout& Lay) {
       }
       Positions[static_cast<std::size_t>(s.Position)].Dims =
           Format("%.0f / %.0f / %.0f", {leg, 2 * face.Y, leg});
-      ClosePosition();
+      static_cast<void>(ClosePosition());  // its warning says enough
       s.Count = count;
       s.Diameter = diameter;
       s.AsProv = s.AsMesh + 2 * count * BarArea(diameter);

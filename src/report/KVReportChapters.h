@@ -22,6 +22,11 @@ struct TReportContext {
   std::vector<std::string> Cells;
 };
 
+// Between a demand and its capacity: "{le}" when the check passes, ">" when it fails.
+inline const char* Relation(bool Passes) {
+  return Passes ? "{le}" : ">";
+}
+
 // A report number: the value with d decimals after a decimal comma.
 inline std::string N(double Value, int Decimals) {
   return ReportNumber(Decimals, Value);

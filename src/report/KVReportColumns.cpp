@@ -65,9 +65,9 @@ void WriteNodeUnderPlate(TReportContext& C, std::size_t I, const TColumnCheck& C
       Format("%s:  čvor%s %s (%s), izraz %s:  {s},Rd,max = %s{x}{n}'{x}f,cd = %s{x}%s{x}%s = %s MPa",
              {LoadName(C, I), node, NodeTypeName(Check.NodeType), TieCountText(Check.NodeTies), k.Expression,
               k.Factor, k.Value, N(C.Material.Nu, 3), N(C.Material.fcd, 2), N(Check.NodeStressLimit, 2)}));
-  w.Equation(Format(
-      "{s},Ed = F,Ed / (c{x}t) = %s{x}10{3} / (%s{x}%s) = %s MPa  {le}  %s MPa",
-      {N(Check.FEd, 1), N(load.C, 0), N(load.T, 0), N(Check.NodeStress, 2), N(Check.NodeStressLimit, 2)}));
+  w.Equation(Format("{s},Ed = F,Ed / (c{x}t) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
+                    {N(Check.FEd, 1), N(load.C, 0), N(load.T, 0), N(Check.NodeStress, 2),
+                     Relation(Verdict.Passes()), N(Check.NodeStressLimit, 2)}));
   w.Check(Format("{e} = %s", {N(Check.NodeUtil, 3)}) + GoverningNote(Verdict.Governing), Verdict.Passes());
 }
 
@@ -131,9 +131,10 @@ void WriteSplittingBarsOf(TReportContext& C, const TSplitDesign& Split) {
   w.Equation(
       Format("horizontalna mreža u toj dubini (obostrano):  A,s,mreža = %s mm{2}", {N(Split.AsMesh, 0)}));
   if (Split.Count <= 0) {
-    w.Check(Format("Mreža je dovoljna, dodatne šipke nisu potrebne:  A,s,req / A,s,mreža = %s {le} 1,0",
-                   {N(Split.AsMesh > 0 ? Split.AsReq / Split.AsMesh : 0.0, 3)}),
-            Split.AsMesh > 0 && Split.AsReq <= kUtilisationLimit * Split.AsMesh);
+    const bool passes = Split.AsMesh > 0 && Split.AsReq <= kUtilisationLimit * Split.AsMesh;
+    w.Check(Format("Mreža je dovoljna, dodatne šipke nisu potrebne:  A,s,req / A,s,mreža = %s %s 1,0",
+                   {N(Split.AsMesh > 0 ? Split.AsReq / Split.AsMesh : 0.0, 3), Relation(passes)}),
+            passes);
     return;
   }
   const bool listed = Split.Position >= 0 && Split.Position < static_cast<int>(positions.size());
@@ -144,8 +145,8 @@ void WriteSplittingBarsOf(TReportContext& C, const TSplitDesign& Split) {
                     {Split.Count, N(Split.Diameter, 0), position, N(Split.AsMesh, 0),
                      N(Split.AsProv - Split.AsMesh, 0), N(Split.AsProv, 0)}));
   const double util = Split.AsProv > 0 ? Split.AsReq / Split.AsProv : 0.0;
-  w.Check(Format("{e} = A,s,req / A,s,prov = %s {le} 1,0", {N(util, 3)}),
-          Split.AsProv > 0 && util <= kUtilisationLimit);
+  const bool passes = Split.AsProv > 0 && util <= kUtilisationLimit;
+  w.Check(Format("{e} = A,s,req / A,s,prov = %s %s 1,0", {N(util, 3), Relation(passes)}), passes);
 }
 
 }  // namespace

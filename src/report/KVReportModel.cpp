@@ -92,7 +92,8 @@ void WriteStrutCheck(TReportContext& C) {
              {m.MemberLabel(m.Result.MaxStrutMember), KindName(t.Kind), N(-t.Force, 1), N(t.Width, 0)}));
   w.Equation(Format("{s},Ed = %s{x}10{3} / (%s{x}%s) = %s MPa;   {s},Rd,max = %s MPa",
                     {N(-t.Force, 1), N(C.Input.b, 0), N(t.Width, 0), N(t.Stress, 2), N(t.StressLimit, 2)}));
-  w.Check(Format("{e} = %s %s 1,0", {N(t.Utilisation, 3), "{le}"}) + GoverningNote(check.Governing),
+  w.Check(Format("{e} = %s %s 1,0", {N(t.Utilisation, 3), Relation(check.Passes())}) +
+              GoverningNote(check.Governing),
           check.Passes());
 }
 
@@ -103,7 +104,7 @@ void WriteBearingNode(TReportContext& C, const char* Template, const TCheck& Che
   C.Writer.Equation(Format(
       Template, {N(Left ? m.Result.ReactionLeft : m.Result.ReactionRight, 1), N(C.Input.b, 0),
                  N(C.Input.a, 0), N(Left ? m.Result.BearingStressLeft : m.Result.BearingStressRight, 2),
-                 "{le}", N(C.Material.SigRdCCT, 2)}));
+                 Relation(Check.Passes()), N(C.Material.SigRdCCT, 2)}));
   C.Writer.Check(Format("{e} = %s", {N(util, 3)}) + GoverningNote(Check.Governing), Check.Passes());
 }
 
@@ -120,8 +121,8 @@ void WriteNodeChecks(TReportContext& C) {
   const TCheck& top = d.Check(TCheckKind::TopNode);
   const TTrussModel& m = CombinationModel(C, top.Governing);
   w.Equation(Format("{s},Ed = q,Ed / b = %s / %s = %s MPa  %s  %s MPa",
-                    {N(m.Loads.QTopEd, 2), N(C.Input.b, 0), N(m.Result.TopLoadStress, 3), "{le}",
-                     N(C.Material.SigRdCCC, 2)}));
+                    {N(m.Loads.QTopEd, 2), N(C.Input.b, 0), N(m.Result.TopLoadStress, 3),
+                     Relation(top.Passes()), N(C.Material.SigRdCCC, 2)}));
   w.Check(Format("{e} = %s", {N(m.Result.TopNodeUtil, 3)}) + GoverningNote(top.Governing), top.Passes());
   WriteColumnNodeChecks(C);
 }

@@ -14,9 +14,13 @@ void WriteTieGroup(TReportWriter& Writer, const TTieDesign& Tie, const TKVMateri
                          {N(Tie.Force, 1), N(Material.fyd, 1), N(Tie.AsReq, 0)}));
   Writer.Equation(
       Format("Odabrano: %d@%s  ->  A,s,prov = %s mm{2}", {Tie.Count, N(Tie.Diameter, 0), N(Tie.AsProv, 0)}));
-  Writer.Check(
-      Format("{e} = A,s,req / A,s,prov = %s %s 1,0", {N(Tie.Util, 3), "{le}"}) + GoverningNote(Tie.Governing),
-      Tie.Util <= kUtilisationLimit);
+  const bool passes = Tie.Fits && Tie.Util <= kUtilisationLimit;
+  // Bars that do not fit the concrete fail the tie whatever their area.
+  const std::string fits = Tie.Fits ? std::string() : "; šipke ne stanu u beton sa zaštitnim slojem";
+  Writer.Check(Format("{e} = A,s,req / A,s,prov = %s %s 1,0%s",
+                      {N(Tie.Util, 3), Relation(Tie.Util <= kUtilisationLimit), fits}) +
+                   GoverningNote(Tie.Governing),
+               passes);
 }
 
 namespace {

@@ -279,6 +279,19 @@ TEST(DesignEndToEnd, MendedCausesOfBarsOutsideTheConcrete) {
                                           test::WarningLineOf(d.Warnings, "L/H > 3"));
       EXPECT_GT(checks, at);
     }
+    // A tie group whose bars were held (and warned of) fails its check; the others pass.
+    const struct {
+      const char* Description;
+      const TTieDesign& Tie;
+    } ties[] = {{"glavna donja zatega", d.MainTie},
+                {"gornji rub", d.TopEdge},
+                {"ispod otvora", d.TieBelowOpening},
+                {"vertikalno uz otvor", d.OpeningVerticals}};
+    for (const auto& t : ties) {
+      if (!in.HasOpening && &t.Tie != &d.MainTie && &t.Tie != &d.TopEdge) continue;
+      const bool held = test::CountWarningLines(d.Warnings, MisfitWarning(t.Description)) > 0;
+      EXPECT_EQ(d.Check(TCheckKind::Tie, static_cast<int>(t.Tie.Group)).Passes(), !held) << t.Description;
+    }
     if (c.warned)
       EXPECT_EQ(test::CountWarningLines(d.Warnings, MisfitWarning(c.warned)), 1)
           << testing::PrintToString(d.Warnings);

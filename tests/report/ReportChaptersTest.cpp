@@ -339,7 +339,8 @@ TEST_F(ReportChapters, OneUtilisationLimitForEveryCheck) {
   AddMember(-100);
   model_.Result.MaxStrutMember = 0;
   for (const double util : {1.0000005, 1.000002}) {
-    const std::string mark = util <= kUtilisationLimit ? "   [OK]" : "   [!!]";
+    const bool passes = util <= kUtilisationLimit;
+    const std::string mark = passes ? "   [OK]" : "   [!!]", relation = passes ? " <= " : " > ";
     model_.Members[0].Utilisation = util;
     model_.Result.MaxStrutUtil = util;
     model_.Result.BearingUtilLeft = util;
@@ -348,16 +349,28 @@ TEST_F(ReportChapters, OneUtilisationLimitForEveryCheck) {
     design_.MainTie.Util = util;
     const Lines lines = Text();
     const Lines ch5 = Between(lines, "5. PROVJERA TLAČNIH ŠTAPOVA", "6. PROVJERA ČVOROVA");
-    EXPECT_TRUE(Has(ch5, mark + " eta = 1,000 <= 1,0")) << util;
+    EXPECT_TRUE(Has(ch5, mark + " eta = 1,000" + relation + "1,0")) << util;
     const Lines ch6 = Between(lines, "6. PROVJERA ČVOROVA", "7. ZATEGE I ODABIR ARMATURE");
     Lines checks;
     std::copy_if(ch6.begin(), ch6.end(), std::back_inserter(checks),
                  [](const std::string& l) { return l.rfind("   [", 0) == 0; });
     EXPECT_EQ(checks, Lines(3, mark + " eta = 1,000")) << util;
-    EXPECT_TRUE(Has(lines, mark + " eta = A,s,req / A,s,prov = 1,000 <= 1,0")) << util;
+    // The node checks' stress lines say which side of the limit they stand on.
+    const auto relations = std::count_if(ch6.begin(), ch6.end(), [&](const std::string& l) {
+      return l.find(" MPa " + relation + " ") != std::string::npos;
+    });
+    EXPECT_EQ(relations, 3) << util;
+    EXPECT_TRUE(Has(lines, mark + " eta = A,s,req / A,s,prov = 1,000" + relation + "1,0")) << util;
   }
   model_.Result.EquilibriumError = 0.01 * model_.Loads.TotalLoadEd + 0.5;
   EXPECT_TRUE(Has(Text(), "   [!!] Ravnoteža zadovoljena (greška 1,5000 kN)"));
+}
+
+// Bars that do not fit the concrete fail their tie's check, whatever their area.
+TEST_F(ReportChapters, ATieWhoseBarsDoNotFitFails) {
+  design_.MainTie.Fits = false;
+  EXPECT_TRUE(Has(
+      Text(), "   [!!] eta = A,s,req / A,s,prov = 0,964 <= 1,0; šipke ne stanu u beton sa zaštitnim slojem"));
 }
 
 TEST_F(ReportChapters, TieSectionsWithAndWithoutOpening) {
@@ -702,7 +715,7 @@ TEST_F(ReportChapters, SplittingForceAndItsReinforcement) {
   EXPECT_EQ(block("sila 2 (x = 5900 mm)"), partial);
   design_.Splitting[1].AsMesh = design_.Splitting[1].AsProv = 250;
   EXPECT_EQ(block("sila 2 (x = 5900 mm)").back(),
-            "   [!!] Mreža je dovoljna, dodatne šipke nisu potrebne:  A,s,req / A,s,mreža = 1,087 <= 1,0");
+            "   [!!] Mreža je dovoljna, dodatne šipke nisu potrebne:  A,s,req / A,s,mreža = 1,087 > 1,0");
 
   // A spread narrower than the plate leaves no tension and needs no bars.
   check.SplitWidth = 250;
