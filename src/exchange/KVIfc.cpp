@@ -144,9 +144,10 @@ void WriteBeam(TIfcWriter& W, const TKVInput& In, const TReinfDesign& Design, TI
   const int shape =
       W.AddEntity("IFCSHAPEREPRESENTATION(" + ref(F.Context) + ",'Body','SweptSolid',(" + ref(solid) + "))");
   const int product = W.AddEntity("IFCPRODUCTDEFINITIONSHAPE($,$,(" + ref(shape) + "))");
-  F.Beam = W.AddEntity("IFCBEAM('" + W.IfcGuid() + "'," + ref(F.OwnerHistory) + "," + element +
-                       ",'Zidni nosac s otvorom','DeepBeam'," + ref(F.BeamPlacement) + "," + ref(product) +
-                       "," + element + ")");
+  const char* const description = In.HasOpening ? "'Zidni nosac s otvorom'" : "'Zidni nosac'";
+  F.Beam =
+      W.AddEntity("IFCBEAM('" + W.IfcGuid() + "'," + ref(F.OwnerHistory) + "," + element + "," + description +
+                  ",'DeepBeam'," + ref(F.BeamPlacement) + "," + ref(product) + "," + element + ")");
   const int concrete = W.AddEntity("IFCMATERIAL(" + TIfcWriter::IfcString(Design.Material.Name) + ")");
   F.Steel = W.AddEntity("IFCMATERIAL(" + std::string(kSteelGrade) + ")");
   W.AddEntity("IFCRELASSOCIATESMATERIAL('" + W.IfcGuid() + "'," + ref(F.OwnerHistory) + ",$,$,(" +

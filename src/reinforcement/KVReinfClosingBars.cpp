@@ -21,7 +21,9 @@ void TReinfDesign::BuildUBars(const TLayout& Lay) {
   const double c = in.Cover, dH = MeshDiamH, yH = Lay.FaceH.Y, L = in.L;
   const double uLeg = std::min((L - 2 * c) / 2 - 50, Lay.HorizULap);
   const double xo = in.OpX - c, xp = in.OpX + in.OpW + c;  // the opening's cover lines
-  const int pos = AddPosition(TBarShape::U, "U-šipke - krajevi i bokovi otvora", dH, kUBarColour);
+  const int pos = AddPosition(
+      TBarShape::U, in.HasOpening ? "U-šipke - krajevi i bokovi otvora" : "U-šipke - krajevi nosača", dH,
+      kUBarColour);
   for (double z : Lay.Levels) {
     const bool beside = BesideOpening(z);
     if (!beside || c + uLeg <= xo - kOptionalClearance)
@@ -44,7 +46,9 @@ void TReinfDesign::BuildUCaps(const TLayout& Lay) {
   const TKVInput& in = Input;
   const double c = in.Cover, dV = MeshDiamV, yV = Lay.yV, capLeg = Lay.CapLeg;
   const double openTop = in.OpY + in.OpH;
-  const int pos = AddPosition(TBarShape::U, "U-kape - vrh zida i rubovi otvora", dV, kUCapColour);
+  const int pos = AddPosition(
+      TBarShape::U, in.HasOpening ? "U-kape - vrh zida i rubovi otvora" : "U-kape - gornji rub zida", dV,
+      kUCapColour);
 
   const double zC = in.H - c - dV / 2;
   for (double x : Lay.Stations) {

@@ -40,13 +40,15 @@ void WriteIntroduction(TReportContext& C) {
       "nosači).");
   const auto activeNodes =
       std::count_if(m.Nodes.begin(), m.Nodes.end(), [](const TTrussNode& n) { return n.Active; });
+  // What is said of the opening only where there is one.
+  const bool opening = C.Input.HasOpening;
   w.Paragraph(Format(
-      "Područje nosača diskretizirano je mrežom od %d x %d čvorova (%d aktivnih, čvorovi unutar otvora su "
-      "uklonjeni). Osnovnu strukturu čini %d mogućih štapova: horizontalni, vertikalni i kosi štapovi u "
-      "svakom polju te dodatni strmiji i položeniji kosi štapovi (veze preko dva polja) koji omogućuju "
-      "prirodan tok sila oko otvora.",
+      "Područje nosača diskretizirano je mrežom od %d x %d čvorova (%d aktivnih%s). Osnovnu strukturu čini "
+      "%d mogućih štapova: horizontalni, vertikalni i kosi štapovi u svakom polju te dodatni strmiji i "
+      "položeniji kosi štapovi (veze preko dva polja) koji omogućuju prirodan tok sila%s.",
       {m.Grid().RowCount, m.Grid().ColCount, static_cast<long long>(activeNodes),
-       static_cast<long long>(m.Members.size())}));
+       opening ? ", čvorovi unutar otvora su uklonjeni" : "", static_cast<long long>(m.Members.size()),
+       opening ? " oko otvora" : ""}));
   if (m.Result.Method == TMethod::StiffnessConverged) {
     w.Paragraph(Format(
         "Sile u štapovima određene su metodom pomaka do konvergencije: metoda pomaka uz iterativnu "

@@ -42,12 +42,15 @@ void WriteModel(TReportContext& C) {
   TReportWriter& w = C.Writer;
   const TTrussModel& m = C.Model;
   w.Heading1("4. Model tlačnih štapova i zatega");
-  w.Paragraph(Format(
-      "Os glavne zatege na y = %s mm, os gornjeg tlačnog pojasa na y = %s mm (krak unutarnjih sila z "
-      "= %s mm). Os armature uz otvor je %s mm od ruba otvora. Ležajevi su u osima x = %s mm i x = "
-      "%s mm.",
-      {N(m.Grid().YBottomTie, 0), N(m.Grid().YTopChord, 0), N(m.Grid().YTopChord - m.Grid().YBottomTie, 0),
-       N(m.Grid().OpeningOffset, 0), N(m.Grid().XLeftSupport, 0), N(m.Grid().XRightSupport, 0)}));
+  const TTrussGrid& g = m.Grid();
+  const std::string opening =
+      C.Input.HasOpening ? Format(" Os armature uz otvor je %s mm od ruba otvora.", {N(g.OpeningOffset, 0)})
+                         : std::string();
+  w.Paragraph(
+      Format("Os glavne zatege na y = %s mm, os gornjeg tlačnog pojasa na y = %s mm (krak unutarnjih sila z "
+             "= %s mm).%s Ležajevi su u osima x = %s mm i x = %s mm.",
+             {N(g.YBottomTie, 0), N(g.YTopChord, 0), N(g.YTopChord - g.YBottomTie, 0), opening,
+              N(g.XLeftSupport, 0), N(g.XRightSupport, 0)}));
   if (!C.Images.StmModel.empty()) w.Image(C.Images.StmModel, kReportStmCm);
   w.Paragraph("Crveno - zatege (vlak), plavo - tlačni štapovi; debljina linije razmjerna je sili.");
   if (HasCombinations(C))

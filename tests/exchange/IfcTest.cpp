@@ -199,6 +199,8 @@ TEST(IfcRoutines, BarRoleOfEveryDescription) {
       {"kose u kutovima otvora (2 po kutu)", ".MAIN."},
       {"U-šipke - krajevi i bokovi otvora", ".MAIN."},
       {"U-kape - vrh zida i rubovi otvora", ".EDGE."},
+      {"U-šipke - krajevi nosača", ".USERDEFINED."},
+      {"U-kape - gornji rub zida", ".EDGE."},
       {"U-spone - cijepanje ispod sile 2", ".USERDEFINED."},
       {"ukosnice", ".LIGATURE."},
       {"Zatega", ".USERDEFINED."},  // the tests are case-sensitive
@@ -319,7 +321,8 @@ TEST_F(Ifc, WithoutOpeningTheProfileIs33AndLaterNumbersFiveLower) {
   EXPECT_EQ(without.Get(33).Args[2].RefNumber, 32);
   const TStepEntity& beam = without.Get(40);
   ASSERT_EQ(beam.Type, "IFCBEAM");
-  EXPECT_EQ(beam.Args[3].Text, "Zidni nosac s otvorom");
+  EXPECT_EQ(beam.Args[3].Text, "Zidni nosac");
+  EXPECT_EQ(with.Get(45).Args[3].Text, "Zidni nosac s otvorom");
   for (int n = 38; n <= 58; ++n) {
     const TStepEntity& a = with.Get(n);
     const TStepEntity& b = without.Get(n - 5);

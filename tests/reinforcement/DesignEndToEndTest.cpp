@@ -86,12 +86,9 @@ TEST(DesignEndToEnd, NoOpeningSixPositions) {
     ASSERT_TRUE(s.Solved) << s.Model.Result.ErrorText;
     const TReinfDesign& d = *s.Design;
     ASSERT_EQ(d.Positions.size(), 6u);
-    const char* names[] = {"glavna donja zatega",
-                           "gornji rub",
-                           "horizontalna mreža",
-                           "vertikalna mreža (U)",
-                           "U-šipke - krajevi i bokovi otvora",
-                           "U-kape - vrh zida i rubovi otvora"};
+    const char* names[] = {"glavna donja zatega",      "gornji rub",
+                           "horizontalna mreža",       "vertikalna mreža (U)",
+                           "U-šipke - krajevi nosača", "U-kape - gornji rub zida"};
     for (std::size_t i = 0; i < 6; ++i) {
       EXPECT_EQ(d.Positions[i].Number, static_cast<int>(i) + 1);
       EXPECT_EQ(d.Positions[i].Description, names[i]);
@@ -138,10 +135,14 @@ struct TCause {
 };
 
 double UBarLeg(const TReinfDesign& d) {
-  return std::stod(FindPosition(d, "U-šipke - krajevi i bokovi otvora")->Dims);
+  return std::stod(
+      FindPosition(d, d.Input.HasOpening ? "U-šipke - krajevi i bokovi otvora" : "U-šipke - krajevi nosača")
+          ->Dims);
 }
 double CapLeg(const TReinfDesign& d) {
-  return std::stod(FindPosition(d, "U-kape - vrh zida i rubovi otvora")->Dims);
+  return std::stod(
+      FindPosition(d, d.Input.HasOpening ? "U-kape - vrh zida i rubovi otvora" : "U-kape - gornji rub zida")
+          ->Dims);
 }
 
 const TCause kCauses[] = {

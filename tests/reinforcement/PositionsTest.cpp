@@ -68,8 +68,8 @@ TEST(Positions, WithoutOpeningSixPositions) {
   TLaid b(NoOpening());
   EXPECT_EQ(Descriptions(b.Design),
             (std::vector<std::string>{"glavna donja zatega", "gornji rub", "horizontalna mreža",
-                                      "vertikalna mreža (U)", "U-šipke - krajevi i bokovi otvora",
-                                      "U-kape - vrh zida i rubovi otvora"}));
+                                      "vertikalna mreža (U)", "U-šipke - krajevi nosača",
+                                      "U-kape - gornji rub zida"}));
   struct Expect {
     const char* shape;
     int colour;
@@ -179,8 +179,8 @@ TEST(Positions, ClosingLegs) {
     b.Design.MeshDiamH = c.dH;
     b.Design.MeshDiamV = c.dV;
     b.Design.BuildPositions();
-    EXPECT_EQ(FindPosition(b.Design, "U-šipke - krajevi i bokovi otvora")->Dims, c.uBarDims) << c.dH;
-    EXPECT_EQ(FindPosition(b.Design, "U-kape - vrh zida i rubovi otvora")->Dims, c.capDims) << c.dV;
+    EXPECT_EQ(FindPosition(b.Design, "U-šipke - krajevi nosača")->Dims, c.uBarDims) << c.dH;
+    EXPECT_EQ(FindPosition(b.Design, "U-kape - gornji rub zida")->Dims, c.capDims) << c.dV;
     EXPECT_EQ(test::GeometryFault(b.Design), "");
   }
 }
