@@ -70,9 +70,17 @@ struct TTrussMember {
   double DiagWidth = 0;
 };
 
-// A node under a column's plate by the ties that meet it: none (compression only), one,
-// or more. A member counts as a tie when its force exceeds kActiveForceShare of MaxAbsForce.
+// A node by the ties anchored in it (EN 1992-1-1 6.5.4): none (compression only), one,
+// or more.
 enum class TNodeType { CCC, CCT, CTT };
+// A member meeting a node counts as a tie anchored in it when its tension exceeds this
+// share of the node's own load (a column's F,Ed, a support's reaction). The code types a
+// node by its own ties, whatever the rest of the beam carries; a tension below this share
+// is the web's trickle or rounding, which no one would anchor in the node.
+constexpr double kNodeTieShare = 0.05;
+// The type of a node with Ties ties, and the strength it gives (MPa).
+TNodeType NodeTypeOfTies(int Ties);
+double NodeStrength(const TKVMaterial& Material, TNodeType Type);
 // "CCC", "CCT" or "CTT".
 const char* NodeTypeName(TNodeType Type);
 
@@ -103,8 +111,7 @@ struct TColumnCheck {
   double SplitAsReq = 0;           // T / f,yd, mm2
 };
 
-// A member counts as active, and in tension as a tie, when its force exceeds this share
-// of MaxAbsForce.
+// A member counts as active when its force exceeds this share of MaxAbsForce.
 constexpr double kActiveForceShare = 0.01;
 
 // The largest area of the plate's shape that a column load spreads to below its plate:
@@ -237,6 +244,9 @@ struct TTrussResult {
   double ReactionLeft = 0, ReactionRight = 0;
   double BearingStressLeft = 0, BearingStressRight = 0;
   double BearingUtilLeft = 0, BearingUtilRight = 0;
+  // The bearing nodes by the ties anchored in them (the main tie makes them CCT).
+  TNodeType BearingTypeLeft = TNodeType::CCT, BearingTypeRight = TNodeType::CCT;
+  int BearingTiesLeft = 0, BearingTiesRight = 0;
   double TopLoadStress = 0, TopNodeUtil = 0;
   double MaxStrutUtil = 0;
   int MaxStrutMember = -1;
@@ -311,6 +321,9 @@ class TTrussModel {
   // The largest equilibrium error a force field may leave and still count as in
   // equilibrium with the loads (kN).
   double EquilibriumTolerance() const;
+  // The ties anchored in Node under a load of NodeLoad (kN): the members meeting it whose
+  // tension exceeds kNodeTieShare of it.
+  int NodeTies(int Node, double NodeLoad) const;
   // The largest tension (kN) of the group's members, 0 when none is in tension; Member
   // is its index (the first of equal forces), -1 when none.
   double MaxTieForce(TMemberGroup Group, int& Member) const;

@@ -86,20 +86,15 @@ TSpreadArea LargestSpreadArea(const TKVInput& In, std::size_t Index) {
 void TTrussModel::ComputeColumnChecks() {
   const TKVInput& in = Input;
   const TKVMaterial& mat = Material;
-  const double tieForce = kActiveForceShare * MaxAbsForce();
   for (std::size_t i = 0; i < Result.ColumnChecks.size(); ++i) {
     TColumnCheck& c = Result.ColumnChecks[i];
     const TColumnLoad& f = in.ColumnLoads[i];
 
     // Node under the plate: its type by the ties that meet it in the solved model.
     c.NodeStress = c.FEd * 1000 / (f.C * f.T);  // kN to N over mm2 gives MPa
-    c.NodeTies = static_cast<int>(std::count_if(Members.begin(), Members.end(), [&](const TTrussMember& m) {
-      return (m.NodeI == c.Node || m.NodeJ == c.Node) && m.Force > tieForce;
-    }));
-    c.NodeType = c.NodeTies == 0 ? TNodeType::CCC : c.NodeTies == 1 ? TNodeType::CCT : TNodeType::CTT;
-    c.NodeStressLimit = c.NodeType == TNodeType::CCC   ? mat.SigRdCCC
-                        : c.NodeType == TNodeType::CCT ? mat.SigRdCCT
-                                                       : mat.SigRdCTT;
+    c.NodeTies = NodeTies(c.Node, c.FEd);
+    c.NodeType = NodeTypeOfTies(c.NodeTies);
+    c.NodeStressLimit = NodeStrength(mat, c.NodeType);
     c.NodeUtil = c.NodeStress / c.NodeStressLimit;
 
     // Partially loaded area (6.63).
@@ -133,6 +128,29 @@ void TTrussModel::ComputeColumnChecks() {
     c.SplitForce = std::max(0.0, t);
     c.SplitAsReq = c.SplitForce * 1000 / mat.fyd;  // kN to N over MPa gives mm2
   }
+}
+
+TNodeType NodeTypeOfTies(int Ties) {
+  return Ties <= 0 ? TNodeType::CCC : Ties == 1 ? TNodeType::CCT : TNodeType::CTT;
+}
+
+double NodeStrength(const TKVMaterial& Material, TNodeType Type) {
+  switch (Type) {
+    case TNodeType::CCC:
+      return Material.SigRdCCC;
+    case TNodeType::CCT:
+      return Material.SigRdCCT;
+    case TNodeType::CTT:
+      return Material.SigRdCTT;
+  }
+  return Material.SigRdCTT;
+}
+
+int TTrussModel::NodeTies(int Node, double NodeLoad) const {
+  const double tieForce = kNodeTieShare * std::abs(NodeLoad);
+  return static_cast<int>(std::count_if(Members.begin(), Members.end(), [&](const TTrussMember& m) {
+    return (m.NodeI == Node || m.NodeJ == Node) && m.Force > tieForce;
+  }));
 }
 
 double TTrussModel::MaxColumnUtil() const {

@@ -161,8 +161,13 @@ void TTrussModel::ComputeStresses() {
   }
   r.BearingStressLeft = r.ReactionLeft * 1000 / (b * Input.a);
   r.BearingStressRight = r.ReactionRight * 1000 / (b * Input.a);
-  r.BearingUtilLeft = r.BearingStressLeft / Material.SigRdCCT;  // node anchoring the main tie
-  r.BearingUtilRight = r.BearingStressRight / Material.SigRdCCT;
+  // Each bearing node by the ties anchored in it; the main tie makes it CCT.
+  r.BearingTiesLeft = NodeTies(Grid().LeftSupportNode, r.ReactionLeft);
+  r.BearingTiesRight = NodeTies(Grid().RightSupportNode, r.ReactionRight);
+  r.BearingTypeLeft = NodeTypeOfTies(r.BearingTiesLeft);
+  r.BearingTypeRight = NodeTypeOfTies(r.BearingTiesRight);
+  r.BearingUtilLeft = r.BearingStressLeft / NodeStrength(Material, r.BearingTypeLeft);
+  r.BearingUtilRight = r.BearingStressRight / NodeStrength(Material, r.BearingTypeRight);
   r.TopLoadStress = Loads.QTopEd / b;  // kN/m over mm gives MPa
   r.TopNodeUtil = r.TopLoadStress / Material.SigRdCCC;
 }
@@ -192,12 +197,12 @@ void TTrussModel::ListChecks() {
       "Prekoračena nosivost tlačnog štapa (iskorištenost %.2f) - povećajte debljinu ili klasu betona.";
   const char* const bearingWarning =
       "Prekoračena nosivost ležajnog čvora - povećajte duljinu oslonca ili debljinu nosača.";
-  TCheck& left =
-      add(TCheckKind::BearingLeft, "6.5.4", r.BearingStressLeft, Material.SigRdCCT, r.BearingUtilLeft, "MPa");
+  TCheck& left = add(TCheckKind::BearingLeft, "6.5.4", r.BearingStressLeft,
+                     NodeStrength(Material, r.BearingTypeLeft), r.BearingUtilLeft, "MPa");
   left.Node = Grid().LeftSupportNode;
   left.FailWarning = bearingWarning;
-  TCheck& right = add(TCheckKind::BearingRight, "6.5.4", r.BearingStressRight, Material.SigRdCCT,
-                      r.BearingUtilRight, "MPa");
+  TCheck& right = add(TCheckKind::BearingRight, "6.5.4", r.BearingStressRight,
+                      NodeStrength(Material, r.BearingTypeRight), r.BearingUtilRight, "MPa");
   right.Node = Grid().RightSupportNode;
   right.FailWarning = bearingWarning;
   add(TCheckKind::TopNode, "6.5.4", r.TopLoadStress, Material.SigRdCCC, r.TopNodeUtil, "MPa").FailWarning =

@@ -32,6 +32,9 @@ inline std::string N(double Value, int Decimals) {
   return ReportNumber(Decimals, Value);
 }
 
+// "bez zatega", "jedna zatega", "2 zatege", "5 zatega": the ties anchored in a node.
+std::string TieCountText(int Ties);
+
 // The column loads on the top edge; each writes nothing for a beam without them.
 void WriteColumnLoadTable(TReportContext& C);   // section 2.3, the table of the loads
 void WriteColumnLoadLines(TReportContext& C);   // chapter 3, each load's design load and their sum

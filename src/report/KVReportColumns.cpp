@@ -9,6 +9,16 @@
 #include "report/KVReportChapters.h"
 
 namespace kv {
+
+// "bez zatega", "jedna zatega", "2 zatege", "5 zatega": the ties meeting a node.
+std::string TieCountText(int Ties) {
+  if (Ties <= 0) return "bez zatega";
+  if (Ties == 1) return "jedna zatega";
+  const int last = Ties % 10, lastTwo = Ties % 100;
+  const bool paucal = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
+  return std::to_string(Ties) + (paucal ? " zatege" : " zatega");
+}
+
 namespace {
 
 // How the code names the strength of a node type: its factor, the factor's value and
@@ -28,15 +38,6 @@ TNodeStrength NodeStrength(TNodeType Type) {
     default:
       return {"k1", "1,0", "6.60"};
   }
-}
-
-// "bez zatega", "jedna zatega", "2 zatege", "5 zatega": the ties meeting a node.
-std::string TieCountText(int Ties) {
-  if (Ties <= 0) return "bez zatega";
-  if (Ties == 1) return "jedna zatega";
-  const int last = Ties % 10, lastTwo = Ties % 100;
-  const bool paucal = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
-  return std::to_string(Ties) + (paucal ? " zatege" : " zatega");
 }
 
 // The checks of load I, or nullptr when the model holds none for it.
@@ -187,7 +188,7 @@ void WriteColumnNodeChecks(TReportContext& C) {
   w.Paragraph(
       "Naprezanje ispod ploče: {s},Ed = F,Ed / (c{x}t) {le} {s},Rd,max = k{x}{n}'{x}f,cd (EN 1992-1-1, "
       "6.5.4). Vrsta čvora slijedi iz riješenog modela prema broju zatega koje se u njemu sastaju (zatega je "
-      "štap s vlačnom silom većom od 1 % najveće sile): CCC bez zatega (k1 = 1,0; izraz 6.60), CCT s jednom "
+      "štap s vlačnom silom većom od 5 % sile F,Ed): CCC bez zatega (k1 = 1,0; izraz 6.60), CCT s jednom "
       "zategom (k2 = 0,85; izraz 6.61), CTT s više zatega (k3 = 0,75; izraz 6.62).");
   // Each load's check in the model of its governing combination (K1's with one combination).
   for (std::size_t i = 0; i < count; ++i) {

@@ -101,25 +101,44 @@ void WriteStrutCheck(TReportContext& C) {
 }
 
 // One bearing's check in the model of its governing combination (K1's with one combination).
-void WriteBearingNode(TReportContext& C, const char* Template, const TCheck& Check, bool Left) {
-  const TTrussModel& m = CombinationModel(C, Check.Governing);
-  const double util = Left ? m.Result.BearingUtilLeft : m.Result.BearingUtilRight;
-  C.Writer.Equation(Format(
-      Template, {N(Left ? m.Result.ReactionLeft : m.Result.ReactionRight, 1), N(C.Input.b, 0),
-                 N(C.Input.a, 0), N(Left ? m.Result.BearingStressLeft : m.Result.BearingStressRight, 2),
-                 Relation(Check.Passes()), N(C.Material.SigRdCCT, 2)}));
-  C.Writer.Check(Format("{e} = %s", {N(util, 3)}) + GoverningNote(Check.Governing), Check.Passes());
+// A bearing anchoring the main tie alone is CCT, as the heading says; one of another type
+// names it with its ties.
+void WriteBearingNode(TReportContext& C, const char* Side, const char* Reaction, const TCheck& Check,
+                      bool Left) {
+  const TTrussResult& r = CombinationModel(C, Check.Governing).Result;
+  const TNodeType type = Left ? r.BearingTypeLeft : r.BearingTypeRight;
+  const std::string kind =
+      type == TNodeType::CCT
+          ? std::string()
+          : Format(" (%s, %s)",
+                   {NodeTypeName(type), TieCountText(Left ? r.BearingTiesLeft : r.BearingTiesRight)});
+  C.Writer.Equation(
+      Format("%s%s:  {s},Ed = %s / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
+             {Side, kind, Reaction, N(Left ? r.ReactionLeft : r.ReactionRight, 1), N(C.Input.b, 0),
+              N(C.Input.a, 0), N(Left ? r.BearingStressLeft : r.BearingStressRight, 2),
+              Relation(Check.Passes()), N(NodeStrength(C.Material, type), 2)}));
+  C.Writer.Check(Format("{e} = %s", {N(Left ? r.BearingUtilLeft : r.BearingUtilRight, 3)}) +
+                     GoverningNote(Check.Governing),
+                 Check.Passes());
 }
 
 void WriteNodeChecks(TReportContext& C) {
   TReportWriter& w = C.Writer;
   const TReinfDesign& d = C.Design;
   w.Heading1("6. Provjera čvorova");
-  w.Heading2("6.1 Ležajni čvorovi (CCT)");
-  WriteBearingNode(C, "lijevi ležaj:  {s},Ed = R,A / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
-                   d.Check(TCheckKind::BearingLeft), true);
-  WriteBearingNode(C, "desni ležaj:  {s},Ed = R,B / (b{x}a) = %s{x}10{3} / (%s{x}%s) = %s MPa  %s  %s MPa",
-                   d.Check(TCheckKind::BearingRight), false);
+  const TCheck &left = d.Check(TCheckKind::BearingLeft), &right = d.Check(TCheckKind::BearingRight);
+  const auto typeOf = [&](const TCheck& Check, bool Left) {
+    const TTrussResult& r = CombinationModel(C, Check.Governing).Result;
+    return Left ? r.BearingTypeLeft : r.BearingTypeRight;
+  };
+  const bool bothCct = typeOf(left, true) == TNodeType::CCT && typeOf(right, false) == TNodeType::CCT;
+  w.Heading2(bothCct ? "6.1 Ležajni čvorovi (CCT)" : "6.1 Ležajni čvorovi");
+  if (!bothCct)
+    w.Paragraph(
+        "Vrsta ležajnog čvora slijedi iz riješenog modela prema zategama usidrenim u njemu (zatega je štap s "
+        "vlačnom silom većom od 5 % reakcije): CCT s glavnom zategom, CTT s više zatega, CCC bez zatege.");
+  WriteBearingNode(C, "lijevi ležaj", "R,A", left, true);
+  WriteBearingNode(C, "desni ležaj", "R,B", right, false);
   w.Heading2("6.2 Čvorovi pod opterećenjem na gornjem rubu (CCC)");
   const TCheck& top = d.Check(TCheckKind::TopNode);
   const TTrussModel& m = CombinationModel(C, top.Governing);

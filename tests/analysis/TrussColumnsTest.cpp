@@ -137,18 +137,23 @@ TEST(TrussColumns, CentralColumnMainTieIsMOverZ) {
 
 // The node's type counts the ties that meet it: members whose tension exceeds 1 % of
 // the largest force (here 1000 kN, so 10 kN).
+// A node is typed by the ties anchored in it: members meeting it whose tension exceeds
+// 5 % of its own load (F,Ed = 907.5 kN here), whatever the rest of the beam carries.
 TEST(TrussColumns, NodeTypeByTheTiesMeetingTheNode) {
   struct Case {
     const char* name;
     std::vector<double> forces;  // of members at the node
+    double far;                  // a member's force far from the node
     TNodeType type;
     int ties;
   };
   const Case cases[] = {
-      {"struts only", {-50, -20}, TNodeType::CCC, 0},
-      {"one tie", {50, -20}, TNodeType::CCT, 1},
-      {"a tension of 1 % is no tie", {50, 10, -20}, TNodeType::CCT, 1},
-      {"two ties", {50, 10.5, -20}, TNodeType::CTT, 2},
+      {"struts only", {-50, -20}, -1000, TNodeType::CCC, 0},
+      {"one tie", {50, -20}, -1000, TNodeType::CCT, 1},
+      {"a tension below 5 % of F,Ed is no tie", {50, 45, -20}, -1000, TNodeType::CCT, 1},
+      {"two ties", {50, 45.5, -20}, -1000, TNodeType::CTT, 2},
+      {"a far larger force elsewhere", {50, -20}, 20000, TNodeType::CCT, 1},
+      {"three ties beside a far larger force", {440, 440, 335}, 20000, TNodeType::CTT, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +165,7 @@ TEST(TrussColumns, NodeTypeByTheTiesMeetingTheNode) {
     ASSERT_GE(at.size(), c.forces.size());
     for (std::size_t k = 0; k < c.forces.size(); ++k)
       m.Members[at[k]].Force = c.forces[k];
-    m.Members[0].Force = -1000;  // far from the node
+    m.Members[0].Force = c.far;
     m.ComputeColumnChecks();
     const TColumnCheck& check = m.Result.ColumnChecks[0];
     EXPECT_EQ(check.NodeType, c.type);

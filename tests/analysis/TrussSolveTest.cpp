@@ -173,6 +173,29 @@ TEST(TrussSolve, InvalidInputLeavesResultsUntouched) {
   EXPECT_TRUE(fresh.Members.empty());
 }
 
+// A bearing node is typed by the ties anchored in it, as every node: the optimisation
+// anchors the main tie alone (CCT); the stiffness iteration of the beam without an opening
+// anchors a web tie there too (CTT), which lowers the bearing's strength.
+TEST(TrussSolve, BearingsAreTypedByTheirOwnTies) {
+  const TTrussModel lp = Solved(NoOpening());
+  EXPECT_EQ(lp.Result.BearingTypeLeft, TNodeType::CCT);
+  EXPECT_EQ(lp.Result.BearingTiesRight, 1);
+  EXPECT_DOUBLE_EQ(lp.Result.BearingUtilLeft, lp.Result.BearingStressLeft / lp.Material.SigRdCCT);
+  const TTrussModel stiffness = Solved(NoOpening(), TMethod::Stiffness);
+  for (bool left : {true, false}) {
+    const TTrussResult& r = stiffness.Result;
+    const int node = left ? stiffness.Grid().LeftSupportNode : stiffness.Grid().RightSupportNode;
+    const double reaction = left ? r.ReactionLeft : r.ReactionRight;
+    int ties = 0;  // counted here from the members meeting the node
+    for (const TTrussMember& m : stiffness.Members)
+      if ((m.NodeI == node || m.NodeJ == node) && m.Force > 0.05 * reaction) ++ties;
+    EXPECT_EQ(ties, 2) << left;
+    EXPECT_EQ(left ? r.BearingTypeLeft : r.BearingTypeRight, TNodeType::CTT);
+    EXPECT_DOUBLE_EQ(left ? r.BearingUtilLeft : r.BearingUtilRight,
+                     (left ? r.BearingStressLeft : r.BearingStressRight) / stiffness.Material.SigRdCTT);
+  }
+}
+
 TEST(TrussSolve, ThinWallFallsBackToTheRunWithoutStrutLimit) {
   const TTrussModel m = Solved(ThinWall());
   EXPECT_FALSE(m.Result.StrutLimitMet);

@@ -563,7 +563,7 @@ TEST_F(ReportChapters, NodeAndPartiallyLoadedAreaOfEachLoad) {
       "  6.3 Čvorovi ispod ploča koncentriranih sila",
       "  Naprezanje ispod ploče: s,Ed = F,Ed / (c*t) <= s,Rd,max = k*v'*f,cd (EN 1992-1-1, 6.5.4). Vrsta "
       "čvora slijedi iz riješenog modela prema broju zatega koje se u njemu sastaju (zatega je štap s "
-      "vlačnom silom većom od 1 % najveće sile): CCC bez zatega (k1 = 1,0; izraz 6.60), CCT s jednom zategom "
+      "vlačnom silom većom od 5 % sile F,Ed): CCC bez zatega (k1 = 1,0; izraz 6.60), CCT s jednom zategom "
       "(k2 = 0,85; izraz 6.61), CTT s više zatega (k3 = 0,75; izraz 6.62).",
       "      sila 1 (x = 2000 mm):  čvor 113, CCT (jedna zatega), izraz 6.61:  s,Rd,max = k2*v'*f,cd = "
       "0,85*0,880*20,00 = 14,96 MPa",
