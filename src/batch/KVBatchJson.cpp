@@ -34,6 +34,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussResult, ReactionLeft, ReactionRight, Be
                                    TopNodeUtil, MaxStrutUtil, MaxStrutMember, EquilibriumError, Method,
                                    LPIterations, LPStatus, StrutLimitMet, LPRejectedError, StiffnessSolves,
                                    LastForceChange, ColumnChecks, ErrorText)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TMeshDemand, Required, CutAt, From, To, Members, Governing)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTieDesign, Name, Group, Force, AsReq, Count, Diameter, AsProv, Util)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarPoint, X, Y, Z)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TBarInst, Pts)
@@ -45,7 +46,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TPosition, Number, Diameter, Shape, Descripti
                                    Bars, ShapePts, Dims)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TDiameterTotal, Diameter, LengthM, Mass)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TReinfDesign, MainTie, TieBelowOpening, TieAboveOpening, OpeningVerticals,
-                                   TopEdge, MeshReqH, MeshReqV, MeshMin, MeshSMax, MeshDiamH, MeshSpacingH,
+                                   TopEdge, MeshReqH, MeshReqV, MeshDemandH, MeshDemandV, MeshMin, MeshSMax, MeshDiamH, MeshSpacingH,
                                    MeshDiamV, MeshSpacingV, MeshAsH, MeshAsV, AnchForce, AnchSigma, AnchLbRqd,
                                    AnchLbd, AnchLbMin, AnchAvail, HookLeg, AnchOK, Hooked, OpeningAnchLen,
                                    MainLayerPitch, MainCentroid, MainTopLayer, Positions, Totals, TotalMass,

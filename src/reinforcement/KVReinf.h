@@ -64,6 +64,25 @@ struct TPosition {
   std::string Dims;
 };
 
+// Where the web mesh's requirement in one direction comes from: the cut between two
+// neighbouring grid lines that the most tension of web ties crosses, the stretch along it
+// where their tensions, each spread as the tie carries it, add up to the most, and the
+// ties that cross there.
+struct TMeshDemand {
+  double Required = 0;       // mm2/m of both faces together
+  double CutAt = 0;          // the cut: y of a horizontal one (vertical bars), x of a vertical one (mm)
+  double From = 0, To = 0;   // the stretch along the cut (mm)
+  std::vector<int> Members;  // the web ties crossing there, by their index in the model
+  std::string Governing;     // the combination whose model gives it; empty with one combination
+};
+
+// The largest tension per metre (mm2/m of steel at f,yd, both faces) that the model's web
+// ties put across any cut between two neighbouring grid lines: horizontal cuts for the
+// vertical bars (Vertical), vertical cuts for the horizontal ones. A tie along the bars
+// spreads its force over its width; a diagonal spreads the component along the bars over
+// the stretch it spans across them; the ties crossing one stretch of a cut add up.
+TMeshDemand LargestCrossing(const TTrussModel& Model, bool Vertical, double Fyd);
+
 // Splitting reinforcement under one column's plate: the horizontal web mesh within the
 // splitting depth counts, new bars carry the rest.
 struct TSplitDesign {
@@ -108,6 +127,8 @@ class TReinfDesign {
   // horizontally and vertically, the wall minimum and the largest spacing (mm), the bars
   // chosen each way (diameter and spacing, mm) and the area they give.
   double MeshReqH = 0, MeshReqV = 0, MeshMin = 0, MeshSMax = 0;
+  // What the web ties ask of the horizontal and the vertical bars, and where.
+  TMeshDemand MeshDemandH, MeshDemandV;
   double MeshDiamH = 0, MeshSpacingH = 0, MeshDiamV = 0, MeshSpacingV = 0;
   double MeshAsH = 0, MeshAsV = 0;
   // Main tie anchorage over a bearing: the force anchored (kN) and its steel stress

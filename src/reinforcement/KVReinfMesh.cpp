@@ -35,34 +35,108 @@ TMeshChoice ChooseMesh(double Target, double SMax) {
   return cheapest.Found ? cheapest.Best : TMeshChoice();
 }
 
+// One web tie's tension spread along a cut: Intensity (mm2/m) over [From, To].
+struct TSpread {
+  double From, To, Intensity;
+  int Member;
+};
+
+// The stretch of grid line I's tributary length (midpoints to its neighbours, the beam's
+// edges outermost), widened symmetrically to Width where a member is wider (a bearing).
+std::pair<double, double> Stretch(const std::vector<double>& Lines, double At, double Edge, double Width) {
+  const auto it = std::min_element(Lines.begin(), Lines.end(),
+                                   [&](double a, double b) { return std::abs(a - At) < std::abs(b - At); });
+  if (it == Lines.end()) return {At - Width / 2, At + Width / 2};  // no grid: centred
+  const std::size_t i = static_cast<std::size_t>(it - Lines.begin());
+  double from = i == 0 ? 0 : (Lines[i - 1] + Lines[i]) / 2;
+  double to = i + 1 == Lines.size() ? Edge : (Lines[i] + Lines[i + 1]) / 2;
+  const double wider = (Width - (to - from)) / 2;
+  if (wider > 0) from -= wider, to += wider;
+  return {from, to};
+}
+
 }  // namespace
 
-void TReinfDesign::DesignMesh() {
-  // Requirement of both faces together, mm2/m: a web tie's force spread over its
-  // width, or over the height or length a diagonal spans (10^6: kN to N, per m).
-  // The largest over the combinations.
-  double rH = 0, rV = 0;
-  for (const TTrussModel* model : Combinations) {
-    for (const TTrussMember& m : model->Members) {
-      if (m.Force <= 0 || m.Group != TMemberGroup::Web) continue;
-      const double perMetre = m.Force * 1e6 / Material.fyd;
-      if (m.Kind == TMemberKind::Horizontal) {
-        rH = std::max(rH, perMetre / m.Width);
-      } else if (m.Kind == TMemberKind::Vertical) {
-        rV = std::max(rV, perMetre / m.Width);
+TMeshDemand LargestCrossing(const TTrussModel& Model, bool Vertical, double Fyd) {
+  const TTrussGrid& g = Model.Grid();
+  // Positions across the cuts (y for the vertical bars) and along them (x).
+  const auto across = [&](const TTrussNode& n) { return Vertical ? n.Y : n.X; };
+  const auto along = [&](const TTrussNode& n) { return Vertical ? n.X : n.Y; };
+  std::vector<double> levels;
+  for (const TTrussNode& n : Model.Nodes)
+    levels.push_back(across(n));
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  const std::vector<double>& lines = Vertical ? g.XLines : g.YLines;
+  const double edge = Vertical ? Model.Input.L : Model.Input.H;
+  const TMemberKind alongBars = Vertical ? TMemberKind::Vertical : TMemberKind::Horizontal;
+
+  TMeshDemand best;
+  std::vector<TSpread> spreads;
+  for (std::size_t c = 0; c + 1 < levels.size(); ++c) {
+    const double lo = levels[c], hi = levels[c + 1];
+    spreads.clear();
+    for (std::size_t k = 0; k < Model.Members.size(); ++k) {
+      const TTrussMember& m = Model.Members[k];
+      if (m.Force <= 0 || m.Group != TMemberGroup::Web ||
+          m.Kind == (Vertical ? TMemberKind::Horizontal : TMemberKind::Vertical))
+        continue;
+      const TTrussNode &a = Model.Nodes[static_cast<std::size_t>(m.NodeI)],
+                       &b = Model.Nodes[static_cast<std::size_t>(m.NodeJ)];
+      if (std::min(across(a), across(b)) > lo || std::max(across(a), across(b)) < hi) continue;
+      const double perMetre = m.Force * 1e6 / Fyd;  // kN to N, per metre
+      if (m.Kind == alongBars) {
+        const auto [from, to] = Stretch(lines, along(a), edge, m.Width);
+        spreads.push_back({from, to, perMetre / m.Width, static_cast<int>(k)});
       } else {
-        const TTrussNode& i = model->Nodes[static_cast<std::size_t>(m.NodeI)];
-        const TTrussNode& j = model->Nodes[static_cast<std::size_t>(m.NodeJ)];
-        const double dy = std::max(1.0, std::fabs(j.Y - i.Y));
-        const double dx = std::max(1.0, std::fabs(j.X - i.X));
-        rH = std::max(rH, std::fabs(m.Cx) * perMetre / dy);
-        rV = std::max(rV, std::fabs(m.Cy) * perMetre / dx);
+        const double span = std::max(1.0, std::fabs(along(b) - along(a)));
+        const double share = std::fabs(Vertical ? m.Cy : m.Cx);
+        spreads.push_back({std::min(along(a), along(b)), std::max(along(a), along(b)),
+                           share * perMetre / span, static_cast<int>(k)});
       }
     }
+    // The sum along the cut: a tension ends before another one starting at the same point
+    // begins, so that neighbours that only touch do not add.
+    std::vector<std::pair<double, double>> steps;
+    for (const TSpread& s : spreads) {
+      steps.push_back({s.From, s.Intensity});
+      steps.push_back({s.To, -s.Intensity});
+    }
+    std::sort(steps.begin(), steps.end());
+    double sum = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      sum += steps[i].second;
+      const bool last = i + 1 == steps.size();
+      if (last || sum <= best.Required || steps[i + 1].first <= steps[i].first) continue;
+      best.Required = sum;
+      best.CutAt = (lo + hi) / 2;
+      best.From = steps[i].first;
+      best.To = steps[i + 1].first;
+      best.Members.clear();
+      for (const TSpread& s : spreads)
+        if (s.From <= best.From && best.To <= s.To) best.Members.push_back(s.Member);
+    }
   }
-  rV = std::max(rV, Model.Loads.QBottomEd * 1000 / Material.fyd);  // hanging the bottom load
-  MeshReqH = rH / 2;
-  MeshReqV = rV / 2;
+  return best;
+}
+
+void TReinfDesign::DesignMesh() {
+  // Requirement of both faces together, mm2/m, the largest over the combinations.
+  for (std::size_t i = 0; i < Combinations.size(); ++i) {
+    for (const bool vertical : {false, true}) {
+      TMeshDemand demand = LargestCrossing(*Combinations[i], vertical, Material.fyd);
+      TMeshDemand& largest = vertical ? MeshDemandV : MeshDemandH;
+      double required = largest.Required;
+      std::string governing = largest.Governing;
+      Envelop(demand.Required, i == 0, CombinationName(i), required, governing);
+      if (i == 0 || governing != largest.Governing) largest = std::move(demand);
+      largest.Required = required;
+      largest.Governing = governing;
+    }
+  }
+  const double hung = Model.Loads.QBottomEd * 1000 / Material.fyd;  // hanging the bottom load
+  MeshReqH = MeshDemandH.Required / 2;
+  MeshReqV = std::max(MeshDemandV.Required, hung) / 2;
   MeshMin = std::max(0.001 * Input.b * 1000, 150.0);  // 0.1 % of a metre strip
   MeshSMax = std::min(2 * Input.b, 300.0);
 

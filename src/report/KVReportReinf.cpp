@@ -27,6 +27,21 @@ namespace {
 
 constexpr double kMeshTolMm2PerM = 0.5;  // provided mesh may fall this far short of the requirement
 
+// "  (presjek y = 1713 mm, x = 1000 - 1400 mm: štapovi 12-34, 13-35)": where the web ties ask
+// most of the bars in one direction, with the combination that governs; nothing where none do.
+std::string MeshSource(const TReportContext& C, const TMeshDemand& Demand, bool Vertical) {
+  if (Demand.Members.empty()) return {};
+  const TTrussModel& m = CombinationModel(C, Demand.Governing);
+  std::string members;
+  for (int k : Demand.Members)
+    if (k >= 0 && k < static_cast<int>(m.Members.size()))
+      members += (members.empty() ? "" : ", ") + m.MemberLabel(k);
+  return Format("  (presjek %s = %s mm, %s = %s - %s mm: %s %s)",
+                {Vertical ? "y" : "x", N(Demand.CutAt, 0), Vertical ? "x" : "y", N(Demand.From, 0),
+                 N(Demand.To, 0), Demand.Members.size() == 1 ? "štap" : "štapovi", members}) +
+         GoverningNote(Demand.Governing);
+}
+
 void WriteTies(TReportContext& C) {
   TReportWriter& w = C.Writer;
   const TReinfDesign& d = C.Design;
@@ -58,9 +73,13 @@ void WriteTies(TReportContext& C) {
   w.Equation(Format("A,s,dbmin = max(0,1%%{x}b{x}1000; 150) = max(%s; 150) = %s mm{2}/m po strani i smjeru",
                     {N(0.001 * C.Input.b * 1000, 0), N(d.MeshMin, 0)}));
   w.Equation(Format("s,max = min(2b; 300) = %s mm", {N(d.MeshSMax, 0)}));
-  w.Equation(Format("horizontalno - zahtjev iz STM modela: %s mm{2}/m po strani", {N(d.MeshReqH, 0)}));
-  w.Equation(Format("vertikalno - zahtjev iz STM modela i obješenog opterećenja: %s mm{2}/m po strani",
-                    {N(d.MeshReqV, 0)}));
+  w.Equation(Format("horizontalno - zahtjev iz STM modela: %s mm{2}/m po strani%s",
+                    {N(d.MeshReqH, 0), MeshSource(C, d.MeshDemandH, false)}));
+  // The hung load governs the vertical bars where the web ties ask less.
+  const bool hung = 2 * d.MeshReqV > d.MeshDemandV.Required;
+  w.Equation(Format("vertikalno - zahtjev iz STM modela i obješenog opterećenja: %s mm{2}/m po strani%s",
+                    {N(d.MeshReqV, 0),
+                     hung ? std::string("  (obješeno opterećenje)") : MeshSource(C, d.MeshDemandV, true)}));
   const bool meshOk = d.MeshAsH >= std::max(d.MeshMin, d.MeshReqH) - kMeshTolMm2PerM &&
                       d.MeshAsV >= std::max(d.MeshMin, d.MeshReqV) - kMeshTolMm2PerM;
   w.Check(Format("Odabrano obostrano: horizontalno @%s/%s (%s mm{2}/m), vertikalno @%s/%s (%s mm{2}/m)",
