@@ -19,6 +19,9 @@ constexpr double kLargestTieDiameter = 32;
 constexpr TTieRule kMainTieRule{4, 12, 12};
 constexpr TTieRule kTopEdgeRule{2, 4, 12};
 constexpr TTieRule kOpeningTieRule{4, 8, 12};
+// How often the main tie's bars are chosen again for the lever arm of the bars as built:
+// more bars raise their centroid only a little, so a second choice settles it.
+constexpr int kLeverArmPasses = 2;
 // The diameter the opening's bars are anchored with in a beam without an opening, where
 // no group gives one (the anchorage length is defined for every beam).
 constexpr double kNoOpeningBarDiameter = 12;
@@ -91,8 +94,15 @@ void TReinfDesign::Design() {
     TieAboveOpening.Diameter = kNoOpeningBarDiameter;
   }
   DesignMesh();
-  DesignAnchorage();
-  BuildPositions();
+  // The main tie's bars as built may sit higher than the model's tie axis: checked against
+  // the force of their own lever arm and chosen again once or twice when they fall short.
+  const std::size_t warned = Warnings.size();
+  for (int pass = 0;; ++pass) {
+    DesignAnchorage();
+    BuildPositions();
+    if (!MainTieShortOfItsLeverArm(pass < kLeverArmPasses)) break;
+    Warnings.resize(warned);  // the layout's own warnings come again with the new bars
+  }
   ListTieChecks();
   ComputeQuantities();
   FinalChecks();
@@ -108,7 +118,12 @@ void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGr
     Envelop(Combinations[i]->MaxTieForce(Group, member), i == 0, CombinationName(i), Tie.Force,
             Tie.Governing);
   }
+  Tie.ForceAsBuilt = Tie.Force;
   Tie.AsReq = Tie.Force * 1000 / Material.fyd;  // kN to N over MPa gives mm2
+  ChooseTieBars(Tie, Rule);
+}
+
+void TReinfDesign::ChooseTieBars(TTieDesign& Tie, const TTieRule& Rule) {
   struct TBars {
     int Count;
     double Diameter;
@@ -130,10 +145,37 @@ void TReinfDesign::DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGr
     Tie.Count = Rule.MaxCount;
     Tie.Diameter = kLargestTieDiameter;
     Warn(Format("%s: potrebna armatura %.0f mm2 premašuje %d%s%.0f - povećajte debljinu nosača.",
-                {Name, Tie.AsReq, Rule.MaxCount, "@", kLargestTieDiameter}));
+                {Tie.Name, Tie.AsReq, Rule.MaxCount, "@", kLargestTieDiameter}));
   }
   Tie.AsProv = BarArea(Tie.Diameter) * Tie.Count;
   Tie.Util = Tie.AsProv > 0 ? Tie.AsReq / Tie.AsProv : 0;
+}
+
+bool TReinfDesign::MainTieShortOfItsLeverArm(bool ChooseAgain) {
+  const TTrussGrid& g = Model.Grid();
+  const double axis = g.YBottomTie, chord = g.YTopChord;
+  TTieDesign& t = MainTie;
+  t.ForceAsBuilt = t.Force;
+  t.LeverArm = t.LeverArmAsBuilt = 0;
+  if (MainCentroid > axis && chord > MainCentroid) {
+    // z the model's lever arm, z' the bars': the moment F z the model's tie carries needs
+    // F z / z' from bars whose centroid lies higher.
+    t.LeverArm = chord - axis;
+    t.LeverArmAsBuilt = chord - MainCentroid;
+    t.ForceAsBuilt = t.Force * t.LeverArm / t.LeverArmAsBuilt;
+  }
+  t.AsReq = t.ForceAsBuilt * 1000 / Material.fyd;
+  t.Util = t.AsProv > 0 ? t.AsReq / t.AsProv : 0;
+  if (MainTie.AsProv >= MainTie.AsReq) return false;
+  if (!ChooseAgain) {
+    Warn(
+        Format("%s: šipke s težištem na y = %.0f mm, iznad osi zatege u modelu (%.0f mm), ne nose silu "
+               "%.0f kN na svom kraku - povećajte debljinu ili visinu nosača.",
+               {MainTie.Name, MainCentroid, axis, MainTie.ForceAsBuilt}));
+    return false;
+  }
+  ChooseTieBars(MainTie, kMainTieRule);
+  return true;
 }
 
 void TReinfDesign::ListTieChecks() {

@@ -25,7 +25,12 @@ struct TTieDesign {
   std::string Name;
   TMemberGroup Group = TMemberGroup::Web;
   double Force = 0;  // kN
-  double AsReq = 0;  // mm2
+  // The force the bars carry as they are built (kN): Force scaled by the lever arms where
+  // the main tie's bars have their centroid above the model's tie axis, else Force.
+  double ForceAsBuilt = 0;
+  // The model's lever arm z and the bars' z' that scale the force (mm); 0 where they do not.
+  double LeverArm = 0, LeverArmAsBuilt = 0;
+  double AsReq = 0;  // mm2, of ForceAsBuilt
   int Count = 0;     // always even: half at each face
   double Diameter = 0;
   double AsProv = 0;
@@ -163,6 +168,13 @@ class TReinfDesign {
   // Adds Msg as the last line of Warnings.
   void Warn(const std::string& Msg);
   void DesignTie(TTieDesign& Tie, const std::string& Name, TMemberGroup Group, const TTieRule& Rule);
+  // The cheapest bars the rule allows for Tie.AsReq; a warning when none suffice.
+  void ChooseTieBars(TTieDesign& Tie, const TTieRule& Rule);
+  // The main tie's force as its bars are built: where their centroid lies above the
+  // model's tie axis the lever arm is shorter and the force larger. True when the bars
+  // chosen do not carry it and, ChooseAgain, more were chosen (the layout is then built
+  // again); without ChooseAgain a shortfall is a warning and the tie fails its check.
+  bool MainTieShortOfItsLeverArm(bool ChooseAgain);
   void DesignMesh();
   void DesignAnchorage();
   int AddPosition(TBarShape Shape, const std::string& Description, double Diameter, int Colour);

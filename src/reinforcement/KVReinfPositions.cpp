@@ -167,9 +167,6 @@ void TReinfDesign::BuildMainTie() {
   MainTopLayer = z0 + (n - 1) * MainLayerPitch;
   const int pos = AddPosition(Hooked ? TBarShape::Hooked : TBarShape::Straight, "glavna donja zatega", dM,
                               kMainTieColour);
-  if (MainCentroid > Model.Grid().YBottomTie + 50)
-    Warn(Format("Težište glavne zatege (%.0f mm) je iznad osi zatege u modelu (%.0f mm).",
-                {MainCentroid, Model.Grid().YBottomTie}));
 
   // The bars run under the whole opening, so their layers stay below its cover line.
   const double zMax = in.HasOpening ? std::min(in.H - c, in.OpY - c) : in.H - c;

@@ -10,8 +10,15 @@ void WriteTieGroup(TReportWriter& Writer, const TTieDesign& Tie, const TKVMateri
                    const std::string& Number) {
   Writer.Heading2(Number + " " + Tie.Name);
   Writer.Equation(Format("F,Ed = %s kN  (najveća sila u grupi \"%s\")", {N(Tie.Force, 1), Tie.Name}));
-  Writer.Equation(Format("A,s,req = F,Ed / f,yd = %s{x}10{3} / %s = %s mm{2}",
-                         {N(Tie.Force, 1), N(Material.fyd, 1), N(Tie.AsReq, 0)}));
+  // Bars whose centroid lies above the model's tie axis carry the moment on a shorter arm.
+  const bool scaled = Tie.LeverArmAsBuilt > 0;
+  if (scaled)
+    Writer.Equation(
+        Format("težište šipki iznad osi zatege u modelu:  F,Ed,z = F,Ed{x}z / z' = %s{x}%s / %s = %s kN",
+               {N(Tie.Force, 1), N(Tie.LeverArm, 0), N(Tie.LeverArmAsBuilt, 0), N(Tie.ForceAsBuilt, 1)}));
+  Writer.Equation(Format("A,s,req = %s / f,yd = %s{x}10{3} / %s = %s mm{2}",
+                         {scaled ? "F,Ed,z" : "F,Ed", N(scaled ? Tie.ForceAsBuilt : Tie.Force, 1),
+                          N(Material.fyd, 1), N(Tie.AsReq, 0)}));
   Writer.Equation(
       Format("Odabrano: %d@%s  ->  A,s,prov = %s mm{2}", {Tie.Count, N(Tie.Diameter, 0), N(Tie.AsProv, 0)}));
   const bool passes = Tie.Fits && Tie.Util <= kUtilisationLimit;

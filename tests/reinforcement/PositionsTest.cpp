@@ -118,11 +118,42 @@ TEST(Positions, MainTieLayers) {
   }
 }
 
-TEST(Positions, CentroidWarning) {
-  TLaid b(DefaultBeam(), [](TReinfDesign& d) { SetTie(d.MainTie, 12, 32); });
-  // 6 layers of 32 mm: centroid 54 + 5 * 64 / 2 = 214 above the model's tie axis at 150.
-  EXPECT_EQ(b.Design.Warnings,
-            test::TLines{"Težište glavne zatege (214 mm) je iznad osi zatege u modelu (150 mm)."});
+// Bars whose centroid lies above the model's tie axis (150 mm; top chord at 2760 mm) carry
+// the model's moment on a shorter arm: they are checked against F z / z' and chosen again
+// when they fall short.
+TEST(Positions, MainTieBarsCarryTheForceOfTheirOwnLeverArm) {
+  struct Case {
+    const char* name;
+    double asReq;  // of the model's force, mm2
+    int count;
+    double diameter, centroid;
+    bool scaled, warned;
+  } cases[] = {
+      // 10@28 (6158 mm2) in 5 layers, centroid 52 + 2 * 56 = 164: 6150 mm2 x 2610 / 2596 =
+      // 6183 mm2 falls short; 8@32 in 4 layers has its centroid on the axis (54 + 3 * 32).
+      {"chosen again", 6150, 8, 32, 150, false, false},
+      // 12@32 in 6 layers, centroid 214: 9500 x 2610 / 2546 = 9739 mm2, more than the most
+      // bars the tie may take (9651 mm2).
+      {"no bars suffice", 9500, 12, 32, 214, true, true},
+      {"below the axis", 3000, 4, 32, 86, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TBuilt b(DefaultBeam());
+    for (TTrussMember& m : b.Model.Members)
+      if (m.Group == TMemberGroup::MainTie) m.Force = c.asReq * b.Model.Material.fyd / 1000;
+    b.Design.Design();
+    const TTieDesign& t = b.Design.MainTie;
+    EXPECT_EQ(t.Count, c.count);
+    EXPECT_EQ(t.Diameter, c.diameter);
+    EXPECT_DOUBLE_EQ(b.Design.MainCentroid, c.centroid);
+    EXPECT_EQ(t.LeverArmAsBuilt > 0, c.scaled);
+    const double z = 2610, zBars = 2760 - c.centroid;
+    EXPECT_NEAR(t.ForceAsBuilt, c.scaled ? t.Force * z / zBars : t.Force, 1e-9);
+    EXPECT_EQ(b.Design.Check(TCheckKind::Tie, static_cast<int>(TMemberGroup::MainTie)).Passes(), !c.warned);
+    EXPECT_EQ(test::CountWarningLines(b.Design.Warnings, "ne nose silu"), c.warned ? 1 : 0)
+        << testing::PrintToString(b.Design.Warnings);
+  }
 }
 
 TEST(Positions, MainBarLengths) {

@@ -407,6 +407,19 @@ TEST_F(ReportChapters, TieGroupBlock) {
       Has(Text(),
           "      Raspored: 3 sloja po 2 šipke (obostrano), razmak slojeva 0 mm, težište na y = 0 mm (os u "
           "modelu 0 mm)"));
+
+  // Bars above the model's tie axis: the force of their own lever arm before the area.
+  TTieDesign raised = design_.MainTie;
+  raised.LeverArm = 2610;
+  raised.LeverArmAsBuilt = 2596;
+  raised.ForceAsBuilt = 1241.3;
+  lines.clear();
+  WriteTieGroup(w, raised, model_.Material, "7.1");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[3],
+            "      težište šipki iznad osi zatege u modelu:  F,Ed,z = F,Ed*z / z' = 1234,6*2610 / 2596 = "
+            "1241,3 kN");
+  EXPECT_EQ(lines[4], "      A,s,req = F,Ed,z / f,yd = 1241,3*10^3 / 434,8 = 2839 mm^2");
 }
 
 TEST_F(ReportChapters, MeshCheckAcceptsHalfAMillimetreShort) {
