@@ -109,6 +109,10 @@ struct TColumnCheck {
   double SplitForce = 0;           // T, never negative
   double SplitDepth = 0;           // depth below the plate over which T is spread: b, or H
   double SplitAsReq = 0;           // T / f,yd, mm2
+  // Splitting across the wall's thickness, where the plate is thinner than the wall: the
+  // load spreads from t to b over a depth b below the plate, a partial discontinuity.
+  double AcrossForce = 0;  // T = 1/4 (b - t)/b F,Ed (6.58), 0 for a plate as thick as the wall
+  double AcrossAsReq = 0;  // T / f,yd, mm2 of bars across the wall within the depth b
 };
 
 // A member counts as active when its force exceeds this share of MaxAbsForce.

@@ -127,6 +127,10 @@ void TTrussModel::ComputeColumnChecks() {
     }
     c.SplitForce = std::max(0.0, t);
     c.SplitAsReq = c.SplitForce * 1000 / mat.fyd;  // kN to N over MPa gives mm2
+
+    // Across the thickness: the same spread from the plate's depth t to the wall's b.
+    c.AcrossForce = std::max(0.0, kSplitShare * (in.b - f.T) / in.b * c.FEd);  // (6.58)
+    c.AcrossAsReq = c.AcrossForce * 1000 / mat.fyd;
   }
 }
 

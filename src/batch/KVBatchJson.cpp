@@ -23,7 +23,8 @@ NLOHMANN_JSON_SERIALIZE_ENUM(TNodeType,
                              {{TNodeType::CCC, "CCC"}, {TNodeType::CCT, "CCT"}, {TNodeType::CTT, "CTT"}})
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TColumnCheck, FEd, Node, NodeStress, NodeType, NodeTies, NodeStressLimit,
                                    NodeUtil, Ac0, Ac1, C1, T1, SpreadDepth, FRdu, AreaUtil, SplitWidth,
-                                   SplitHeight, FullDiscontinuity, SplitForce, SplitDepth, SplitAsReq)
+                                   SplitHeight, FullDiscontinuity, SplitForce, SplitDepth, SplitAsReq,
+                                   AcrossForce, AcrossAsReq)
 // The model goes out as one object of the grid's, the loads' and the result's fields.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussGrid, XLines, YLines, RowCount, ColCount, YBottomTie, YTopChord,
                                    OpeningOffset, GridStep, XLeftSupport, XRightSupport, LeftSupportNode,
@@ -45,12 +46,16 @@ NLOHMANN_JSON_SERIALIZE_ENUM(TBarShape, {{TBarShape::Straight, "ravna"},
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TPosition, Number, Diameter, Shape, Description, Length, Count, Colour,
                                    Bars, ShapePts, Dims)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TDiameterTotal, Diameter, LengthM, Mass)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TSplitDesign, AsReq, AsMesh, AsExtra, Count, Diameter, AsProv, Position,
+                                   AcrossAsReq, AcrossAsMesh, AcrossCount, AcrossDiameter, AcrossAsProv,
+                                   AcrossPosition)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TReinfDesign, MainTie, TieBelowOpening, TieAboveOpening, OpeningVerticals,
-                                   TopEdge, MeshReqH, MeshReqV, MeshDemandH, MeshDemandV, MeshMin, MeshSMax, MeshDiamH, MeshSpacingH,
-                                   MeshDiamV, MeshSpacingV, MeshAsH, MeshAsV, AnchForce, AnchSigma, AnchLbRqd,
-                                   AnchLbd, AnchLbMin, AnchAvail, HookLeg, AnchOK, Hooked, OpeningAnchLen,
-                                   MainLayerPitch, MainCentroid, MainTopLayer, Positions, Totals, TotalMass,
-                                   ConcreteVolume, FormworkArea, SteelPerM3)
+                                   TopEdge, MeshReqH, MeshReqV, MeshDemandH, MeshDemandV, MeshMin, MeshSMax,
+                                   MeshDiamH, MeshSpacingH, MeshDiamV, MeshSpacingV, MeshAsH, MeshAsV,
+                                   AnchForce, AnchSigma, AnchLbRqd, AnchLbd, AnchLbMin, AnchAvail, HookLeg,
+                                   AnchOK, Hooked, OpeningAnchLen, MainLayerPitch, MainCentroid, MainTopLayer,
+                                   Splitting, Positions, Totals, TotalMass, ConcreteVolume, FormworkArea,
+                                   SteelPerM3)
 
 // A check with its kind by name and whether it passes.
 void to_json(nlohmann::json& Json, const TCheck& Check) {

@@ -107,6 +107,20 @@ const TDrawing* CombinationStmDrawing(const TCalcResults& Results, const std::st
   return combination ? combination->StmDrawing.get() : nullptr;
 }
 
+namespace {
+
+// The reinforcement sheet is placed 25 cm wide, or narrower where that would make it taller
+// than its page allows; it is painted at the width it is placed at, for 300 pixels to the inch.
+double ReinforcementPictureCm(const TDrawing& Drawing) {
+  double minX, minY, maxX, maxY;
+  Drawing.GetExtents(minX, minY, maxX, maxY);
+  const double width = maxX - minX, height = maxY - minY;
+  if (!(width > 0) || !(height > 0)) return kReportReinforcementCm;
+  return std::min(kReportReinforcementCm, kReportReinforcementHeightCm * width / height);
+}
+
+}  // namespace
+
 int ReportPictureWidth(double WidthCm) {
   return static_cast<int>(std::lround(WidthCm / kCmPerInch * kPictureDpi));
 }
@@ -125,8 +139,9 @@ bool WriteReportPictures(const TCalcResults& Results, const TReportImages& Paths
   };
   std::vector<TPicture> pictures = {
       {[&] {
-         return RenderDrawingBitmap(*Results.ReinforcementDrawing,
-                                    ReportPictureWidth(kReportReinforcementCm));
+         return RenderDrawingBitmap(
+             *Results.ReinforcementDrawing,
+             ReportPictureWidth(ReinforcementPictureCm(*Results.ReinforcementDrawing)));
        },
        Paths.Reinforcement},
       {[&] {

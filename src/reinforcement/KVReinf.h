@@ -98,6 +98,15 @@ struct TSplitDesign {
   double Diameter = 0;
   double AsProv = 0;  // mesh and new bars
   int Position = -1;  // index into Positions of the new bars, -1 when none
+  // Across the wall's thickness (a plate thinner than the wall): the bars that cross the
+  // thickness within the plate's length and the depth b below it (the tops of the vertical
+  // web U-bars and the U-caps) count, new U-bars over the wall's top carry the rest.
+  double AcrossAsReq = 0;
+  double AcrossAsMesh = 0;
+  int AcrossCount = 0;  // new U-bars across the wall; 0 when none
+  double AcrossDiameter = 0;
+  double AcrossAsProv = 0;
+  int AcrossPosition = -1;  // index into Positions of the new bars, -1 when none
 };
 
 struct TDiameterTotal {
@@ -245,6 +254,10 @@ class TReinfDesign {
   // Fills Splitting from the model's column checks and adds a position of U-bars for
   // each load whose splitting force the web mesh does not carry.
   void BuildSplitting(const TLayout& Lay);
+  // The splitting across the thickness under each plate thinner than the wall: the bars
+  // already crossing it there count, a position of U-bars over the wall's top carries the
+  // rest (after BuildSplitting, which sizes Splitting).
+  void BuildSplittingAcross(const TLayout& Lay);
 };
 
 TBarPoint BarPoint(double X, double Y, double Z);

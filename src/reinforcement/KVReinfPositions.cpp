@@ -155,6 +155,7 @@ void TReinfDesign::BuildPositions() {
   BuildUBars(lay);
   BuildUCaps(lay);
   BuildSplitting(lay);
+  BuildSplittingAcross(lay);
 }
 
 void TReinfDesign::BuildMainTie() {

@@ -101,8 +101,9 @@ std::vector<TSlot> SlotsFor(double D, double X, double Half, double ZFloor, cons
 }  // namespace
 
 bool TReinfDesign::IsSplittingPosition(std::size_t Index) const {
+  const int i = static_cast<int>(Index);
   return std::any_of(Splitting.begin(), Splitting.end(),
-                     [Index](const TSplitDesign& s) { return s.Position == static_cast<int>(Index); });
+                     [i](const TSplitDesign& s) { return s.Position == i || s.AcrossPosition == i; });
 }
 
 // Each load from the mesh's share to the U-bars placed, in one piece: the steps share the
@@ -187,6 +188,94 @@ void TReinfDesign::BuildSplitting(const TLayout& Lay) {
           Format("Sila %d: potrebna armatura za cijepanje %.0f mm2 ne stane ispod ploče (%.0f mm2) - "
                  "povećajte debljinu nosača ili ploču.",
                  {number, s.AsReq, s.AsProv}));
+  }
+}
+
+namespace {
+
+// The area of the bars that cross the wall's thickness within [X0, X1] along the beam and
+// above ZFloor: the pieces of bars that run across at one x and one height.
+double AreaAcross(const std::vector<TPosition>& Positions, double X0, double X1, double ZFloor) {
+  double area = 0;
+  for (const TPosition& p : Positions)
+    for (const TBarInst& bar : p.Bars)
+      for (std::size_t i = 0; i + 1 < bar.Pts.size(); ++i) {
+        const TBarPoint &a = bar.Pts[i], &b = bar.Pts[i + 1];
+        const bool across = a.X == b.X && a.Z == b.Z && a.Y != b.Y;
+        if (across && X0 <= a.X && a.X <= X1 && a.Z >= ZFloor) area += BarArea(p.Diameter);
+      }
+  return area;
+}
+
+}  // namespace
+
+void TReinfDesign::BuildSplittingAcross(const TLayout& Lay) {
+  const TKVInput& in = Input;
+  const double c = in.Cover, H = in.H, dV = MeshDiamV;
+  for (std::size_t k = 0; k < Splitting.size() && k < Model.Result.ColumnChecks.size(); ++k) {
+    const TColumnCheck& check = Model.Result.ColumnChecks[k];
+    TSplitDesign& s = Splitting[k];
+    s.AcrossAsReq = check.AcrossAsReq;
+    if (s.AcrossAsReq <= kAreaTol) continue;
+    const TColumnLoad& load = in.ColumnLoads[k];
+    const int number = static_cast<int>(k) + 1;
+    const double x0 = load.X - load.C / 2, x1 = load.X + load.C / 2, zFloor = H - in.b;
+    s.AcrossAsMesh = AreaAcross(Positions, x0, x1, zFloor);
+    s.AcrossAsProv = s.AcrossAsMesh;
+    const double extra = s.AcrossAsReq - s.AcrossAsMesh;
+    if (extra <= kAreaTol) continue;
+
+    // New U-bars across the wall between the web stations under the plate, their run
+    // between the top edge's lowest bars and the web level below them, their legs inside
+    // the horizontal web bars: the smallest diameter whose count fits there.
+    double below = MainTopLayer;
+    for (double level : Lay.Levels)
+      if (level < Lay.zTopLowest) below = std::max(below, level);
+    const double z = (Lay.zTopLowest + below) / 2;
+    // The lowest a leg at x may reach: above the opening's cover where it lies under it.
+    const auto LegBottom = [&](double x, double zRun, double d) {
+      const bool overOpening = in.HasOpening && in.OpX - c - d / 2 < x && x < in.OpX + in.OpW + c + d / 2;
+      return overOpening ? std::max(zRun - in.b, in.OpY + in.OpH + c + d / 2) : zRun - in.b;
+    };
+    std::vector<double> places;  // x of the free places under the plate, between the stations
+    std::vector<double> taken = Lay.Stations;
+    for (double x : Lay.Stations)
+      taken.push_back(x + dV);  // the U-cap beside each station
+    for (double d : kSplitDiameters) {
+      places.clear();
+      const double step = d + kClear;
+      for (double x = x0 + c; x <= x1 - c; x += step) {
+        const bool clear = std::all_of(taken.begin(), taken.end(),
+                                       [&](double t) { return std::fabs(t - x) >= (d + dV) / 2 + kClear; });
+        if (clear && LegBottom(x, z, d) < z - d) places.push_back(x);
+      }
+      const int n = static_cast<int>(std::ceil(extra / BarArea(d) - kAreaTol));
+      if (n > static_cast<int>(places.size()) && d != kSplitDiameters.back()) continue;
+      const int count = std::min(n, static_cast<int>(places.size()));
+      if (count == 0 || z < zFloor) break;  // no room under the plate within the depth
+      const TFace face{std::max(d / 2, Lay.FaceH.Y - MeshDiamH / 2 - d / 2), false};
+      const double leg = std::max(d, std::min(Lay.CapLeg, z - zFloor));
+      s.AcrossPosition =
+          AddPosition(TBarShape::U, Format("U-spone poprečno ispod sile %d", {number}), d, kSplittingColour);
+      for (int j = 0; j < count; ++j) {
+        const double x =
+            places[static_cast<std::size_t>((2 * j + 1) * static_cast<int>(places.size()) / (2 * count))];
+        const double bottom = std::max(z - leg, LegBottom(x, z, d));
+        AddU(s.AcrossPosition, face.Y, {{x, bottom}, {x, z}, {x, z}, {x, bottom}});
+      }
+      Positions[static_cast<std::size_t>(s.AcrossPosition)].Dims =
+          Format("%.0f / %.0f / %.0f", {leg, 2 * face.Y, leg});
+      static_cast<void>(ClosePosition());  // its warning says enough
+      s.AcrossCount = count;
+      s.AcrossDiameter = d;
+      s.AcrossAsProv = s.AcrossAsMesh + count * BarArea(d);
+      break;
+    }
+    if (s.AcrossAsProv < s.AcrossAsReq - kAreaTol)
+      Warn(
+          Format("Sila %d: potrebna armatura za cijepanje po debljini zida %.0f mm2 ne stane ispod ploče "
+                 "(%.0f mm2) - povećajte dubinu ploče ili debljinu nosača.",
+                 {number, s.AcrossAsReq, s.AcrossAsProv}));
   }
 }
 

@@ -150,6 +150,39 @@ void WriteSplittingBarsOf(TReportContext& C, const TSplitDesign& Split) {
   w.Check(Format("{e} = A,s,req / A,s,prov = %s %s 1,0", {N(util, 3), Relation(passes)}), passes);
 }
 
+// The splitting across the wall's thickness under a plate thinner than the wall, and the
+// bars that carry it; nothing for a plate as thick as the wall.
+void WriteSplittingAcross(TReportContext& C, std::size_t I, const TColumnCheck& Check) {
+  const TSplitDesign& s = C.Design.Splitting[I];
+  if (!(Check.AcrossForce > 0)) return;
+  TReportWriter& w = C.Writer;
+  const TColumnLoad& load = C.Input.ColumnLoads[I];
+  w.Equation(
+      Format("po debljini zida:  t = %s mm < b = %s mm, djelomični diskontinuitet na dubini b (izraz 6.58)",
+             {N(load.T, 0), N(C.Input.b, 0)}));
+  w.Equation(Format(
+      "T,t = 1/4{x}(b - t)/b{x}F,Ed = 0,25{x}(%s - %s)/%s{x}%s = %s kN;  A,s,req = T,t / f,yd = %s mm{2}",
+      {N(C.Input.b, 0), N(load.T, 0), N(C.Input.b, 0), N(Check.FEd, 1), N(Check.AcrossForce, 1),
+       N(Check.AcrossAsReq, 0)}));
+  w.Equation(
+      Format("šipke preko debljine zida ispod ploče u toj dubini (U-šipke mreže i U-kape):  A,s = %s mm{2}",
+             {N(s.AcrossAsMesh, 0)}));
+  const std::vector<TPosition>& positions = C.Design.Positions;
+  if (s.AcrossCount > 0) {
+    const bool listed = s.AcrossPosition >= 0 && s.AcrossPosition < static_cast<int>(positions.size());
+    const std::string position =
+        listed ? Format(", poz. %d", {positions[s.AcrossPosition].Number}) : std::string();
+    w.Equation(Format("Odabrano: %d@%s%s  ->  A,s,prov = %s + %s = %s mm{2}",
+                      {s.AcrossCount, N(s.AcrossDiameter, 0), position, N(s.AcrossAsMesh, 0),
+                       N(s.AcrossAsProv - s.AcrossAsMesh, 0), N(s.AcrossAsProv, 0)}));
+  }
+  const double util = s.AcrossAsProv > 0 ? s.AcrossAsReq / s.AcrossAsProv : (s.AcrossAsReq > 0 ? 2.0 : 0.0);
+  const bool passes = util <= kUtilisationLimit;
+  w.Check(Format("{e} = A,s,req / A,s,prov = %s %s 1,0",
+                 {N(s.AcrossAsProv > 0 ? util : 0.0, 3), Relation(passes)}),
+          passes);
+}
+
 }  // namespace
 
 void WriteColumnLoadTable(TReportContext& C) {
@@ -225,6 +258,7 @@ void WriteSplittingReinforcement(TReportContext& C, int Section) {
   for (std::size_t i = 0; i < count; ++i) {
     WriteSplittingForce(C, i, C.Model.Result.ColumnChecks[i]);
     if (i < C.Design.Splitting.size()) WriteSplittingBarsOf(C, C.Design.Splitting[i]);
+    if (i < C.Design.Splitting.size()) WriteSplittingAcross(C, i, C.Model.Result.ColumnChecks[i]);
   }
 }
 

@@ -48,6 +48,9 @@ inline constexpr double kReportLogoCm = 7.0;
 inline constexpr double kReportGeometryCm = 16.0;
 inline constexpr double kReportStmCm = 16.5;
 inline constexpr double kReportReinforcementCm = 25.0;  // on a landscape page
+// The height the reinforcement sheet may take on its landscape A4 page: the text area (21 cm
+// less the margins of 2 cm) less the room of the chapter heading above it.
+inline constexpr double kReportReinforcementHeightCm = 21.0 - 2 * 2.0 - 2.2;
 
 // The strut-and-tie model picture of a load combination other than K1, by its name ("K3").
 struct TCombinationPicture {

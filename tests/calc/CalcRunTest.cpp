@@ -56,7 +56,8 @@ TEST(CalcRun, InvalidInputLeavesNoResults) {
 }
 
 // A column on a plate far too small for its load: its node and its partially loaded
-// area each give their warning, naming the load, after the beam's own concrete checks.
+// area each give their warning, naming the load, after the beam's own concrete checks; the
+// splitting across the wall under its plate, 100 mm deep in a 250 mm wall, finds no room.
 TEST(CalcRun, OverloadedColumnPlateWarnsByTheLoadsNumber) {
   TKVInput in = Defaults();
   in.ColumnLoads = {{2000, 400, 250, 100, 50}, {6000, 100, 100, 2000, 0}};
@@ -78,7 +79,12 @@ TEST(CalcRun, OverloadedColumnPlateWarnsByTheLoadsNumber) {
   ASSERT_NE(at + 1, w.end());
   EXPECT_EQ(at[1], area);
   EXPECT_EQ(std::count_if(w.begin(), w.end(), [](const std::string& l) { return l.rfind("Sila", 0) == 0; }),
-            2);
+            3);
+  EXPECT_EQ(std::count_if(w.begin(), w.end(),
+                          [](const std::string& l) {
+                            return l.rfind("Sila 2: potrebna armatura za cijepanje po debljini zida", 0) == 0;
+                          }),
+            1);
   EXPECT_NE(R.StatusText.find(node + " | " + area), std::string::npos) << R.StatusText;
 }
 

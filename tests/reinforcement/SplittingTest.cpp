@@ -226,5 +226,58 @@ TEST(Splitting, BarsCountInTheSteelTotals) {
   EXPECT_GT(mass, 0);
 }
 
+// A plate thinner than the wall spreads its load across the thickness too (6.58 with a = t
+// and b the wall): the bars crossing the wall under the plate within the depth b count,
+// new U-bars over the wall carry the rest; a plate as thick as the wall asks for none.
+TEST(Splitting, AcrossTheThicknessUnderAThinnerPlate) {
+  struct Case {
+    const char* name;
+    double t, gk;  // plate depth (mm) and its permanent load (kN)
+    bool newBars;
+  } cases[] = {{"as thick as the wall", 250, 500, false},
+               {"the mesh carries it", 200, 300, false},
+               {"new U-bars carry the rest", 120, 2500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKVInput in = NoOpening();
+    in.ColumnLoads = {{3500, 600, c.t, c.gk, 0}};
+    TTrussModel m(in);
+    ASSERT_TRUE(m.Solve()) << m.Result.ErrorText;
+    const TColumnCheck& check = m.Result.ColumnChecks[0];
+    EXPECT_NEAR(check.AcrossForce, 0.25 * (250 - c.t) / 250 * check.FEd, 1e-9);
+    TReinfDesign d(m);
+    d.Design();
+    const TSplitDesign& s = d.Splitting[0];
+    EXPECT_NEAR(s.AcrossAsReq, check.AcrossForce * 1000 / m.Material.fyd, 1e-9);
+    // The crossings counted here: pieces across the wall under the plate within the depth b.
+    double crossing = 0;
+    for (std::size_t i = 0; i < d.Positions.size(); ++i) {
+      if (static_cast<int>(i) == s.AcrossPosition) continue;
+      for (const TBarInst& bar : d.Positions[i].Bars)
+        for (std::size_t j = 0; j + 1 < bar.Pts.size(); ++j) {
+          const TBarPoint &a = bar.Pts[j], &b = bar.Pts[j + 1];
+          if (a.X == b.X && a.Z == b.Z && a.Y != b.Y && std::abs(a.X - 3500) <= 300 && a.Z >= 3000 - 250)
+            crossing += BarArea(d.Positions[i].Diameter);
+        }
+    }
+    EXPECT_DOUBLE_EQ(s.AcrossAsMesh, c.t < 250 ? crossing : 0);
+    EXPECT_EQ(s.AcrossCount > 0, c.newBars);
+    EXPECT_EQ(s.AcrossPosition >= 0, c.newBars);
+    EXPECT_GE(s.AcrossAsProv, s.AcrossAsReq - 1e-6);
+    EXPECT_EQ(GeometryFault(d), "");
+    if (c.newBars) {
+      const TPosition& p = d.Positions[static_cast<std::size_t>(s.AcrossPosition)];
+      EXPECT_EQ(p.Description, "U-spone poprečno ispod sile 1");
+      EXPECT_EQ(p.Count, s.AcrossCount);
+      EXPECT_TRUE(d.IsSplittingPosition(static_cast<std::size_t>(s.AcrossPosition)));
+      for (const TBarInst& bar : p.Bars)  // under the plate, inside the horizontal web bars
+        for (const TBarPoint& pt : bar.Pts) {
+          EXPECT_LE(std::abs(pt.X - 3500), 300);
+          EXPECT_LT(std::abs(pt.Y), 250 / 2.0 - 30 - d.MeshDiamV - d.MeshDiamH);
+        }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kv
