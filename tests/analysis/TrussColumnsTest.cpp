@@ -135,8 +135,59 @@ TEST(TrussColumns, CentralColumnMainTieIsMOverZ) {
   EXPECT_NEAR(mainTie, byStatics, 0.05 * byStatics);
 }
 
-// The node's type counts the ties that meet it: members whose tension exceeds 1 % of
-// the largest force (here 1000 kN, so 10 kN).
+// Beams like the published examples of transfer beams, by statics of their input alone:
+// the reactions exactly, the main tie against the largest moment over the program's lever
+// arm.
+TEST(TrussColumns, ExampleTransferBeamsFollowTheirStatics) {
+  struct Case {
+    const char* name;
+    TKVInput input;
+    double tieShare;  // how close the main tie comes to M/z (within 1 %: 0,3 % and 0,1 % here)
+  } cases[] = {{"one central column", WithColumns(NoOpening(), {{3500, 400, 250, 300, 150}}), 0.01},
+               {"two columns, an opening between them", TransferBeam(), 0.01}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TKVInput& in = c.input;
+    const TTrussModel m = Solved(in);
+    const double xA = in.a / 2, xB = in.L - in.a / 2, span = xB - xA;
+    // Loads (kN) at their x (mm): the edges' line loads, the self-weight less the opening
+    // at the wall's centroid, the columns at their centres.
+    std::vector<std::pair<double, double>> loads;
+    const double q = in.GammaG * (in.gkTop + in.gkBottom) + in.GammaQ * (in.qkTop + in.qkBottom);
+    loads.push_back({q * in.L / 1000, in.L / 2});
+    const double hole = in.HasOpening ? in.OpW * in.OpH : 0;
+    const double area = in.L * in.H - hole;
+    const double centroid =
+        (in.L * in.H * in.L / 2 - (in.HasOpening ? hole * (in.OpX + in.OpW / 2) : 0)) / area;
+    loads.push_back({in.GammaG * in.UnitWeight * in.b * area * 1e-9, centroid});
+    for (const TColumnLoad& f : in.ColumnLoads)
+      loads.push_back({in.GammaG * f.Gk + in.GammaQ * f.Qk, f.X});
+    double left = 0, total = 0;
+    for (const auto& [force, x] : loads) {
+      left += force * (xB - x) / span;
+      total += force;
+    }
+    EXPECT_NEAR(m.Result.ReactionLeft, left, 1e-6 * total);
+    EXPECT_NEAR(m.Result.ReactionRight, total - left, 1e-6 * total);
+    // The largest moment between the bearings, the line loads spread, the self-weight as
+    // the wall's own (an opening's gap left out of it), the columns as points.
+    double largest = 0;
+    for (double x = xA; x <= xB; x += 10) {
+      double moment = left * (x - xA) - q * x * x / 2000;           // kNmm, q in kN/m
+      const double wall = in.GammaG * in.UnitWeight * in.b * 1e-9;  // kN per mm2 of wall
+      const double under = in.HasOpening ? std::clamp(x - in.OpX, 0.0, in.OpW) : 0;
+      moment -= wall * (in.H * x * x / 2 - in.OpH * under * (x - in.OpX - under / 2));
+      for (const TColumnLoad& f : in.ColumnLoads)
+        if (f.X < x) moment -= (in.GammaG * f.Gk + in.GammaQ * f.Qk) * (x - f.X);
+      largest = std::max(largest, moment);
+    }
+    const double z = m.Grid().YTopChord - m.Grid().YBottomTie;
+    int tie = -1;
+    EXPECT_NEAR(m.MaxTieForce(TMemberGroup::MainTie, tie), largest / z, c.tieShare * largest / z)
+        << largest / z;
+  }
+}
+
 // A node is typed by the ties anchored in it: members meeting it whose tension exceeds
 // 5 % of its own load (F,Ed = 907.5 kN here), whatever the rest of the beam carries.
 TEST(TrussColumns, NodeTypeByTheTiesMeetingTheNode) {
