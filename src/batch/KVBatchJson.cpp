@@ -10,9 +10,22 @@ namespace kv {
 // Enumerations go out as their numbers (the library's way with enums): the method,
 // the solver status, member kinds and groups keep the codes of the model's tables.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TColumnLoad, X, C, T, Gk, Qk)
+// An exposure class goes out by its name.
+NLOHMANN_JSON_SERIALIZE_ENUM(TExposure, {{TExposure::X0, "X0"},
+                                         {TExposure::XC1, "XC1"},
+                                         {TExposure::XC2, "XC2"},
+                                         {TExposure::XC3, "XC3"},
+                                         {TExposure::XC4, "XC4"},
+                                         {TExposure::XD1, "XD1"},
+                                         {TExposure::XD2, "XD2"},
+                                         {TExposure::XD3, "XD3"},
+                                         {TExposure::XS1, "XS1"},
+                                         {TExposure::XS2, "XS2"},
+                                         {TExposure::XS3, "XS3"}})
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVInput, Project, Element, L, H, b, a, HasOpening, OpX, OpY, OpW, OpH,
                                    gkTop, qkTop, gkBottom, qkBottom, GammaG, GammaQ, UnitWeight,
-                                   ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover, ColumnLoads)
+                                   ConcreteClass, fyk, Es, GammaC, GammaS, AlphaCC, Cover, ColumnLoads,
+                                   Exposure, Psi2)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TKVMaterial, Name, fck, fcd, fctm, fctk005, fctd, Ecm, Nu, fyd, SigRdStrut,
                                    SigRdChord, SigRdCCC, SigRdCCT, SigRdCTT, fbd, fbdPoor)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TTrussNode, X, Y, Row, Col, Active, FixX, FixY, Fx, Fy, Ux, Uy, Rx, Ry)

@@ -264,6 +264,35 @@ void WriteCombinations(TProfileFile& Profile, const TKVInput& Input) {
     Profile.EraseKey(kCombinationsSection, kCombinationsKey);
 }
 
+// The serviceability's input, each key only when it differs from the default, so the file
+// of a project at the defaults is the file of a program that knows none.
+constexpr char kServiceSection[] = "Uporabljivost";
+constexpr char kExposureKey[] = "Izlozenost";
+constexpr char kPsi2Key[] = "psi2";
+constexpr int kPsi2Decimals = 3;
+
+void WriteServiceability(TProfileFile& Profile, const TKVInput& Input) {
+  TKVInput defaults;
+  SetInputDefaults(defaults);
+  if (Input.Exposure != defaults.Exposure)
+    Profile.WriteString(kServiceSection, kExposureKey, ExposureName(Input.Exposure));
+  else
+    Profile.EraseKey(kServiceSection, kExposureKey);
+  if (Input.Psi2 != defaults.Psi2)
+    Profile.WriteString(kServiceSection, kPsi2Key, FloatToTextPoint(Input.Psi2, kPsi2Decimals));
+  else
+    Profile.EraseKey(kServiceSection, kPsi2Key);
+}
+
+void ReadServiceability(TKeyReader& Reader, const TProfileFile& Profile, TKVInput& Input) {
+  if (Reader.Ok() && Reader.Has(kServiceSection, kExposureKey)) {
+    const std::string name(TrimBlanks(Profile.ReadString(kServiceSection, kExposureKey, "")));
+    if (!ExposureOfName(name, Input.Exposure))
+      Reader.Fail("Neispravan razred izloženosti u projektu: " + name);
+  }
+  Reader.Number(kServiceSection, kPsi2Key, Input.Psi2);
+}
+
 }  // namespace
 
 void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) {
@@ -275,6 +304,7 @@ void WriteProject(TProfileFile& Profile, const TKVInput& Input, TMethod Method) 
   Profile.WriteInteger("Materijal", "Beton", Input.ConcreteClass);
   WriteNumbers(Profile, Input, kMaterialKeys);
   WriteCombinations(Profile, Input);
+  WriteServiceability(Profile, Input);
   Profile.WriteInteger("Metoda", "STM", static_cast<int>(Method));
   WriteColumnLoads(Profile, Input);
 }
@@ -297,6 +327,7 @@ bool ReadProject(const TProfileFile& Profile, TKVInput& Input, TMethod& Method, 
   ReadNumbers(read, Input, kMaterialKeys);
   int stored = static_cast<int>(TMethod::Optimisation);
   read.Whole("Metoda", "STM", stored, kMethods);
+  ReadServiceability(read, Profile, Input);
   ReadColumnLoads(read, Profile, Input);
   if (!read.Ok()) {
     SetInputDefaults(Input);

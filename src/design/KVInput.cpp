@@ -35,6 +35,25 @@ void SetInputDefaults(TKVInput& Input) {
   Input.AlphaCC = 1.0;
   Input.Cover = 30;
   Input.ColumnLoads.clear();
+  Input.Exposure = TExposure::XC1;
+  Input.Psi2 = 0.3;
+}
+
+const std::array<const char*, kExposureCount> ExposureNames = {"X0",  "XC1", "XC2", "XC3", "XC4", "XD1",
+                                                               "XD2", "XD3", "XS1", "XS2", "XS3"};
+
+const char* ExposureName(TExposure Exposure) {
+  const auto i = static_cast<std::size_t>(Exposure);
+  return i < ExposureNames.size() ? ExposureNames[i] : "?";
+}
+
+bool ExposureOfName(std::string_view Name, TExposure& Exposure) {
+  for (std::size_t i = 0; i < ExposureNames.size(); ++i)
+    if (Name == ExposureNames[i]) {
+      Exposure = static_cast<TExposure>(i);
+      return true;
+    }
+  return false;
 }
 
 double ColumnLoadEd(const TKVInput& Input, const TColumnLoad& Load) {
@@ -146,6 +165,7 @@ bool ValidateInput(const TKVInput& in, std::string& Message) {
       // EN 1992-1-1 allows at most 1.0 and national annexes choose 0.8 to 1.0; a value
       // below 0.5 is a slip that would leave the concrete almost without strength.
       {Within(in.AlphaCC, 0.5, 1), "Koeficijent alfa,cc mora biti 0,5 - 1,0."},
+      {Within(in.Psi2, 0, 1), "Faktor ψ2 mora biti 0,0 - 1,0."},
   };
   for (const Rule& r : rules) {
     if (!r.passes) {

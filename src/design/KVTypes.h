@@ -51,6 +51,16 @@ inline constexpr int kMaxColumnLoads = 6;
 // the bearing never share a node.
 inline constexpr double kPlateClearOfBearing = 50;
 
+// Exposure classes of EN 1992-1-1, Table 4.1: no risk, carbonation, chlorides other than
+// from sea water, chlorides from sea water.
+enum class TExposure { X0, XC1, XC2, XC3, XC4, XD1, XD2, XD3, XS1, XS2, XS3 };
+inline constexpr int kExposureCount = 11;
+// "XC1" and so on, in the order of the enumeration.
+extern const std::array<const char*, kExposureCount> ExposureNames;
+const char* ExposureName(TExposure Exposure);
+// The class of a name as ExposureNames gives it; false for a text that names none.
+bool ExposureOfName(std::string_view Name, TExposure& Exposure);
+
 struct TKVInput {
   // Equal when every field is (a value that is no number equals nothing): the window
   // tells a changed project from the one last saved or opened by it.
@@ -72,6 +82,10 @@ struct TKVInput {
   // Unfavourable arrangements of the variable loads: besides every variable load
   // everywhere, the variable loads on one side of mid-span (and of the opening) only.
   bool PartialCombinations = false;
+  // The serviceability checks: the exposure class and the quasi-permanent share psi,2 of
+  // the variable loads.
+  TExposure Exposure = TExposure::XC1;
+  double Psi2 = 0.3;
 };
 
 // Design load of a column, kN: gamma,G Gk + gamma,Q Qk.

@@ -540,6 +540,48 @@ TEST_F(ProjectFile, UnreadableColumnValuesAreErrors) {
       "Neispravan broj u projektu: ");
 }
 
+// The exposure class and psi,2 go into their section only when they differ from the
+// defaults, so a project at the defaults keeps its file; a class the program does not
+// know is named.
+TEST_F(ProjectFile, ServiceabilityKeysRoundTripOnlyWhenNotDefault) {
+  std::string error, plain, with, again;
+  ASSERT_TRUE(WriteProjectFile(PathOf("u.kvs"), Defaults(), TMethod::Optimisation, error)) << error;
+  ASSERT_TRUE(ReadFileContent(PathOf("u.kvs"), plain, error)) << error;
+  EXPECT_EQ(plain.find("Uporabljivost"), std::string::npos);
+  TKVInput in = Defaults();
+  in.Exposure = TExposure::XD3;
+  in.Psi2 = 0.6;
+  ASSERT_TRUE(WriteProjectFile(PathOf("u.kvs"), in, TMethod::Optimisation, error)) << error;
+  ASSERT_TRUE(ReadFileContent(PathOf("u.kvs"), with, error)) << error;
+  EXPECT_NE(with.find("[Uporabljivost]\r\nIzlozenost=XD3\r\npsi2=0.600\r\n"), std::string::npos) << with;
+  TKVInput out;
+  TMethod method;
+  ASSERT_TRUE(ReadProjectFile(PathOf("u.kvs"), out, method, error)) << error;
+  EXPECT_EQ(out.Exposure, TExposure::XD3);
+  EXPECT_EQ(out.Psi2, 0.6);
+  out.Exposure = TExposure::XC1;
+  out.Psi2 = 0.3;
+  ASSERT_TRUE(WriteProjectFile(PathOf("u.kvs"), out, method, error)) << error;
+  ASSERT_TRUE(ReadFileContent(PathOf("u.kvs"), again, error)) << error;
+  EXPECT_EQ(again.find("Izlozenost"), std::string::npos);
+  EXPECT_EQ(again.find("psi2"), std::string::npos);
+
+  const struct {
+    const char* Content;
+    const char* Error;
+  } cases[] = {
+      {"[Uporabljivost]\r\nIzlozenost=XC7\r\n", "Neispravan razred izloženosti u projektu: XC7"},
+      {"[Uporabljivost]\r\nIzlozenost=xc1\r\n", "Neispravan razred izloženosti u projektu: xc1"},
+      {"[Uporabljivost]\r\npsi2=nula\r\n", "Neispravan broj u projektu: [Uporabljivost] psi2=nula"},
+  };
+  for (const auto& c : cases) {
+    TKVInput read;
+    EXPECT_FALSE(ReadProjectFile(WriteRaw("e.kvs", std::string("[Geometrija]\r\nL=7000\r\n") + c.Content),
+                                 read, method, error));
+    EXPECT_EQ(error, c.Error);
+  }
+}
+
 // The load arrangements' switch: written as "Raspored=1" after the load factors only when
 // on, so a project without it saves byte for byte as before and the switch survives the
 // round trip; a value other than 0 or 1 is refused.

@@ -68,6 +68,7 @@ const char* kAbove = "Iznad otvora mora ostati barem 30 cm betona.";
 const char* kAlpha = "Koeficijent alfa,cc mora biti 0,5 - 1,0.";
 const char* kLoad = "Opterećenje mora biti 0 - 10000 kN/m.";
 const char* kFactors = "Faktori opterećenja moraju biti 1,0 - 2,0.";
+const char* kPsi2 = "Faktor ψ2 mora biti 0,0 - 1,0.";
 const char* kTooThin = "Zaštitni sloj je prevelik za debljinu nosača (potrebno je b ≥ 2c + 4 cm).";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AlphaAboveOne", [](TKVInput& i) { i.AlphaCC = 1.01; }, kAlpha},
         Case{"AlphaNaN", [](TKVInput& i) { i.AlphaCC = kNaN; }, kAlpha},
         Case{"AlphaOneAndPointEight", [](TKVInput& i) { i.AlphaCC = 0.85; }, nullptr},
+        Case{"Psi2AtItsLimits", [](TKVInput& i) { i.Psi2 = 1; }, nullptr},
+        Case{"Psi2Zero", [](TKVInput& i) { i.Psi2 = 0; }, nullptr},
+        Case{"Psi2AboveOne", [](TKVInput& i) { i.Psi2 = 1.01; }, kPsi2},
+        Case{"Psi2NaN", [](TKVInput& i) { i.Psi2 = kNaN; }, kPsi2},
         Case{"LoadsAtTheirLimits", [](TKVInput& i) { i.gkTop = 10000, i.qkBottom = 0; }, nullptr},
         Case{"LoadHuge", [](TKVInput& i) { i.gkTop = 1e308; }, kLoad},
         Case{"LoadNegative", [](TKVInput& i) { i.qkBottom = -1; }, kLoad},
@@ -187,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Decimal inputs at a limit pass although binary arithmetic misses it by a hair.
         Case{"PlateDecimalLimit", [](TKVInput& i) { i.a = 400.3, i.ColumnLoads = {Column(650.4, 400.2)}; },
              nullptr},
+        Case{"Psi2AtItsLimits", [](TKVInput& i) { i.Psi2 = 1; }, nullptr},
+        Case{"Psi2Zero", [](TKVInput& i) { i.Psi2 = 0; }, nullptr},
+        Case{"Psi2AboveOne", [](TKVInput& i) { i.Psi2 = 1.01; }, kPsi2},
+        Case{"Psi2NaN", [](TKVInput& i) { i.Psi2 = kNaN; }, kPsi2},
         Case{"LoadsAtTheirLimits", [](TKVInput& i) { i.ColumnLoads = {Column(3500, 400, 250, 20000, 0)}; },
              nullptr},
         Case{"LoadNegative", [](TKVInput& i) { i.ColumnLoads = {Column(3500, 400, 250, 450, -1)}; },
